@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// The game's command line.
+struct CommandLine {
+  bool help = false;
+  bool headless = false;
+  long frames = -1;  // stop after this many frames; -1 = run until quit
+  std::string scene;
+  std::optional<uint64_t> seed;
+  std::string dataDir;
+  std::string screenshot;
+  std::string script;
+  std::string track;
+  bool autoplay = false;
+};
+
+// Parses argv; on a bad argument returns nothing and fills error.
+std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
+                                            std::string& error);
+const char* usageText();
+
+}  // namespace app

@@ -1,0 +1,7 @@
+#include "content/game_statics.h"
+
+namespace content {
+
+void resetGameStatics() {}
+
+}  // namespace content

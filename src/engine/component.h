@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstring>
+#include <string>
+#include <typeinfo>
+
+#include "engine/routine.h"
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class Scene;
+class Transform;
+
+// Base of every game component. The engine calls the hooks; a hook that throws is logged with
+// the component's type and hook name, and the frame goes on.
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  // Creation hook: after the component is added and, for scene builds and templates, after the
+  // whole object tree exists with its configured fields.
+  virtual void awake() {}
+  // Once, before the first update of this component.
+  virtual void start() {}
+  // Every frame while the object is active in the hierarchy and the component enabled.
+  virtual void update() {}
+  // Every frame after all updates (cameras that follow).
+  virtual void lateUpdate() {}
+  // Every fixed step of Time::kFixedDelta seconds.
+  virtual void fixedUpdate() {}
+  // When the component or its object is destroyed.
+  virtual void onDestroy() {}
+  // When a trigger contact with another collider begins (this object or its body).
+  virtual void onTriggerEnter(Collider& /*other*/) {}
+  virtual void onTriggerExit(Collider& /*other*/) {}
+
+  GameObject& gameObject() const { return *object_; }
+  Transform& transform() const;
+  Scene& scene() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled) { enabled_ = enabled; }
+  bool isActiveAndEnabled() const;
+  bool started() const { return started_; }
+
+  // The component's type for logs ("Player").
+  std::string typeName() const;
+
+  // Delayed call by name: calls method after the given seconds; cancelled with the component.
+  template <class T>
+  void invoke(void (T::*method)(), float delaySeconds) {
+    T* self = static_cast<T*>(this);
+    addTimer(methodKey(method), delaySeconds, [self, method] { (self->*method)(); });
+  }
+  template <class T>
+  void cancelInvoke(void (T::*method)()) {
+    cancelTimers(methodKey(method));
+  }
+  template <class T>
+  bool isInvoking(void (T::*method)()) const {
+    return hasTimer(methodKey(method));
+  }
+
+  // Starts a routine owned by this component; it runs at once up to its first wait.
+  RoutineHandle startRoutine(Routine routine);
+  // Stops a routine of this component; the handle is cleared. Stale handles are ignored.
+  void stopRoutine(RoutineHandle& handle);
+  bool routineRunning(RoutineHandle handle) const;
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+
+  template <class M>
+  static std::string methodKey(M method) {
+    std::string key(typeid(M).name());
+    char bytes[sizeof(M)];
+    std::memcpy(bytes, &method, sizeof(M));
+    key.append(bytes, sizeof(M));
+    return key;
+  }
+  void addTimer(std::string key, float delay, std::function<void()> fn);
+  void cancelTimers(const std::string& key);
+  bool hasTimer(const std::string& key) const;
+
+  GameObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool destroyed_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+
+#include "engine/scene.h"
+
+namespace engine {
+
+Engine::Engine(EngineConfig config)
+    : random_(config.seed),
+      cosmeticRandom_(config.seed ^ 0x5DEECE66Dull),
+      prefs_(&log_),
+      scheduler_(*this) {
+  log_.setEcho(config.echoLog);
+  if (!config.logPath.empty()) {
+    log_.openFile(config.logPath);
+  }
+  prefs_.open(config.prefsPath);
+  scenes_ = std::make_unique<SceneManager>(*this);
+}
+
+Engine::~Engine() {
+  prefs_.save();
+  scenes_.reset();
+}
+
+void Engine::reportFailure(const Component& component, const char* hook, const std::string& what) {
+  ++failures_;
+  log_.error(component.typeName() + "." + hook + " on \"" + component.gameObject().name() +
+             "\" failed: " + what);
+}
+
+int Engine::addFixedStepHook(std::function<void(float)> hook) {
+  fixedHooks_.emplace_back(nextHookId_, std::move(hook));
+  return nextHookId_++;
+}
+
+void Engine::removeFixedStepHook(int id) {
+  std::erase_if(fixedHooks_, [id](const auto& h) { return h.first == id; });
+}
+
+int Engine::addFrameHook(std::function<void()> hook) {
+  frameHooks_.emplace_back(nextHookId_, std::move(hook));
+  return nextHookId_++;
+}
+
+void Engine::removeFrameHook(int id) {
+  std::erase_if(frameHooks_, [id](const auto& h) { return h.first == id; });
+}
+
+void Engine::frame() {
+  const int rate = time_.targetFrameRate > 0 ? time_.targetFrameRate : 60;
+  frame(1.0f / static_cast<float>(rate));
+}
+
+void Engine::frame(float realDelta) {
+  time_.deltaTime = std::clamp(realDelta, 0.0f, Time::kMaxDelta);
+  time_.time += time_.deltaTime;
+
+  for (auto& [id, hook] : frameHooks_) {
+    hook();
+  }
+
+  Scene* scenes[] = {&persistentScene(), &activeScene()};
+  for (Scene* s : scenes) {
+    s->startPending();
+  }
+
+  fixedAccumulator_ += time_.deltaTime;
+  int steps = 0;
+  while (fixedAccumulator_ >= Time::kFixedDelta && steps < Time::kMaxFixedStepsPerFrame) {
+    for (Scene* s : scenes) {
+      s->fixedUpdate();
+    }
+    for (auto& [id, hook] : fixedHooks_) {
+      hook(Time::kFixedDelta);
+    }
+    fixedAccumulator_ -= Time::kFixedDelta;
+    ++steps;
+  }
+  // After a long stall the backlog is dropped instead of spiralling.
+  fixedAccumulator_ = std::min(fixedAccumulator_, Time::kFixedDelta);
+
+  for (Scene* s : scenes) {
+    s->update();
+  }
+  scheduler_.run(time_.time);
+  for (Scene* s : scenes) {
+    s->lateUpdate();
+  }
+  for (Scene* s : scenes) {
+    s->flushDestroyed();
+  }
+  if (prefs_.dirty()) {
+    prefs_.save();
+  }
+  ++time_.frameCount;
+  scenes_->endOfFrame();
+}
+
+}  // namespace engine

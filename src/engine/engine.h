@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/pref_store.h"
+#include "engine/random.h"
+#include "engine/scene_manager.h"
+#include "engine/scheduler.h"
+#include "engine/service_registry.h"
+#include "engine/time.h"
+
+namespace engine {
+
+struct EngineConfig {
+  uint64_t seed = 1;      // shared random source; the cosmetic one is derived from it
+  std::string prefsPath;  // empty: preferences in memory only
+  std::string logPath;    // empty: stderr only
+  bool echoLog = true;
+};
+
+// The game's engine: services, the active scene and the frame loop. Runs on one thread.
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  ~Engine();
+
+  Log& log() { return log_; }
+  Random& random() { return random_; }
+  Random& cosmeticRandom() { return cosmeticRandom_; }
+  Time& time() { return time_; }
+  PrefStore& prefs() { return prefs_; }
+  Input& input() { return input_; }
+  Scheduler& scheduler() { return scheduler_; }
+  SceneManager& scenes() { return *scenes_; }
+  ServiceRegistry& services() { return services_; }
+  Scene& activeScene() { return scenes_->active(); }
+  Scene& persistentScene() { return scenes_->persistent(); }
+
+  // One frame of realDelta seconds (clamped to Time::kMaxDelta): fixed steps, starts, updates,
+  // timers and routines, late updates, destruction, preference saving, scene activation.
+  void frame(float realDelta);
+  // A frame of 1 / targetFrameRate seconds (60 when uncapped).
+  void frame();
+
+  // Called on every fixed step after the components' fixedUpdate (physics steps here).
+  int addFixedStepHook(std::function<void(float)> hook);
+  void removeFixedStepHook(int id);
+  // Called once per frame before the updates (platform polling, audio bookkeeping).
+  int addFrameHook(std::function<void()> hook);
+  void removeFrameHook(int id);
+
+  void requestQuit() { quit_ = true; }
+  bool quitRequested() const { return quit_; }
+
+  // Runs one hook of a component, logging an exception with the type and hook name.
+  template <class F>
+  bool safeCall(const Component& component, const char* hook, F&& f) {
+    try {
+      f();
+      return true;
+    } catch (const std::exception& e) {
+      reportFailure(component, hook, e.what());
+    } catch (...) {
+      reportFailure(component, hook, "unknown exception");
+    }
+    return false;
+  }
+  void reportFailure(const Component& component, const char* hook, const std::string& what);
+  long failureCount() const { return failures_; }
+
+ private:
+  Log log_;
+  Random random_;
+  Random cosmeticRandom_;
+  Time time_;
+  PrefStore prefs_;
+  Input input_;
+  ServiceRegistry services_;
+  Scheduler scheduler_;
+  std::unique_ptr<SceneManager> scenes_;
+  float fixedAccumulator_ = 0.0f;
+  bool quit_ = false;
+  long failures_ = 0;
+  int nextHookId_ = 1;
+  std::vector<std::pair<int, std::function<void(float)>>> fixedHooks_;
+  std::vector<std::pair<int, std::function<void()>>> frameHooks_;
+};
+
+}  // namespace engine

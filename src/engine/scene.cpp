@@ -1,0 +1,282 @@
+#include "engine/scene.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/engine.h"
+
+namespace engine {
+
+Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+
+Scene::~Scene() {
+  for (Component* c : components_) {
+    if (c->awoken_ && !c->destroyed_) {
+      engine_->safeCall(*c, "onDestroy", [c] { c->onDestroy(); });
+    }
+    engine_->scheduler().forget(*c);
+  }
+  components_.clear();
+  // Children before parents keeps every transform's parent alive while it detaches.
+  while (!objects_.empty()) {
+    objects_.pop_back();
+  }
+}
+
+Log& Scene::log() const { return engine_->log(); }
+Random& Scene::random() const { return engine_->random(); }
+Random& Scene::cosmeticRandom() const { return engine_->cosmeticRandom(); }
+const Time& Scene::time() const { return engine_->time(); }
+PrefStore& Scene::prefs() const { return engine_->prefs(); }
+Input& Scene::input() const { return engine_->input(); }
+
+GameObject& Scene::createObject(std::string name, Transform* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject& o = *objects_.back();
+  if (parent != nullptr) {
+    o.transform().setParent(parent, false);
+  }
+  return o;
+}
+
+GameObject& Scene::instantiate(const Template& tmpl, Transform* parent) {
+  beginBuild();
+  GameObject* root = nullptr;
+  try {
+    root = &tmpl.build(*this);
+  } catch (...) {
+    endBuild();
+    throw;
+  }
+  if (parent != nullptr) {
+    root->transform().setParent(parent, false);
+  }
+  endBuild();
+  return *root;
+}
+
+void Scene::endBuild() {
+  if (buildDepth_ > 0 && --buildDepth_ == 0) {
+    // Hooks may add components (awoken at once, depth is 0) or open new builds.
+    std::vector<Component*> queue;
+    queue.swap(awakeQueue_);
+    for (Component* c : queue) {
+      runAwake(*c);
+    }
+  }
+}
+
+void Scene::registerComponent(Component& component) {
+  components_.push_back(&component);
+  if (buildDepth_ > 0) {
+    awakeQueue_.push_back(&component);
+  } else {
+    runAwake(component);
+  }
+}
+
+void Scene::runAwake(Component& c) {
+  if (c.awoken_ || c.destroyed_) {
+    return;
+  }
+  c.awoken_ = true;
+  engine_->safeCall(c, "awake", [&c] { c.awake(); });
+}
+
+void Scene::destroy(GameObject& object, float delaySeconds) {
+  if (object.pendingDestroy_) {
+    return;
+  }
+  if (delaySeconds > 0.0f) {
+    delayedDestroy_.emplace_back(&object, engine_->time().time + delaySeconds);
+    return;
+  }
+  object.pendingDestroy_ = true;
+  destroyQueue_.push_back(&object);
+}
+
+void Scene::dontDestroyOnLoad(GameObject& object) {
+  Scene& target = engine_->persistentScene();
+  if (&target == this) {
+    return;
+  }
+  object.transform().setParent(nullptr, true);
+  std::vector<GameObject*> subtree;
+  collectSubtree(object, subtree);
+  std::unordered_set<GameObject*> moving(subtree.begin(), subtree.end());
+  for (auto it = objects_.begin(); it != objects_.end();) {
+    if (moving.count(it->get()) != 0) {
+      (*it)->scene_ = &target;
+      target.objects_.push_back(std::move(*it));
+      it = objects_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = components_.begin(); it != components_.end();) {
+    if (moving.count(&(*it)->gameObject()) != 0) {
+      target.components_.push_back(*it);
+      it = components_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+std::vector<const Scene*> Scene::searchOrder() const {
+  std::vector<const Scene*> order{this};
+  const Scene* kept = &engine_->persistentScene();
+  if (kept != this) {
+    order.push_back(kept);
+  }
+  return order;
+}
+
+GameObject* Scene::find(std::string_view name) const {
+  for (const Scene* s : searchOrder()) {
+    for (const auto& o : s->objects_) {
+      if (!o->pendingDestroy() && o->name() == name && o->activeInHierarchy()) {
+        return o.get();
+      }
+    }
+  }
+  return nullptr;
+}
+
+GameObject* Scene::findWithTag(std::string_view tag) const {
+  auto all = findAllWithTag(tag);
+  return all.empty() ? nullptr : all.front();
+}
+
+std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (const Scene* s : searchOrder()) {
+    for (const auto& o : s->objects_) {
+      if (!o->pendingDestroy() && o->tag() == tag && o->activeInHierarchy()) {
+        out.push_back(o.get());
+      }
+    }
+  }
+  return out;
+}
+
+template <class F>
+void Scene::forEachLive(F&& f) {
+  // Index loop: hooks may add components, which join from the next frame on.
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count && i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c->awoken_ && !c->destroyed_ && c->enabled_ && c->gameObject().activeInHierarchy()) {
+      f(*c);
+    }
+  }
+}
+
+void Scene::startPending() {
+  forEachLive([this](Component& c) {
+    if (!c.started_) {
+      c.started_ = true;
+      engine_->safeCall(c, "start", [&c] { c.start(); });
+    }
+  });
+}
+
+void Scene::update() {
+  forEachLive([this](Component& c) {
+    if (c.started_) {
+      engine_->safeCall(c, "update", [&c] { c.update(); });
+    }
+  });
+}
+
+void Scene::lateUpdate() {
+  forEachLive([this](Component& c) {
+    if (c.started_) {
+      engine_->safeCall(c, "lateUpdate", [&c] { c.lateUpdate(); });
+    }
+  });
+}
+
+void Scene::fixedUpdate() {
+  forEachLive([this](Component& c) {
+    if (c.started_) {
+      engine_->safeCall(c, "fixedUpdate", [&c] { c.fixedUpdate(); });
+    }
+  });
+}
+
+void Scene::collectSubtree(GameObject& root, std::vector<GameObject*>& out) {
+  out.push_back(&root);
+  for (Transform* child : root.transform().children()) {
+    collectSubtree(child->gameObject(), out);
+  }
+}
+
+void Scene::flushDestroyed() {
+  const float now = engine_->time().time;
+  for (auto it = delayedDestroy_.begin(); it != delayedDestroy_.end();) {
+    if (it->second <= now) {
+      GameObject* o = it->first;
+      it = delayedDestroy_.erase(it);
+      destroy(*o);
+    } else {
+      ++it;
+    }
+  }
+
+  std::unordered_set<Component*> dead;
+  for (Component* c : removedComponents_) {
+    dead.insert(c);
+  }
+  removedComponents_.clear();
+
+  std::vector<GameObject*> doomed;
+  std::vector<GameObject*> queue;
+  queue.swap(destroyQueue_);
+  for (GameObject* root : queue) {
+    collectSubtree(*root, doomed);
+  }
+  std::unordered_set<GameObject*> doomedSet(doomed.begin(), doomed.end());
+  for (GameObject* o : doomed) {
+    o->pendingDestroy_ = true;
+    for (auto& c : o->components_) {
+      dead.insert(c.get());
+    }
+  }
+  if (dead.empty()) {
+    return;
+  }
+  for (Component* c : dead) {
+    if (c->awoken_) {
+      engine_->safeCall(*c, "onDestroy", [c] { c->onDestroy(); });
+    }
+    c->destroyed_ = true;
+    engine_->scheduler().forget(*c);
+  }
+  std::erase_if(components_, [&dead](Component* c) { return dead.count(c) != 0; });
+  std::erase_if(delayedDestroy_,
+                [&doomedSet](const auto& entry) { return doomedSet.count(entry.first) != 0; });
+  // Lone removed components leave their objects now.
+  for (Component* c : dead) {
+    GameObject& o = c->gameObject();
+    if (doomedSet.count(&o) == 0) {
+      std::erase_if(o.components_, [c](const auto& owned) { return owned.get() == c; });
+    }
+  }
+  // Detach the doomed roots so surviving parents drop them, then free children first.
+  for (GameObject* root : queue) {
+    root->transform().setParent(nullptr, false);
+  }
+  std::vector<std::unique_ptr<GameObject>> freed;
+  for (auto& owned : objects_) {
+    if (doomedSet.count(owned.get()) != 0) {
+      freed.push_back(std::move(owned));
+    }
+  }
+  std::erase_if(objects_, [](const auto& owned) { return owned == nullptr; });
+  while (!freed.empty()) {
+    freed.pop_back();
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "engine/template.h"
+
+namespace engine {
+
+class Engine;
+class Input;
+class Log;
+class PrefStore;
+class Random;
+struct Time;
+
+// A set of objects that is loaded and unloaded together. Owns its objects.
+class Scene {
+ public:
+  Scene(Engine& engine, std::string name);
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  // Destroys every object (their destroy hooks run).
+  ~Scene();
+
+  const std::string& name() const { return name_; }
+  Engine& engine() const { return *engine_; }
+  // Services of the engine, reached through the scene.
+  Log& log() const;
+  Random& random() const;
+  Random& cosmeticRandom() const;
+  const Time& time() const;
+  PrefStore& prefs() const;
+  Input& input() const;
+
+  // A new empty object at the root or under parent (local pose identity).
+  GameObject& createObject(std::string name, Transform* parent = nullptr);
+  // Builds a template's tree; its root becomes a child of parent keeping its local pose. The
+  // creation hooks of the new components run after the whole tree is built.
+  GameObject& instantiate(const Template& tmpl, Transform* parent = nullptr);
+  // Destroys the object and its children at the end of this frame, or after delaySeconds.
+  void destroy(GameObject& object, float delaySeconds = 0.0f);
+  // Keeps a root object (with its children) across scene loads.
+  void dontDestroyOnLoad(GameObject& object);
+
+  // First active object with the name, here and then among the kept objects.
+  GameObject* find(std::string_view name) const;
+  GameObject* findWithTag(std::string_view tag) const;
+  std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+  template <class T>
+  T* findObjectOfType() const {
+    for (const Scene* s : searchOrder()) {
+      for (const auto& o : s->objects_) {
+        if (!o->pendingDestroy() && o->activeInHierarchy()) {
+          if (T* t = o->getComponent<T>()) {
+            return t;
+          }
+        }
+      }
+    }
+    return nullptr;
+  }
+
+  size_t objectCount() const { return objects_.size(); }
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+  // Building: while a build is open, creation hooks wait until the outermost build ends.
+  void beginBuild() { ++buildDepth_; }
+  void endBuild();
+
+  // Frame phases, called by the engine.
+  void startPending();
+  void update();
+  void lateUpdate();
+  void fixedUpdate();
+  void flushDestroyed();
+
+ private:
+  friend class GameObject;
+
+  void registerComponent(Component& component);
+  void runAwake(Component& component);
+  void collectSubtree(GameObject& root, std::vector<GameObject*>& out);
+  std::vector<const Scene*> searchOrder() const;
+  template <class F>
+  void forEachLive(F&& f);
+
+  Engine* engine_;
+  std::string name_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;
+  std::vector<Component*> awakeQueue_;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<std::pair<GameObject*, float>> delayedDestroy_;
+  std::vector<Component*> removedComponents_;
+  int buildDepth_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,145 @@
+#include "engine/scene_manager.h"
+
+#include <exception>
+
+#include "engine/engine.h"
+#include "engine/scene.h"
+
+namespace engine {
+
+SceneLoad::~SceneLoad() {
+  if (worker_.joinable()) {
+    worker_.join();
+  }
+}
+
+float SceneLoad::progress() const {
+  if (done_) {
+    return 1.0f;
+  }
+  return built_ ? 0.9f : 0.0f;
+}
+
+SceneManager::SceneManager(Engine& engine)
+    : engine_(engine),
+      persistent_(std::make_unique<Scene>(engine, "DontDestroyOnLoad")),
+      active_(std::make_unique<Scene>(engine, "Empty")) {}
+
+SceneManager::~SceneManager() {
+  for (auto& load : loads_) {
+    if (load->worker_.joinable()) {
+      load->worker_.join();
+    }
+  }
+  loads_.clear();
+  active_.reset();
+  persistent_.reset();
+}
+
+void SceneManager::registerScene(const std::string& name, SceneBuilder builder) {
+  builders_[name] = std::move(builder);
+}
+
+std::vector<std::string> SceneManager::names() const {
+  std::vector<std::string> out;
+  for (const auto& [name, builder] : builders_) {
+    out.push_back(name);
+  }
+  return out;
+}
+
+bool SceneManager::loadScene(const std::string& name) {
+  if (!has(name)) {
+    engine_.log().error("unknown scene \"" + name + "\"; staying in \"" + active_->name() + "\"");
+    return false;
+  }
+  pendingSync_ = name;
+  return true;
+}
+
+std::shared_ptr<SceneLoad> SceneManager::loadSceneAsync(const std::string& name) {
+  if (!has(name)) {
+    engine_.log().error("unknown scene \"" + name + "\"; staying in \"" + active_->name() + "\"");
+    return nullptr;
+  }
+  auto load = std::make_shared<SceneLoad>();
+  load->name_ = name;
+  load->scene_ = std::make_unique<Scene>(engine_, name);
+  load->scene_->beginBuild();
+  SceneLoad* raw = load.get();
+  const SceneBuilder& builder = builders_.at(name);
+  load->worker_ = std::thread([raw, &builder] {
+    try {
+      builder(*raw->scene_);
+    } catch (const std::exception& e) {
+      raw->buildError_ = e.what();
+      raw->buildFailed_ = true;
+    } catch (...) {
+      raw->buildError_ = "unknown exception";
+      raw->buildFailed_ = true;
+    }
+    raw->built_ = true;
+  });
+  loads_.push_back(load);
+  return load;
+}
+
+bool SceneManager::activateNow(const std::string& name) {
+  if (!has(name)) {
+    engine_.log().error("unknown scene \"" + name + "\"");
+    return false;
+  }
+  auto scene = std::make_unique<Scene>(engine_, name);
+  scene->beginBuild();
+  try {
+    builders_.at(name)(*scene);
+  } catch (const std::exception& e) {
+    engine_.log().error("scene \"" + name + "\" failed to build: " + e.what());
+    return false;
+  }
+  activate(std::move(scene));
+  return true;
+}
+
+void SceneManager::activate(std::unique_ptr<Scene> scene) {
+  engine_.prefs().save();
+  // The old scene's objects go (with their destroy hooks) before the new ones wake up.
+  active_.reset();
+  active_ = std::move(scene);
+  engine_.log().info("scene \"" + active_->name() + "\" active");
+  active_->endBuild();
+}
+
+void SceneManager::endOfFrame() {
+  if (!pendingSync_.empty()) {
+    const std::string name = std::exchange(pendingSync_, {});
+    activateNow(name);
+  }
+  for (auto it = loads_.begin(); it != loads_.end();) {
+    SceneLoad& load = **it;
+    if (!load.built_) {
+      ++it;
+      continue;
+    }
+    if (load.worker_.joinable()) {
+      load.worker_.join();
+    }
+    if (load.buildFailed_) {
+      engine_.log().error("scene \"" + load.name_ + "\" failed to build: " + load.buildError_);
+      load.failed_ = true;
+      load.done_ = true;
+      load.scene_.reset();
+      it = loads_.erase(it);
+      continue;
+    }
+    if (!load.allowSceneActivation) {
+      ++it;
+      continue;
+    }
+    activate(std::move(load.scene_));
+    load.done_ = true;
+    it = loads_.erase(it);
+  }
+}
+
+}  // namespace engine

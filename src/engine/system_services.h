@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// Folders the game writes to and reads music from.
+struct Paths {
+  std::string configDir;  // prefs.json
+  std::string dataDir;    // save file, cached music, log
+  std::string musicDir;   // default folder of the music scan
+};
+
+// Device services: language, vibration, web addresses. The desktop platform implements them;
+// HeadlessSystemServices records the calls for tests.
+class SystemServices {
+ public:
+  virtual ~SystemServices() = default;
+  // The system's language as a lower-case code ("es", "en", ...).
+  virtual std::string systemLanguage() const = 0;
+  // A short vibration (rumble on a controller, a camera shake).
+  virtual void vibrate() = 0;
+  // Opens a web address in the user's browser; false when it could not be handed over.
+  virtual bool openUrl(const std::string& url) = 0;
+  virtual const Paths& paths() const = 0;
+};
+
+class HeadlessSystemServices : public SystemServices {
+ public:
+  explicit HeadlessSystemServices(Paths paths = {}, std::string language = "en")
+      : paths_(std::move(paths)), language_(std::move(language)) {}
+  std::string systemLanguage() const override { return language_; }
+  void vibrate() override { ++vibrations; }
+  bool openUrl(const std::string& url) override {
+    lastUrl = url;
+    return true;
+  }
+  const Paths& paths() const override { return paths_; }
+  void setLanguage(std::string language) { language_ = std::move(language); }
+
+  int vibrations = 0;
+  std::string lastUrl;
+
+ private:
+  Paths paths_;
+  std::string language_;
+};
+
+}  // namespace engine

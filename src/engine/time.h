@@ -1,0 +1,17 @@
+#pragma once
+
+namespace engine {
+
+// Frame timing as the game sees it. Filled by the engine at the start of every frame.
+struct Time {
+  static constexpr float kMaxDelta = 0.1f;     // seconds; longer frames are clamped
+  static constexpr float kFixedDelta = 0.02f;  // seconds per fixed step
+  static constexpr int kMaxFixedStepsPerFrame = 5;
+
+  float deltaTime = 0.0f;    // seconds of the current frame, at most kMaxDelta
+  float time = 0.0f;         // seconds since the engine started (sum of deltaTime)
+  long frameCount = 0;       // frames completed before the current one
+  int targetFrameRate = 60;  // cap the platform loop honours; 0 = no cap
+};
+
+}  // namespace engine

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "support/headless_engine.h"
+
+namespace {
+
+using testing_support::HeadlessEngine;
+
+struct Recorder : engine::Component {
+  std::vector<std::string>* events = nullptr;
+  std::string id;
+  int configured = 0;
+  int seenInAwake = -1;
+  void awake() override {
+    seenInAwake = configured;
+    events->push_back(id + ":awake");
+  }
+  void start() override { events->push_back(id + ":start"); }
+  void update() override { events->push_back(id + ":update"); }
+  void onDestroy() override { events->push_back(id + ":destroy"); }
+};
+
+TEST(Lifecycle, CreationThenStartThenUpdates) {
+  std::vector<std::string> events;  // outlives the engine, whose teardown still records
+  HeadlessEngine h;
+  // A scene set-up is a build: the creation hook waits until the fields are set.
+  h.scene().beginBuild();
+  auto& o = h.scene().createObject("o");
+  auto& r = o.addComponent<Recorder>();
+  r.events = &events;
+  r.id = "r";
+  r.configured = 3;
+  EXPECT_TRUE(events.empty());
+  h.scene().endBuild();
+  EXPECT_EQ(r.seenInAwake, 3);
+  h.frames(2);
+  EXPECT_EQ(events, (std::vector<std::string>{"r:awake", "r:start", "r:update", "r:update"}));
+
+  // Outside a build the hook runs inside addComponent.
+  struct Awoken : engine::Component {
+    bool awoke = false;
+    void awake() override { awoke = true; }
+  };
+  EXPECT_TRUE(h.scene().createObject("late").addComponent<Awoken>().awoke);
+}
+
+TEST(Lifecycle, TemplateHooksSeeConfiguredFields) {
+  std::vector<std::string> events;  // outlives the engine, whose teardown still records
+  HeadlessEngine h;
+  engine::Template tmpl{"item", [&events](engine::Scene& s) -> engine::GameObject& {
+                          auto& root = s.createObject("item");
+                          auto& r = root.addComponent<Recorder>();
+                          r.events = &events;
+                          r.id = "item";
+                          r.configured = 7;
+                          auto& child = s.createObject("child", &root.transform());
+                          child.addComponent<Recorder>().events = &events;
+                          return root;
+                        }};
+  auto& parent = h.scene().createObject("parent");
+  auto& item = h.scene().instantiate(tmpl, &parent.transform());
+  EXPECT_EQ(item.transform().parent(), &parent.transform());
+  EXPECT_EQ(item.getComponent<Recorder>()->seenInAwake, 7);
+  EXPECT_EQ(events.size(), 2u);  // both creation hooks, no start yet
+  h.frames(1);
+  EXPECT_EQ(events.back(), ":update");
+}
+
+TEST(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
+  std::vector<std::string> events;  // outlives the engine, whose teardown still records
+  HeadlessEngine h;
+  h.scene().beginBuild();
+  auto& parent = h.scene().createObject("segment");
+  for (int i = 0; i < 5; ++i) {
+    auto& child = h.scene().createObject("item" + std::to_string(i), &parent.transform());
+    auto& r = child.addComponent<Recorder>();
+    r.events = &events;
+    r.id = std::to_string(i);
+  }
+  h.scene().endBuild();
+  // A loop by index over the children reaches all of them because nothing leaves yet.
+  for (int i = 0; i < parent.transform().childCount(); ++i) {
+    h.scene().destroy(parent.transform().child(i)->gameObject());
+  }
+  EXPECT_EQ(parent.transform().childCount(), 5);
+  h.frames(1);
+  EXPECT_EQ(parent.transform().childCount(), 0);
+  EXPECT_EQ(h.scene().objectCount(), 1u);
+  EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                          [](const std::string& e) { return e.ends_with(":destroy"); }),
+            5);
+}
+
+TEST(Lifecycle, ChildrenGoWithTheirParentAndDelayedDestroyWaits) {
+  HeadlessEngine h;
+  auto& root = h.scene().createObject("root");
+  h.scene().createObject("child", &root.transform());
+  auto& effect = h.scene().createObject("effect");
+  h.scene().destroy(effect, 0.5f);
+  h.scene().destroy(root);
+  h.frames(1);
+  EXPECT_EQ(h.scene().find("child"), nullptr);
+  EXPECT_NE(h.scene().find("effect"), nullptr);
+  h.frames(25, 0.02f);  // 0.5 s after the call, counting the first frame
+  EXPECT_EQ(h.scene().find("effect"), nullptr);
+}
+
+TEST(Lifecycle, InactiveObjectsAndDisabledComponentsDoNotUpdate) {
+  std::vector<std::string> events;  // outlives the engine, whose teardown still records
+  HeadlessEngine h;
+  h.scene().beginBuild();
+  auto& parent = h.scene().createObject("parent");
+  auto& child = h.scene().createObject("child", &parent.transform());
+  auto& r = child.addComponent<Recorder>();
+  r.events = &events;
+  h.scene().endBuild();
+  parent.setActive(false);
+  h.frames(1);
+  EXPECT_TRUE(events.size() == 1u);  // just the creation hook
+  parent.setActive(true);
+  r.setEnabled(false);
+  h.frames(1);
+  EXPECT_EQ(events.size(), 1u);
+  r.setEnabled(true);
+  h.frames(1);
+  EXPECT_EQ(events.back(), ":update");
+}
+
+struct Thrower : engine::Component {
+  int updates = 0;
+  int after = 0;
+  void update() override {
+    ++updates;
+    throw std::runtime_error("boom");
+    ++after;  // never reached: the rest of the hook does not run
+  }
+};
+
+struct Counter : engine::Component {
+  int updates = 0;
+  void update() override { ++updates; }
+};
+
+TEST(Lifecycle, AFailingHookIsLoggedAndTheFrameGoesOn) {
+  HeadlessEngine h;
+  auto& bad = h.scene().createObject("bad").addComponent<Thrower>();
+  auto& good = h.scene().createObject("good").addComponent<Counter>();
+  h.frames(3);
+  EXPECT_EQ(bad.updates, 3);
+  EXPECT_EQ(bad.after, 0);
+  EXPECT_EQ(good.updates, 3);
+  EXPECT_TRUE(h.logContains("Thrower.update on \"bad\" failed: boom"));
+  EXPECT_EQ(h.engine().failureCount(), 3);
+}
+
+TEST(Lifecycle, FindByNameAndTagAndKeptObjects) {
+  HeadlessEngine h;
+  auto& a = h.scene().createObject("Ads");
+  a.setTag("AudioAnalizer");
+  h.scene().dontDestroyOnLoad(a);
+  h.engine().scenes().registerScene("Next", [](engine::Scene& s) { s.createObject("n"); });
+  h.scene().createObject("goes");
+  ASSERT_TRUE(h.engine().scenes().activateNow("Next"));
+  EXPECT_EQ(h.scene().find("goes"), nullptr);
+  EXPECT_EQ(h.scene().find("Ads"), &a);
+  EXPECT_EQ(h.scene().findWithTag("AudioAnalizer"), &a);
+  EXPECT_NE(h.scene().find("n"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "support/headless_engine.h"
+
+namespace {
+
+using testing_support::HeadlessEngine;
+
+struct Marker : engine::Component {
+  static inline int awakes = 0;
+  void awake() override { ++awakes; }
+};
+
+TEST(SceneManager, BackgroundLoadHoldsActivationAtNinetyPercent) {
+  HeadlessEngine h;
+  std::atomic<bool> release{false};
+  h.engine().scenes().registerScene("Level1", [&release](engine::Scene& s) {
+    while (!release) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    s.createObject("vehicle").addComponent<Marker>();
+  });
+  Marker::awakes = 0;
+  auto load = h.engine().scenes().loadSceneAsync("Level1");
+  ASSERT_TRUE(load);
+  load->allowSceneActivation = false;
+  h.frames(3);  // the frame loop goes on while the scene builds
+  EXPECT_EQ(load->progress(), 0.0f);
+  release = true;
+  for (int i = 0; i < 1000 && load->progress() < 0.9f; ++i) {
+    h.frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(load->progress(), 0.9f);
+  h.frames(5);
+  EXPECT_FALSE(load->isDone());
+  EXPECT_EQ(h.scene().name(), "Empty");
+  EXPECT_EQ(Marker::awakes, 0);  // creation hooks wait for the activation
+  load->allowSceneActivation = true;
+  h.frames(1);
+  EXPECT_TRUE(load->isDone());
+  EXPECT_EQ(load->progress(), 1.0f);
+  EXPECT_EQ(h.scene().name(), "Level1");
+  EXPECT_EQ(Marker::awakes, 1);
+  EXPECT_NE(h.scene().find("vehicle"), nullptr);
+}
+
+TEST(SceneManager, UnknownOrFailingScenesAreLoggedAndTheGameStays) {
+  HeadlessEngine h;
+  h.engine().scenes().registerScene("Broken",
+                                    [](engine::Scene&) { throw std::runtime_error("no data"); });
+  EXPECT_FALSE(h.engine().scenes().loadScene("Nowhere"));
+  EXPECT_EQ(h.engine().scenes().loadSceneAsync("Nowhere"), nullptr);
+  EXPECT_TRUE(h.logContains("unknown scene \"Nowhere\""));
+  auto load = h.engine().scenes().loadSceneAsync("Broken");
+  for (int i = 0; i < 1000 && !load->isDone(); ++i) {
+    h.frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(load->failed());
+  EXPECT_TRUE(h.logContains("scene \"Broken\" failed to build: no data"));
+  EXPECT_EQ(h.scene().name(), "Empty");
+}
+
+TEST(SceneManager, LoadSceneSwapsAtTheEndOfTheFrameAndSavesPrefs) {
+  testing_support::TempDir dir;
+  HeadlessEngine h(1, dir.file("prefs.json"));
+  h.engine().scenes().registerScene("MainMenu", [](engine::Scene& s) { s.createObject("menu"); });
+  h.engine().prefs().setInt("Tutorial", 1);
+  h.scene().createObject("old");
+  ASSERT_TRUE(h.engine().scenes().loadScene("MainMenu"));
+  EXPECT_EQ(h.scene().name(), "Empty");
+  h.frames(1);
+  EXPECT_EQ(h.scene().name(), "MainMenu");
+  EXPECT_EQ(h.scene().find("old"), nullptr);
+  engine::PrefStore reread;
+  reread.open(dir.file("prefs.json"));
+  EXPECT_EQ(reread.getInt("Tutorial"), 1);
+}
+
+TEST(FixedStep, RunsEveryFiftiethOfASecondWithCappedCatchUp) {
+  HeadlessEngine h;
+  int steps = 0;
+  h.engine().addFixedStepHook([&steps](float dt) {
+    EXPECT_FLOAT_EQ(dt, 0.02f);
+    ++steps;
+  });
+  h.frames(50, 0.02f);
+  EXPECT_NEAR(steps, 50, 1);
+  steps = 0;
+  h.frames(1, 5.0f);  // a stall: the frame is clamped to 0.1 s and catch-up is capped
+  EXPECT_LE(steps, engine::Time::kMaxFixedStepsPerFrame);
+  EXPECT_FLOAT_EQ(h.engine().time().deltaTime, engine::Time::kMaxDelta);
+}
+
+}  // namespace

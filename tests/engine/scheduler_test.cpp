@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "support/headless_engine.h"
+
+namespace {
+
+using testing_support::HeadlessEngine;
+
+struct Countdown : engine::Component {
+  int fired = 0;
+  void tick() { ++fired; }
+};
+
+TEST(DelayedCalls, FireOnTheFirstFrameAtOrAfterTheDelay) {
+  HeadlessEngine h;
+  auto& c = h.scene().createObject("c").addComponent<Countdown>();
+  c.invoke(&Countdown::tick, 1.0f);
+  EXPECT_TRUE(c.isInvoking(&Countdown::tick));
+  h.frames(9, 0.1f);  // 0.9 s
+  EXPECT_EQ(c.fired, 0);
+  h.frames(2, 0.1f);  // fires once it reaches 1.0 s (float sums allow one frame of slack)
+  EXPECT_EQ(c.fired, 1);
+  EXPECT_FALSE(c.isInvoking(&Countdown::tick));
+  h.frames(10, 0.1f);
+  EXPECT_EQ(c.fired, 1);
+}
+
+TEST(DelayedCalls, CancelledByNameAndWithTheComponent) {
+  HeadlessEngine h;
+  auto& c = h.scene().createObject("c").addComponent<Countdown>();
+  c.invoke(&Countdown::tick, 0.1f);
+  c.cancelInvoke(&Countdown::tick);
+  auto& o = h.scene().createObject("d");
+  auto& d = o.addComponent<Countdown>();
+  d.invoke(&Countdown::tick, 0.1f);
+  h.scene().destroy(o);
+  h.frames(20, 0.1f);
+  EXPECT_EQ(c.fired, 0);
+  EXPECT_EQ(h.engine().scheduler().timerCount(), 0u);
+}
+
+struct Holder {
+  int* released;
+  ~Holder() { ++*released; }
+};
+
+struct Fader : engine::Component {
+  std::vector<long> frames;
+  int released = 0;
+  engine::Routine everyFrame(int count) {
+    Holder hold{&released};
+    for (int i = 0; i < count; ++i) {
+      frames.push_back(scene().time().frameCount);
+      co_await engine::nextFrame();
+    }
+  }
+  engine::Routine afterSeconds(float s, bool* done) {
+    co_await engine::seconds(s);
+    *done = true;
+  }
+  engine::Routine waitFor(bool* flag, bool* done) {
+    co_await engine::until([flag] { return *flag; });
+    *done = true;
+  }
+  engine::Routine stopsItself(engine::RoutineHandle* self, int* steps) {
+    for (;;) {
+      ++*steps;
+      if (*steps == 3) {
+        stopRoutine(*self);
+      }
+      co_await engine::nextFrame();
+    }
+  }
+};
+
+TEST(Routines, RunAtOnceThenOncePerFrame) {
+  HeadlessEngine h;
+  auto& f = h.scene().createObject("f").addComponent<Fader>();
+  h.frames(1);
+  auto handle = f.startRoutine(f.everyFrame(3));
+  EXPECT_EQ(f.frames, (std::vector<long>{1}));  // the first step ran inside startRoutine
+  EXPECT_TRUE(f.routineRunning(handle));
+  h.frames(5);
+  EXPECT_EQ(f.frames, (std::vector<long>{1, 2, 3}));
+  EXPECT_FALSE(f.routineRunning(handle));
+  EXPECT_EQ(f.released, 1);
+}
+
+TEST(Routines, WaitForSecondsAndConditions) {
+  HeadlessEngine h;
+  auto& f = h.scene().createObject("f").addComponent<Fader>();
+  bool timed = false;
+  bool flag = false;
+  bool waited = false;
+  f.startRoutine(f.afterSeconds(0.5f, &timed));
+  f.startRoutine(f.waitFor(&flag, &waited));
+  h.frames(4, 0.1f);
+  EXPECT_FALSE(timed);
+  h.frames(2, 0.1f);
+  EXPECT_TRUE(timed);
+  EXPECT_FALSE(waited);
+  flag = true;
+  h.frames(1);
+  EXPECT_TRUE(waited);
+}
+
+TEST(Routines, StopByHandleAndOnDestroyReleaseWhatTheyHold) {
+  HeadlessEngine h;
+  auto& o = h.scene().createObject("f");
+  auto& f = o.addComponent<Fader>();
+  auto a = f.startRoutine(f.everyFrame(100));
+  h.frames(2);
+  f.stopRoutine(a);
+  EXPECT_FALSE(a);  // the handle is cleared
+  EXPECT_EQ(f.released, 1);
+  f.stopRoutine(a);  // a stale handle does nothing
+
+  engine::RoutineHandle self;
+  int steps = 0;
+  self = f.startRoutine(f.stopsItself(&self, &steps));
+  h.frames(10);
+  EXPECT_EQ(steps, 3);
+
+  auto& o2 = h.scene().createObject("g");
+  auto& g = o2.addComponent<Fader>();
+  int released = 0;
+  {
+    auto handle = g.startRoutine(g.everyFrame(100));
+    (void)handle;
+  }
+  h.scene().destroy(o2);
+  h.frames(1);
+  EXPECT_EQ(h.engine().scheduler().routineCount(), 0u);
+  (void)released;
+}
+
+}  // namespace

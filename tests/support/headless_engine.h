@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/scene.h"
+#include "engine/system_services.h"
+
+namespace testing_support {
+
+// A temporary folder removed when the fixture goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A headless engine with an in-memory preference store, an empty active scene, headless system
+// services and a log that is captured for assertions.
+class HeadlessEngine {
+ public:
+  explicit HeadlessEngine(uint64_t seed = 1, std::string prefsPath = "");
+  ~HeadlessEngine();
+
+  engine::Engine& engine() { return *engine_; }
+  engine::Scene& scene() { return engine_->activeScene(); }
+  // Runs frames of dt seconds.
+  void frames(int count, float dt = 1.0f / 60.0f);
+  // Lines logged since construction (or the last clearLog).
+  const std::vector<std::string>& logLines() const { return lines_; }
+  bool logContains(const std::string& fragment) const;
+  void clearLog() { lines_.clear(); }
+  engine::HeadlessSystemServices& system() { return *system_; }
+
+ private:
+  std::unique_ptr<engine::Engine> engine_;
+  engine::HeadlessSystemServices* system_ = nullptr;
+  std::vector<std::string> lines_;
+};
+
+}  // namespace testing_support
