@@ -1,0 +1,130 @@
+#include "platform/script/input_script.h"
+
+#include <charconv>
+#include <map>
+#include <sstream>
+
+namespace platform {
+namespace {
+
+// Splits a line into words; "double quoted" words may hold spaces and \" escapes.
+bool splitWords(const std::string& line, std::vector<std::string>& words, std::string& error) {
+  size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+      ++i;
+      continue;
+    }
+    if (line[i] == '#') {
+      break;
+    }
+    std::string word;
+    if (line[i] == '"') {
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        if (line[i] == '\\' && i + 1 < line.size()) {
+          word += line[i + 1];
+          i += 2;
+        } else if (line[i] == '"') {
+          closed = true;
+          ++i;
+          break;
+        } else {
+          word += line[i++];
+        }
+      }
+      if (!closed) {
+        error = "unclosed quote";
+        return false;
+      }
+    } else {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
+        word += line[i++];
+      }
+    }
+    words.push_back(word);
+  }
+  return true;
+}
+
+bool number(const std::string& text, double& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::optional<InputScript> parseInputScript(const std::string& text, std::string& error) {
+  using Kind = ScriptStep::Kind;
+  struct Form {
+    Kind kind;
+    size_t args;
+  };
+  static const std::map<std::string, Form> forms = {
+      {"wait-frames", {Kind::WaitFrames, 1}},
+      {"wait-seconds", {Kind::WaitSeconds, 1}},
+      {"press", {Kind::Press, 1}},
+      {"release", {Kind::Release, 1}},
+      {"key", {Kind::Key, 1}},
+      {"click", {Kind::Click, 1}},
+      {"tap", {Kind::Tap, 2}},
+      {"screenshot", {Kind::Screenshot, 1}},
+      {"expect-text", {Kind::ExpectText, 2}},
+      {"expect-scene", {Kind::ExpectScene, 1}},
+      {"log", {Kind::Log, 1}},
+      {"quit", {Kind::Quit, 0}},
+  };
+  InputScript script;
+  std::istringstream in(text);
+  std::string line;
+  int lineNo = 0;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    std::vector<std::string> words;
+    std::string why;
+    if (!splitWords(line, words, why)) {
+      error = "line " + std::to_string(lineNo) + ": " + why;
+      return std::nullopt;
+    }
+    if (words.empty()) {
+      continue;
+    }
+    auto it = forms.find(words[0]);
+    if (it == forms.end()) {
+      error = "line " + std::to_string(lineNo) + ": unknown command \"" + words[0] + "\"";
+      return std::nullopt;
+    }
+    if (words.size() - 1 != it->second.args) {
+      error = "line " + std::to_string(lineNo) + ": " + words[0] + " takes " +
+              std::to_string(it->second.args) + " argument(s)";
+      return std::nullopt;
+    }
+    ScriptStep step;
+    step.kind = it->second.kind;
+    step.line = lineNo;
+    step.args.assign(words.begin() + 1, words.end());
+    if (step.kind == Kind::WaitFrames || step.kind == Kind::WaitSeconds) {
+      if (!number(step.args[0], step.number) || step.number < 0) {
+        error = "line " + std::to_string(lineNo) + ": " + words[0] +
+                " needs a number that is not negative";
+        return std::nullopt;
+      }
+    }
+    if (step.kind == Kind::Tap) {
+      double x = 0;
+      double y = 0;
+      if (!number(step.args[0], x) || !number(step.args[1], y)) {
+        error = "line " + std::to_string(lineNo) + ": tap needs two numbers (pixels)";
+        return std::nullopt;
+      }
+      step.x = static_cast<float>(x);
+      step.y = static_cast<float>(y);
+    }
+    script.steps.push_back(std::move(step));
+  }
+  return script;
+}
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+#include "platform/script/input_script.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::ScriptStep;
+
+TEST(InputScript, ParsesEveryCommandWithQuotedWords) {
+  std::string error;
+  auto script = platform::parseInputScript(
+      "# a comment\n"
+      "wait-frames 30\n"
+      "wait-seconds 1.5\n"
+      "press Left   # steer\n"
+      "release Left\n"
+      "key Space\n"
+      "click \"Toggle Music\"\n"
+      "tap 640 360\n"
+      "screenshot \"/tmp/a b.png\"\n"
+      "expect-text \"Label\" \"Says \\\"hi\\\" ★\"\n"
+      "expect-scene MainMenu\n"
+      "\n"
+      "quit\n",
+      error);
+  ASSERT_TRUE(script) << error;
+  ASSERT_EQ(script->steps.size(), 11u);
+  EXPECT_EQ(script->steps[0].kind, ScriptStep::Kind::WaitFrames);
+  EXPECT_EQ(script->steps[0].number, 30);
+  EXPECT_EQ(script->steps[1].number, 1.5);
+  EXPECT_EQ(script->steps[2].args[0], "Left");
+  EXPECT_EQ(script->steps[5].args[0], "Toggle Music");
+  EXPECT_EQ(script->steps[6].x, 640.0f);
+  EXPECT_EQ(script->steps[9].args[1], "Says \"hi\" ★");
+  EXPECT_EQ(script->steps[10].kind, ScriptStep::Kind::Quit);
+  EXPECT_EQ(script->steps[10].line, 13);
+}
+
+TEST(InputScript, RejectsBadLinesNamingTheLine) {
+  const struct {
+    const char* text;
+    const char* fragment;
+  } cases[] = {
+      {"jump 3\n", "line 1: unknown command \"jump\""},
+      {"wait-frames\n", "line 1: wait-frames takes 1 argument(s)"},
+      {"quit\nwait-frames -2\n", "line 2: wait-frames needs a number"},
+      {"tap 1 x\n", "line 1: tap needs two numbers"},
+      {"click \"open\n", "line 1: unclosed quote"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(platform::parseInputScript(c.text, error)) << c.text;
+    EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+  }
+}
+
+}  // namespace
