@@ -31,7 +31,7 @@ TEST(InputScript, ParsesEveryCommandWithQuotedWords) {
   EXPECT_EQ(script->steps[2].args[0], "Left");
   EXPECT_EQ(script->steps[5].args[0], "Toggle Music");
   EXPECT_EQ(script->steps[6].x, 640.0f);
-  EXPECT_EQ(script->steps[9].args[1], "Says \"hi\" ★");
+  EXPECT_EQ(script->steps[8].args.at(1), "Says \"hi\" ★");
   EXPECT_EQ(script->steps[10].kind, ScriptStep::Kind::Quit);
   EXPECT_EQ(script->steps[10].line, 13);
 }
