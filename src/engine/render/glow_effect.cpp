@@ -1,0 +1,43 @@
+#include "engine/render/glow_effect.h"
+
+#include <algorithm>
+
+#include "engine/game_object.h"
+#include "engine/render/camera.h"
+
+namespace engine {
+
+void GlowEffect::render(const RenderTexture& source, const RenderTexture& destination,
+                        RenderTargets& targets) {
+  const Camera* camera = gameObject().getComponent<Camera>();
+  if (camera == nullptr || !targets.shaderSupported("glow_pass") ||
+      !targets.shaderSupported("post_blur") || !targets.shaderSupported("post_glow_composite")) {
+    targets.blit(source, destination, nullptr);
+    return;
+  }
+  const int ds = std::clamp(downsample, 1, 8);
+  const int w = std::max(source.width / ds, 1);
+  const int h = std::max(source.height / ds, 1);
+  RenderTexture a = targets.getTemporary(w, h, 24);
+  RenderTexture b = targets.getTemporary(w, h);
+  targets.renderWithShader(*camera, a, "glow_pass");
+
+  Material blur("post_blur");
+  const int passes = std::clamp(blurIterations, 1, 8);
+  for (int i = 0; i < passes; ++i) {
+    const float spread = blurSpread * (1.0f + static_cast<float>(i));
+    blur.setColor("_Direction", glm::vec4(spread, 0.0f, 0.0f, 0.0f));
+    targets.blit(a, b, &blur);
+    blur.setColor("_Direction", glm::vec4(0.0f, spread, 0.0f, 0.0f));
+    targets.blit(b, a, &blur);
+  }
+
+  Material composite("post_glow_composite");
+  composite.setTexture("_GlowTex", a.textureName());
+  composite.setFloat("_GlowIntensity", glowIntensity);
+  targets.blit(source, destination, &composite);
+  targets.releaseTemporary(a);
+  targets.releaseTemporary(b);
+}
+
+}  // namespace engine

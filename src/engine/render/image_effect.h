@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/render/render_targets.h"
+
+namespace engine {
+
+class Camera;
+
+// A full-screen effect on a camera's object. Enabled effects run in the order they were added:
+// each one's image step gets the previous result (first: what the camera drew) and writes its
+// destination (last: the camera's target).
+class ImageEffect : public Component {
+ public:
+  // The image step; must fill all of destination. The default copies.
+  virtual void render(const RenderTexture& source, const RenderTexture& destination,
+                      RenderTargets& targets);
+  // Before the camera draws (may point camera.targetTexture somewhere else).
+  virtual void onPreRender(Camera& /*camera*/, RenderTargets& /*targets*/) {}
+  // After the camera's image step has finished.
+  virtual void onPostRender(Camera& /*camera*/, RenderTargets& /*targets*/) {}
+};
+
+// The enabled image effects on the camera's object, in order.
+std::vector<ImageEffect*> imageEffectsOf(const Camera& camera);
+
+// One camera's frame: the pre-render hooks, drawScene into the camera's target (or into a
+// temporary one when effects have an image step), the effect chain into the camera's target, the
+// post-render hooks. Every temporary it takes is given back. drawScene gets the target to draw
+// into. Effects that throw are logged by the engine and skipped (their destination then gets a
+// plain copy so the chain goes on).
+void renderCameraFrame(Camera& camera, RenderTargets& targets,
+                       const std::function<void(const RenderTexture&)>& drawScene);
+
+}  // namespace engine

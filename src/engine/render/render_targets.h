@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "engine/render/material.h"
+#include "engine/render/render_texture.h"
+
+namespace engine {
+
+class Camera;
+
+// What an image effect may do with the renderer's off-screen targets. The GL renderer implements
+// it; RecordingRenderTargets records the calls for tests.
+class RenderTargets {
+ public:
+  virtual ~RenderTargets() = default;
+
+  // The screen as a target (id 0) with its current size in pixels.
+  virtual RenderTexture screen() const = 0;
+  // A free colour target of width × height pixels (at least 1 × 1), HDR, bilinear, clamped, with
+  // a depth buffer when depthBits > 0. Give it back with releaseTemporary; whatever is still out
+  // at the end of the frame is taken back then.
+  virtual RenderTexture getTemporary(int width, int height, int depthBits = 0) = 0;
+  virtual void releaseTemporary(const RenderTexture& target) = 0;
+  // Draws source over all of destination through the material's shader (source bound as
+  // "_MainTex", its texel size as "_MainTex_TexelSize" = (1/w, 1/h, w, h)). A null material, or
+  // one whose shader does not work here, copies.
+  virtual void blit(const RenderTexture& source, const RenderTexture& destination,
+                    const Material* material = nullptr) = 0;
+  // Draws what camera sees into destination (cleared to transparent black) with every object's
+  // shader replaced by the named one; the objects' material properties still apply.
+  virtual void renderWithShader(const Camera& camera, const RenderTexture& destination,
+                                const std::string& shader) = 0;
+  // True when the named shader compiled on this machine.
+  virtual bool shaderSupported(const std::string& shader) const = 0;
+};
+
+}  // namespace engine

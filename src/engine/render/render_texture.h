@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// A handle to an off-screen colour target (with optional depth) owned by the renderer, or to the
+// screen (id 0). Handles are plain values; the renderer keeps the pixels.
+struct RenderTexture {
+  int id = 0;      // 0 = the screen
+  int width = 0;   // pixels
+  int height = 0;  // pixels
+
+  bool isScreen() const { return id == 0; }
+  // The name under which a material can sample this target (Material::setTexture).
+  std::string textureName() const { return "#rt" + std::to_string(id); }
+  bool operator==(const RenderTexture& o) const { return id == o.id; }
+};
+
+}  // namespace engine

@@ -1,0 +1,219 @@
+#include "engine/render/image_effect.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/render/bloom_effect.h"
+#include "engine/render/camera.h"
+#include "engine/render/glow_effect.h"
+#include "engine/render/recording_render_targets.h"
+#include "support/headless_engine.h"
+
+namespace {
+
+using Kind = engine::RecordingRenderTargets::Op::Kind;
+using testing_support::HeadlessEngine;
+
+// Blits source to destination through a shader named after it, and notes the order it ran in.
+struct Tinter : engine::ImageEffect {
+  std::string shader;
+  std::vector<std::string>* order = nullptr;
+  void render(const engine::RenderTexture& source, const engine::RenderTexture& destination,
+              engine::RenderTargets& targets) override {
+    order->push_back(shader);
+    engine::Material m(shader);
+    targets.blit(source, destination, &m);
+  }
+};
+
+struct Thrower : engine::ImageEffect {
+  void render(const engine::RenderTexture&, const engine::RenderTexture&,
+              engine::RenderTargets&) override {
+    throw std::runtime_error("shader exploded");
+  }
+};
+
+// Draws the camera into its own temporary target and copies it to the screen afterwards.
+struct Retarget : engine::ImageEffect {
+  engine::RenderTexture held;
+  void onPreRender(engine::Camera& camera, engine::RenderTargets& targets) override {
+    held = targets.getTemporary(targets.screen().width, targets.screen().height, 16);
+    camera.targetTexture = held;
+  }
+  void onPostRender(engine::Camera& camera, engine::RenderTargets& targets) override {
+    camera.targetTexture = engine::RenderTexture{};
+    targets.blit(held, targets.screen(), nullptr);
+    targets.releaseTemporary(held);
+  }
+};
+
+class ImageEffectChain : public ::testing::Test {
+ protected:
+  engine::Camera& camera() {
+    if (camera_ == nullptr) {
+      camera_ = &h.scene().createObject("cam").addComponent<engine::Camera>();
+    }
+    return *camera_;
+  }
+  void run() {
+    engine::renderCameraFrame(camera(), targets,
+                              [this](const engine::RenderTexture& t) { drawnInto.push_back(t); });
+  }
+  HeadlessEngine h;
+  engine::RecordingRenderTargets targets{640, 360};
+  std::vector<engine::RenderTexture> drawnInto;
+  engine::Camera* camera_ = nullptr;
+};
+
+TEST_F(ImageEffectChain, WithoutEffectsTheCameraDrawsStraightToTheScreen) {
+  run();
+  ASSERT_EQ(drawnInto.size(), 1u);
+  EXPECT_TRUE(drawnInto[0].isScreen());
+  EXPECT_TRUE(targets.ops.empty());
+  EXPECT_EQ(camera().pixelSize(), glm::ivec2(640, 360));
+}
+
+TEST_F(ImageEffectChain, EnabledEffectsRunInOrderFromTheDrawnImageToTheScreen) {
+  std::vector<std::string> order;
+  for (const char* name : {"first", "off", "second"}) {
+    auto& t = camera().gameObject().addComponent<Tinter>();
+    t.shader = name;
+    t.order = &order;
+    t.setEnabled(std::string(name) != "off");
+  }
+  run();
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
+  ASSERT_EQ(drawnInto.size(), 1u);
+  const auto blits = targets.blits();
+  ASSERT_EQ(blits.size(), 2u);
+  EXPECT_EQ(blits[0]->source, drawnInto[0]);
+  EXPECT_FALSE(blits[0]->destination.isScreen());
+  EXPECT_EQ(blits[1]->source, blits[0]->destination);
+  EXPECT_TRUE(blits[1]->destination.isScreen());
+  EXPECT_EQ(drawnInto[0].width, 640);
+  EXPECT_TRUE(targets.live().empty());
+  EXPECT_EQ(targets.releaseErrors, 0);
+}
+
+TEST_F(ImageEffectChain, AFailingEffectIsLoggedAndReplacedByACopy) {
+  camera().gameObject().addComponent<Thrower>();
+  run();
+  EXPECT_TRUE(h.logContains("shader exploded"));
+  const auto blits = targets.blits();
+  ASSERT_EQ(blits.size(), 1u);
+  EXPECT_TRUE(blits[0]->shader.empty());
+  EXPECT_TRUE(blits[0]->destination.isScreen());
+  EXPECT_TRUE(targets.live().empty());
+}
+
+TEST_F(ImageEffectChain, PreRenderMayRetargetTheCamera) {
+  auto& r = camera().gameObject().addComponent<Retarget>();
+  run();
+  ASSERT_EQ(drawnInto.size(), 1u);
+  // The camera drew through a temporary of the chain into the effect's own target, which the
+  // post-render hook copied to the screen.
+  const auto blits = targets.blits();
+  ASSERT_EQ(blits.size(), 2u);
+  EXPECT_EQ(blits[0]->destination, r.held);
+  EXPECT_EQ(blits[1]->source, r.held);
+  EXPECT_TRUE(blits[1]->destination.isScreen());
+  EXPECT_TRUE(camera().targetTexture.isScreen());
+  EXPECT_TRUE(targets.live().empty());
+}
+
+TEST(BloomEffect, DiffusionSetsTheLevelsAndIntensityTheStrength) {
+  struct Case {
+    float diffusion;
+    bool fast;
+    int width;
+    int expectLevels;
+  };
+  // Half of 1280 is 640: log2(640) = 9.32, plus diffusion, minus 10, floored, at least 1.
+  const Case cases[] = {{7.0f, false, 1280, 6},  {2.0f, false, 1280, 1}, {4.5f, false, 1280, 3},
+                        {10.0f, false, 1280, 9}, {7.0f, true, 1280, 3},  {7.0f, false, 8, 1}};
+  for (const Case& c : cases) {
+    engine::BloomEffect b;
+    b.diffusion = c.diffusion;
+    b.fast = c.fast;
+    EXPECT_EQ(b.iterationsFor(c.width, c.width * 9 / 16), c.expectLevels)
+        << c.diffusion << " " << c.fast << " " << c.width;
+  }
+  engine::BloomEffect b;
+  b.intensity = 0.0f;
+  EXPECT_FLOAT_EQ(b.compositeIntensity(), 0.0f);
+  b.intensity = 10.0f;
+  EXPECT_FLOAT_EQ(b.compositeIntensity(), 1.0f);
+  b.intensity = 4.0f;
+  const float four = b.compositeIntensity();
+  b.intensity = 7.0f;
+  EXPECT_GT(b.compositeIntensity(), four);
+}
+
+TEST_F(ImageEffectChain, BloomBlursDownAndUpThenCombinesWithTheImage) {
+  auto& bloom = camera().gameObject().addComponent<engine::BloomEffect>();
+  bloom.diffusion = 4.0f;  // 640x360 source: log2(320) + 4 - 10 = 2.3 -> 2 levels
+  bloom.threshold = 0.6f;
+  run();
+  std::vector<std::string> shaders;
+  for (const auto* op : targets.blits()) {
+    shaders.push_back(op->shader);
+  }
+  EXPECT_EQ(shaders, (std::vector<std::string>{"post_bloom_prefilter", "post_bloom_down",
+                                               "post_bloom_up", "post_bloom_combine"}));
+  const auto blits = targets.blits();
+  EXPECT_EQ(blits[0]->destination.width, 320);
+  EXPECT_EQ(blits[1]->destination.width, 160);
+  EXPECT_FLOAT_EQ(blits[0]->material.getFloat("_Threshold"), 0.6f);
+  EXPECT_EQ(blits[3]->source, drawnInto[0]);
+  EXPECT_TRUE(blits[3]->destination.isScreen());
+  EXPECT_EQ(blits[3]->material.texture("_BloomTex"), blits[2]->destination.textureName());
+  EXPECT_TRUE(targets.live().empty());
+}
+
+TEST_F(ImageEffectChain, EffectsPassTheImageThroughWhenTheirShadersDoNotWork) {
+  camera().gameObject().addComponent<engine::BloomEffect>();
+  targets.unsupported.insert("post_bloom_up");
+  run();
+  const auto blits = targets.blits();
+  ASSERT_EQ(blits.size(), 1u);
+  EXPECT_TRUE(blits[0]->shader.empty());
+}
+
+TEST_F(ImageEffectChain, GlowDrawsTheGlowPassBlursItAndAddsIt) {
+  auto& glow = camera().gameObject().addComponent<engine::GlowEffect>();
+  glow.blurIterations = 2;
+  glow.glowIntensity = 1.5f;
+  run();
+  ASSERT_FALSE(targets.ops.empty());
+  int renderPasses = 0;
+  for (const auto& op : targets.ops) {
+    if (op.kind == Kind::RenderWithShader) {
+      ++renderPasses;
+      EXPECT_EQ(op.shader, "glow_pass");
+      EXPECT_EQ(op.destination.width, 160);
+    }
+  }
+  EXPECT_EQ(renderPasses, 1);
+  const auto blits = targets.blits();
+  ASSERT_EQ(blits.size(), 5u);  // two blur pairs and the composite
+  EXPECT_EQ(blits[4]->shader, "post_glow_composite");
+  EXPECT_FLOAT_EQ(blits[4]->material.getFloat("_GlowIntensity"), 1.5f);
+  EXPECT_TRUE(blits[4]->destination.isScreen());
+  EXPECT_TRUE(targets.live().empty());
+}
+
+TEST(GlowEffect, WithoutACameraItCopies) {
+  HeadlessEngine h;
+  auto& glow = h.scene().createObject("no camera").addComponent<engine::GlowEffect>();
+  engine::RecordingRenderTargets targets;
+  engine::RenderTexture src = targets.getTemporary(100, 100);
+  glow.render(src, targets.screen(), targets);
+  const auto blits = targets.blits();
+  ASSERT_EQ(blits.size(), 1u);
+  EXPECT_TRUE(blits[0]->shader.empty());
+}
+
+}  // namespace
