@@ -1,5 +1,7 @@
 #include "engine/transform.h"
 
+#include "engine/game_object.h"
+
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
@@ -118,6 +120,15 @@ bool Transform::isChildOf(const Transform& ancestor) const {
     }
   }
   return false;
+}
+
+Transform* Transform::find(std::string_view name) const {
+  for (Transform* c : children_) {
+    if (c->gameObject().name() == name) {
+      return c;
+    }
+  }
+  return nullptr;
 }
 
 void Transform::setParent(Transform* parent, bool keepWorldPose) {

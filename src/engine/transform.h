@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -47,6 +48,8 @@ class Transform {
   Transform* child(int index) const { return children_.at(static_cast<size_t>(index)); }
   const std::vector<Transform*>& children() const { return children_; }
   bool isChildOf(const Transform& ancestor) const;
+  // The first direct child whose object has this name, or nullptr.
+  Transform* find(std::string_view name) const;
 
   // Moves by v along the object's own axes (v is in the object's local frame, before scale).
   void translate(const glm::vec3& v);
