@@ -23,6 +23,21 @@ class SystemServices {
   // Opens a web address in the user's browser; false when it could not be handed over.
   virtual bool openUrl(const std::string& url) = 0;
   virtual const Paths& paths() const = 0;
+
+  // Seconds of camera shake that one vibration asks for.
+  static constexpr float kVibrationShakeSeconds = 0.25f;
+  // Camera shake asked for by a vibration, in seconds still to run. The run camera reads it
+  // every frame and calls decayCameraShake with the frame time.
+  float cameraShake() const { return cameraShake_; }
+  void requestCameraShake(float seconds) {
+    cameraShake_ = cameraShake_ > seconds ? cameraShake_ : seconds;
+  }
+  void decayCameraShake(float seconds) {
+    cameraShake_ = cameraShake_ > seconds ? cameraShake_ - seconds : 0.0f;
+  }
+
+ private:
+  float cameraShake_ = 0.0f;
 };
 
 class HeadlessSystemServices : public SystemServices {
@@ -30,7 +45,10 @@ class HeadlessSystemServices : public SystemServices {
   explicit HeadlessSystemServices(Paths paths = {}, std::string language = "en")
       : paths_(std::move(paths)), language_(std::move(language)) {}
   std::string systemLanguage() const override { return language_; }
-  void vibrate() override { ++vibrations; }
+  void vibrate() override {
+    ++vibrations;
+    requestCameraShake(kVibrationShakeSeconds);
+  }
   bool openUrl(const std::string& url) override {
     lastUrl = url;
     return true;
