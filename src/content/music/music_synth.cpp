@@ -76,11 +76,10 @@ struct StepMix {
 };
 
 constexpr int kPadVoices = 12;
-constexpr float kMaxGain = 4.0f;      // the master never lifts the raw mix more than this
-constexpr float kLimiterKnee = 0.7f;  // the limiter is transparent below this level
-constexpr float kLimiterCeiling = 0.985f;
-
-constexpr float kPeakThreshold = 1.0f;  // the peak limiter holds the clipper's input near this
+constexpr float kMaxGain = 4.0f;           // the master never lifts the raw mix more than this
+constexpr float kLimiterKnee = 0.7f;       // the clipper is transparent below this level
+constexpr float kLimiterCeiling = 0.985f;  // and never quite reaches this one
+constexpr float kPeakThreshold = 1.0f;     // the peak limiter holds the clipper's input near this
 
 // Soft clipper: linear below the knee, then bends toward the ceiling without ever reaching it,
 // so even an overshoot never produces flat (hard-clipped) tops.
@@ -222,10 +221,14 @@ class TrackRenderer {
 
   void playLead(const BarInfo& bar, int step, float velocity, float cutoff, float envHz,
                 bool octaveLayer) {
+    // Sustained timbres hold each note into the next one, so the line glides legato; the
+    // pluck lets go early and stays detached.
+    const bool legato = spec_.leadTimbre != SynthLeadTimbre::kPluck;
     for (const synth::LeadNote& note : bar.lead) {
       if (note.step != step) continue;
-      lead_.noteOn(note.midi, note.velocity * velocity, gateSamples(note.length * 0.85), cutoff,
-                   envHz, octaveLayer);
+      const double gate = legato ? note.length + 0.15 : note.length * 0.85;
+      lead_.noteOn(note.midi, note.velocity * velocity, gateSamples(gate), cutoff, envHz,
+                   octaveLayer);
     }
   }
 

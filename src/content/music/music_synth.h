@@ -68,9 +68,10 @@ SynthTrackSpec sanitizedSpec(const SynthTrackSpec& spec);
 std::vector<SynthSection> trackSections(const SynthTrackSpec& spec);
 
 // Renders the whole track as interleaved stereo float PCM (L, R, L, R...) in [-1, 1], exactly
-// round(seconds * sampleRate) frames long. Runs on the calling thread; `progress`, when given,
-// is raised from 0 to 1 while rendering (relaxed stores, safe to poll from another thread).
-// Returns an empty vector when sampleRate is outside 8000..192000.
+// round(seconds * sampleRate) frames long (seconds after clamping). Runs on the calling thread
+// and shares no state, so several tracks may render at once; `progress`, when given, rises
+// from 0 to 1 while rendering (relaxed stores, safe to poll from another thread). Returns an
+// empty vector when sampleRate is outside 8000..192000.
 std::vector<float> renderTrack(const SynthTrackSpec& spec, int sampleRate,
                                std::atomic<float>* progress = nullptr);
 
