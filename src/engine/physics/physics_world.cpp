@@ -28,10 +28,13 @@ constexpr float kMaxRayDistance = 1e6f;
 // Convex hulls get a thin margin so "touching" means the hull itself touches.
 constexpr float kHullMargin = 0.001f;
 constexpr float kBoxMargin = 0.04f;
-// Every object sees every other one, also two that are static or moved by code (the vehicle's
-// trigger and the tunnel's items are both driven by their transforms).
-constexpr int kGroup = 1;
-constexpr int kMask = -1;
+// Broad-phase groups. Triggers and dynamic bodies meet everything, also colliders that are
+// static or moved by code (the vehicle's trigger and the tunnel's items are both driven by
+// their transforms); two plain solid colliders never need a contact test.
+constexpr int kSolidGroup = 1;
+constexpr int kTriggerGroup = 2;
+constexpr int kDynamicGroup = 4;
+constexpr int kAllGroups = -1;
 
 btVector3 toBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 glm::vec3 toGlm(const btVector3& v) {
@@ -78,6 +81,7 @@ struct PhysicsWorld::Impl {
     bool kinematic = false;
     float mass = 0.0f;
     bool inWorld = false;
+    int group = 0;  // broad-phase group it was added with
     glm::vec3 lastPos{0.0f};
     glm::quat lastRot{1.0f, 0.0f, 0.0f, 0.0f};
     bool posed = false;
@@ -133,12 +137,21 @@ struct PhysicsWorld::Impl {
     if (r.inWorld) {
       return;
     }
+    r.group = groupOf(r);
+    const int mask = r.group == kSolidGroup ? (kTriggerGroup | kDynamicGroup) : kAllGroups;
     if (auto* rb = btRigidBody::upcast(r.object.get())) {
-      world->addRigidBody(rb, kGroup, kMask);
+      world->addRigidBody(rb, r.group, mask);
     } else {
-      world->addCollisionObject(r.object.get(), kGroup, kMask);
+      world->addCollisionObject(r.object.get(), r.group, mask);
     }
     r.inWorld = true;
+  }
+
+  static int groupOf(const Record& r) {
+    if (r.collider->isTrigger) {
+      return kTriggerGroup;
+    }
+    return r.body != nullptr && !r.kinematic ? kDynamicGroup : kSolidGroup;
   }
 
   ShapeKey keyFor(const Collider& c, const glm::vec3& scale, bool hasBody) const {
@@ -303,6 +316,9 @@ struct PhysicsWorld::Impl {
       makeObject(r, rb);
     }
 
+    if (r.inWorld && r.group != groupOf(r)) {
+      detach(r);  // re-added below with the new group
+    }
     int flags = r.object->getCollisionFlags();
     flags = c.isTrigger ? (flags | btCollisionObject::CF_NO_CONTACT_RESPONSE)
                         : (flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE);
