@@ -1,0 +1,75 @@
+#include "engine/audio/output_tap.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine {
+
+OutputTap::OutputTap(int channels, int capacityFrames)
+    : channels_(std::max(1, channels)),
+      capacity_(std::max(1, capacityFrames)),
+      ring_(static_cast<size_t>(capacity_) * static_cast<size_t>(channels_), 0.0f) {}
+
+void OutputTap::push(const float* interleaved, int frames) {
+  if (frames <= 0 || interleaved == nullptr) {
+    return;
+  }
+  std::lock_guard lock(mutex_);
+  // Only the newest capacity_ frames can ever be read back.
+  if (frames > capacity_) {
+    interleaved += static_cast<size_t>(frames - capacity_) * static_cast<size_t>(channels_);
+    frames = capacity_;
+  }
+  int done = 0;
+  while (done < frames) {
+    const int run = std::min(frames - done, capacity_ - head_);
+    std::memcpy(&ring_[static_cast<size_t>(head_) * static_cast<size_t>(channels_)],
+                interleaved + static_cast<size_t>(done) * static_cast<size_t>(channels_),
+                sizeof(float) * static_cast<size_t>(run) * static_cast<size_t>(channels_));
+    head_ = (head_ + run) % capacity_;
+    done += run;
+  }
+  filled_ = std::min(capacity_, filled_ + frames);
+}
+
+void OutputTap::pushSilence(int frames) {
+  if (frames <= 0) {
+    return;
+  }
+  std::lock_guard lock(mutex_);
+  frames = std::min(frames, capacity_);
+  for (int i = 0; i < frames; ++i) {
+    std::fill_n(&ring_[static_cast<size_t>(head_) * static_cast<size_t>(channels_)], channels_,
+                0.0f);
+    head_ = (head_ + 1) % capacity_;
+  }
+  filled_ = std::min(capacity_, filled_ + frames);
+}
+
+void OutputTap::read(float* buffer, int n, int channel) const {
+  if (buffer == nullptr || n <= 0) {
+    return;
+  }
+  std::fill_n(buffer, n, 0.0f);
+  if (channel < 0 || channel >= channels_) {
+    return;
+  }
+  std::lock_guard lock(mutex_);
+  const int available = std::min(n, filled_);
+  // buffer[n - 1] is the newest frame, at head_ - 1.
+  int frame = (head_ - available + capacity_) % capacity_;
+  for (int i = n - available; i < n; ++i) {
+    buffer[i] = ring_[static_cast<size_t>(frame) * static_cast<size_t>(channels_) +
+                      static_cast<size_t>(channel)];
+    frame = frame + 1 == capacity_ ? 0 : frame + 1;
+  }
+}
+
+void OutputTap::clear() {
+  std::lock_guard lock(mutex_);
+  std::fill(ring_.begin(), ring_.end(), 0.0f);
+  head_ = 0;
+  filled_ = 0;
+}
+
+}  // namespace engine

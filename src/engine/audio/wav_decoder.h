@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+
+namespace engine {
+
+// Names the container in the first bytes of a file ("WAV", "Ogg", "MP3", "FLAC", "AIFF"), or
+// returns an empty view when it is none of those.
+std::string_view detectAudioFormat(const std::uint8_t* bytes, std::size_t size);
+
+// Decodes a RIFF/WAVE file held in memory: integer PCM of 8, 16, 24 or 32 bits and 32/64-bit
+// float, plain or extensible. Anything else fails with a message naming the problem.
+AudioData decodeWav(const std::uint8_t* bytes, std::size_t size);
+
+// Reads the file and decodes it as WAV; other formats fail with a message naming what they
+// are. Used by the headless backend, which has no codecs of its own.
+AudioData decodeWavFile(const std::string& path);
+
+}  // namespace engine
