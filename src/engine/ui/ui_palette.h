@@ -1,0 +1,22 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+// The game's neon-on-dark colours (RGBA 0..1), shared by set-up code and the drawing.
+struct UiPalette {
+  static inline const glm::vec4 kBackdrop{0.027f, 0.031f, 0.086f, 1.0f};  // #07081A
+  static inline const glm::vec4 kPanel{0.063f, 0.071f, 0.165f, 0.94f};    // #10122A
+  static inline const glm::vec4 kPanelRaised{0.106f, 0.110f, 0.255f, 1.0f};
+  static inline const glm::vec4 kButton{0.149f, 0.094f, 0.345f, 1.0f};  // deep violet
+  static inline const glm::vec4 kCyan{0.0f, 0.898f, 1.0f, 1.0f};        // #00E5FF
+  static inline const glm::vec4 kPink{1.0f, 0.180f, 0.533f, 1.0f};      // #FF2E88
+  static inline const glm::vec4 kViolet{0.549f, 0.361f, 1.0f, 1.0f};    // #8C5CFF
+  static inline const glm::vec4 kYellow{1.0f, 0.824f, 0.247f, 1.0f};    // #FFD23F
+  static inline const glm::vec4 kText{0.925f, 0.957f, 1.0f, 1.0f};
+  static inline const glm::vec4 kTextDim{0.553f, 0.612f, 0.776f, 1.0f};
+  static inline const glm::vec4 kTrack{0.043f, 0.047f, 0.122f, 1.0f};
+};
+
+}  // namespace engine
