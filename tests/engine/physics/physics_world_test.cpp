@@ -230,6 +230,25 @@ TEST_F(PhysicsWorldTest, RaycastHonoursLayerMasksDistanceAndActivity) {
   EXPECT_NEAR(moved->distance, 2.5f, 1e-3f);
 }
 
+TEST_F(PhysicsWorldTest, CenterAndSizeFollowTheObjectsTurnAndScale) {
+  GameObject& o = box("offset", {0, 0, 0}, glm::vec3(1.0f), false);
+  o.getComponent<BoxCollider>()->center = {2, 0, 0};
+  o.transform().setLocalEulerAngles({0, 0, 90});  // the centre lands on +y
+  struct Case {
+    glm::vec3 scale;
+    float distance;  // from (0, 10, 0) straight down
+  };
+  const Case table[] = {
+      {{1, 1, 1}, 10.0f - 2.5f}, {{2, 2, 2}, 10.0f - 5.0f}, {{3, 1, 1}, 10.0f - 7.5f}};
+  for (const Case& c : table) {
+    o.transform().setLocalScale(c.scale);
+    auto hit = world.raycast({0, 10, 0}, {0, -1, 0}, 20);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->distance, c.distance, 1e-3f) << c.scale.x;
+  }
+  EXPECT_FALSE(world.raycast({2, 10, 0}, {0, -1, 0}, 20).has_value());
+}
+
 TEST_F(PhysicsWorldTest, MeshCollidersUseTheTrianglesScaledWithTheObject) {
   auto quad = std::make_shared<engine::Mesh>();
   quad->setVertices({{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}});
