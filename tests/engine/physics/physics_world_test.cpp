@@ -431,12 +431,18 @@ TEST_F(RigidbodyTest, KinematicBodiesFollowCodeAndResumeTheirVelocity) {
 }
 
 TEST_F(RigidbodyTest, BodiesRestOnSolidCollidersAndPassThroughTriggers) {
-  box("ground", {0, -0.5f, 0}, {10, 1, 10}, false);
-  box("gate", {0, 3, 0}, {10, 0.2f, 10}, true);
+  auto& ground = box("ground", {0, -0.5f, 0}, {10, 1, 10}, false).addComponent<TriggerLog>();
+  auto& gate = box("gate", {0, 3, 0}, {10, 0.2f, 10}, true).addComponent<TriggerLog>();
+  auto& wall = box("wall", {3, 0, 0}, {0.2f, 2, 10}, false).addComponent<TriggerLog>();
   Rigidbody& rb = ball({0, 5, 0}, true);
   steps(150);
   EXPECT_NEAR(rb.transform().position().y, 0.5f, 0.05f);
   EXPECT_NEAR(rb.velocity().y, 0.0f, 0.05f);
+  EXPECT_EQ(gate.enters, 1);
+  EXPECT_EQ(gate.exits, 1);
+  // Solid contacts are collisions, not trigger events; two static solids never touch.
+  EXPECT_EQ(ground.enters, 0);
+  EXPECT_EQ(wall.enters, 0);
 }
 
 TEST_F(RigidbodyTest, FreezeRotationKeepsTheOrientation) {
