@@ -1,4 +1,6 @@
+#include <chrono>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -7,9 +9,26 @@
 #include "app/game_paths.h"
 #include "content/scene_registry.h"
 #include "engine/engine.h"
+#include "engine/render/texture_registry.h"
 #include "engine/system_services.h"
+#include "platform/app/window_app.h"
+#include "platform/input/input_mapper.h"
+#include "platform/system/desktop_system_services.h"
+
+namespace {
+
+void activateFirstScene(engine::Engine& engine, const std::string& scene) {
+  const std::string first = scene.empty() ? content::kStartScene : scene;
+  if (!engine.scenes().activateNow(first)) {
+    engine.log().error("falling back to the start scene");
+    engine.scenes().activateNow(content::kStartScene);
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  const auto processStart = std::chrono::steady_clock::now();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto cl = app::parseCommandLine(args, error);
@@ -28,19 +47,45 @@ int main(int argc, char** argv) {
   config.prefsPath = paths.configDir + "/prefs.json";
   config.logPath = paths.dataDir + "/torusonic.log";
   engine::Engine engine(config);
-  engine.services().set<engine::SystemServices>(
-      std::make_unique<engine::HeadlessSystemServices>(paths));
-
+  // Made here on the main thread, before any scene builder may reach it from a loading thread.
+  engine::TextureRegistry::of(engine.services());
   content::registerScenes(engine.scenes());
-  const std::string first = cl->scene.empty() ? content::kStartScene : cl->scene;
-  if (!engine.scenes().activateNow(first)) {
-    engine.log().error("falling back to the start scene");
-    engine.scenes().activateNow(content::kStartScene);
+
+  if (cl->headless) {
+    engine.services().set<engine::SystemServices>(
+        std::make_unique<engine::HeadlessSystemServices>(paths));
+    if (!cl->screenshot.empty()) {
+      engine.log().warning("--screenshot needs a window; ignored with --headless");
+    }
+    activateFirstScene(engine, cl->scene);
+    for (long frame = 0; !engine.quitRequested() && (cl->frames < 0 || frame < cl->frames);
+         ++frame) {
+      engine.frame();
+    }
+    engine.prefs().save();
+    return 0;
   }
 
-  for (long frame = 0; !engine.quitRequested() && (cl->frames < 0 || frame < cl->frames); ++frame) {
-    engine.frame();
+  platform::WindowApp window(engine.log());
+  platform::WindowOptions options;
+  options.screenshotPath = cl->screenshot;
+  options.processStart = processStart;
+  if (!window.open(options, &error)) {
+    engine.log().error("cannot start the game window: " + error);
+    std::fprintf(stderr, "torusonic: %s\n(try --headless to run without a window)\n",
+                 error.c_str());
+    return 1;
   }
+  engine.services().set<engine::SystemServices>(
+      platform::makeDesktopSystemServices(paths, engine.log()));
+
+  platform::InputMapper input;
+  window.onBeginInput = [&] { input.beginFrame(engine.input()); };
+  window.onInputEvent = [&](const SDL_Event& e) { input.handleEvent(e, engine.input()); };
+  window.onEndInput = [&](glm::vec2 size) { input.endFrame(engine.input(), size); };
+
+  activateFirstScene(engine, cl->scene);
+  window.run(engine, cl->frames);
   engine.prefs().save();
-  return 0;
+  return window.screenshotOk() ? 0 : 1;
 }

@@ -1,0 +1,30 @@
+// Bloom, step 1: the bright parts (above _Threshold, with a soft knee in _Curve) at half size.
+#cull off
+#zwrite off
+#ztest off
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_TexelSize = vec4(1.0);
+#vertex
+in vec3 a_position;
+in vec2 a_uv;
+out vec2 v_uv;
+void main() {
+  v_uv = a_uv;
+  gl_Position = vec4(a_position.xy, 0.0, 1.0);
+}
+#fragment
+uniform float _Threshold = 0.75;
+uniform vec4 _Curve = vec4(0.375, 0.75, 0.666, 0.0);  // threshold - knee, 2 knee, 0.25 / knee
+in vec2 v_uv;
+out vec4 fragColor;
+void main() {
+  vec2 o = _MainTex_TexelSize.xy * 0.5;
+  vec3 c = (texture(_MainTex, v_uv + vec2(-o.x, -o.y)).rgb + texture(_MainTex, v_uv + vec2(o.x, -o.y)).rgb +
+            texture(_MainTex, v_uv + vec2(-o.x, o.y)).rgb + texture(_MainTex, v_uv + vec2(o.x, o.y)).rgb) * 0.25;
+  c = min(c, vec3(65000.0));
+  float br = max(c.r, max(c.g, c.b));
+  float soft = clamp(br - _Curve.x, 0.0, _Curve.y);
+  soft = _Curve.z * soft * soft;
+  c *= max(soft, br - _Threshold) / max(br, 1e-4);
+  fragColor = vec4(c, 1.0);
+}

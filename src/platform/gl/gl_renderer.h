@@ -1,0 +1,101 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <glm/glm.hpp>
+#include <set>
+#include <string>
+
+#include "engine/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_targets.h"
+#include "engine/render/render_world.h"
+#include "platform/gl/mesh_cache.h"
+#include "platform/gl/render_target_pool.h"
+#include "platform/gl/shader_library.h"
+#include "platform/gl/texture_cache.h"
+
+namespace engine {
+class Engine;
+class TextureRegistry;
+}  // namespace engine
+
+namespace platform {
+
+// Counters of the last rendered frame.
+struct RenderStats {
+  long frames = 0;
+  int cameras = 0;
+  int drawCalls = 0;
+  int blits = 0;
+  int particles = 0;
+  long meshUploads = 0;  // since start
+};
+
+// Draws the engine's scenes with OpenGL 3.3 core: meshes with their materials' shaders and
+// properties, billboard particles, and each camera's image effects through off-screen targets.
+// Create, init and use it with its GL context current; destroy it before the context goes.
+class GlRenderer : public engine::RenderTargets {
+ public:
+  explicit GlRenderer(engine::Log& log);
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+  ~GlRenderer() override;
+
+  // Compiles assetsDir/shaders/*.glsl and makes the fixed buffers. False only when GL itself is
+  // unusable (a broken shader only falls back).
+  bool init(const std::string& assetsDir);
+  // Draws every camera of the active scene and the kept objects onto the default framebuffer of
+  // screenSize pixels, in camera depth order. Leaves framebuffer 0 bound with a full viewport.
+  void render(engine::Engine& engine, glm::ivec2 screenSize);
+
+  // RenderTargets, for image effects during render().
+  engine::RenderTexture screen() const override;
+  engine::RenderTexture getTemporary(int width, int height, int depthBits = 0) override;
+  void releaseTemporary(const engine::RenderTexture& target) override;
+  void blit(const engine::RenderTexture& source, const engine::RenderTexture& destination,
+            const engine::Material* material = nullptr) override;
+  void renderWithShader(const engine::Camera& camera, const engine::RenderTexture& destination,
+                        const std::string& shader) override;
+  bool shaderSupported(const std::string& shader) const override;
+
+  ShaderLibrary& shaders() { return shaders_; }
+  const RenderStats& stats() const { return stats_; }
+
+ private:
+  struct DrawItem;
+  void bindTarget(const engine::RenderTexture& target);
+  void drawCamera(const engine::Camera& camera, const engine::RenderTexture& target,
+                  const std::string* replacement);
+  void drawParticles(const engine::Camera& camera, const glm::mat4& view, const glm::mat4& proj);
+  void setFrameUniforms(const GlProgram& p, const glm::mat4& view, const glm::mat4& proj,
+                        const glm::vec3& cameraPos);
+  void applyState(BlendMode blend, CullMode cull, bool zwrite, bool ztest);
+  GLuint resolveTexture(const std::string& name);
+  void warnOnce(const std::string& key, const std::string& line);
+
+  engine::Log& log_;
+  ShaderLibrary shaders_;
+  MeshCache meshes_;
+  TextureCache textures_;
+  RenderTargetPool pool_;
+  RenderStats stats_;
+  std::set<std::string> warned_;
+
+  // This frame's inputs (valid during render()).
+  engine::Engine* engine_ = nullptr;
+  engine::TextureRegistry* registry_ = nullptr;
+  engine::RenderWorld world_;
+  glm::ivec2 screenSize_{1280, 720};
+
+  GLuint quadVao_ = 0;
+  GLuint quadVbo_ = 0;
+  GLuint particleVao_ = 0;
+  GLuint particleVbo_ = 0;
+  GLuint particleEbo_ = 0;
+  size_t particleQuadCapacity_ = 0;
+  std::shared_ptr<engine::Material> defaultMaterial_;
+  std::shared_ptr<engine::Material> defaultParticleMaterial_;
+};
+
+}  // namespace platform

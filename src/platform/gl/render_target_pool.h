@@ -1,0 +1,46 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <vector>
+
+#include "engine/render/render_texture.h"
+
+namespace platform {
+
+// Off-screen HDR colour targets (RGBA16F, bilinear, clamped) with optional depth, handed out for
+// a frame and reused. Needs a current GL context.
+class RenderTargetPool {
+ public:
+  struct Target {
+    engine::RenderTexture handle;
+    int depthBits = 0;
+    GLuint fbo = 0;
+    GLuint color = 0;
+    GLuint depth = 0;
+    bool inUse = false;
+    int idleFrames = 0;
+  };
+
+  RenderTargetPool() = default;
+  RenderTargetPool(const RenderTargetPool&) = delete;
+  RenderTargetPool& operator=(const RenderTargetPool&) = delete;
+  ~RenderTargetPool();
+
+  engine::RenderTexture acquire(int width, int height, int depthBits);
+  // False when the handle is not out (unknown or released twice).
+  bool release(const engine::RenderTexture& t);
+  // nullptr for unknown ids.
+  const Target* find(int id) const;
+  // Takes back what is still out, frees targets unused for a while. Returns how many were out.
+  int endFrame();
+  size_t size() const { return targets_.size(); }
+
+ private:
+  static void destroy(Target& t);
+
+  std::vector<Target> targets_;
+  int nextId_ = 1;
+};
+
+}  // namespace platform

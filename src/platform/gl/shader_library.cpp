@@ -1,0 +1,135 @@
+#include "platform/gl/shader_library.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// Built into the program so a broken or missing assets folder still draws something.
+const char* kPlainShader = R"(
+uniform mat4 u_model;
+uniform mat4 u_view;
+uniform mat4 u_proj;
+uniform vec4 _Color = vec4(1.0);
+uniform sampler2D _MainTex;
+#vertex
+in vec3 a_position;
+in vec2 a_uv;
+out vec2 v_uv;
+void main() {
+  v_uv = a_uv;
+  gl_Position = u_proj * u_view * u_model * vec4(a_position, 1.0);
+}
+#fragment
+in vec2 v_uv;
+out vec4 fragColor;
+void main() { fragColor = _Color * texture(_MainTex, v_uv); }
+)";
+
+const char* kCopyShader = R"(
+#cull off
+#zwrite off
+#ztest off
+uniform sampler2D _MainTex;
+#vertex
+in vec3 a_position;
+in vec2 a_uv;
+out vec2 v_uv;
+void main() {
+  v_uv = a_uv;
+  gl_Position = vec4(a_position.xy, 0.0, 1.0);
+}
+#fragment
+in vec2 v_uv;
+out vec4 fragColor;
+void main() { fragColor = texture(_MainTex, v_uv); }
+)";
+
+}  // namespace
+
+void ShaderLibrary::ensureBuiltins() {
+  if (plain_) {
+    return;
+  }
+  std::string error;
+  std::string log;
+  auto build = [&](const char* stem, const char* text) {
+    auto src = parseShaderSource(stem, text, error);
+    auto p = std::make_shared<GlProgram>();
+    if (!src || !p->build(*src, log)) {
+      log_.error(std::string("built-in shader ") + stem + " failed: " + error + log);
+    }
+    return p;
+  };
+  plain_ = build("plain", kPlainShader);
+  copy_ = build("post_copy", kCopyShader);
+  programs_["plain"] = plain_;
+  programs_["post_copy"] = copy_;
+}
+
+bool ShaderLibrary::add(const std::string& stem, const std::string& text) {
+  ensureBuiltins();
+  std::string error;
+  auto src = parseShaderSource(stem, text, error);
+  if (!src) {
+    log_.error("shader " + stem + ": " + error + "; using the plain shader");
+    return false;
+  }
+  auto program = std::make_shared<GlProgram>();
+  std::string compileLog;
+  if (!program->build(*src, compileLog)) {
+    log_.error("shader " + stem + " does not compile; using the plain shader:\n" + compileLog);
+    return false;
+  }
+  for (const std::string& name : src->names) {
+    programs_[name] = program;
+  }
+  return true;
+}
+
+void ShaderLibrary::loadFolder(const std::string& folder) {
+  ensureBuiltins();
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) {
+    log_.error("shader folder " + folder + " is missing; drawing with the plain shader");
+    return;
+  }
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder, ec)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".glsl") {
+      files.push_back(entry.path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  int ok = 0;
+  for (const fs::path& file : files) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+      log_.error("cannot read shader " + file.string());
+      continue;
+    }
+    ok += add(file.stem().string(), text.str()) ? 1 : 0;
+  }
+  log_.info("shaders: " + std::to_string(ok) + " of " + std::to_string(files.size()) +
+            " compiled from " + folder);
+}
+
+const GlProgram& ShaderLibrary::get(const std::string& name) {
+  ensureBuiltins();
+  if (auto it = programs_.find(name); it != programs_.end()) {
+    return *it->second;
+  }
+  if (reported_.insert(name).second) {
+    log_.warning("shader \"" + name + "\" is not available; drawing with the plain shader");
+  }
+  return *plain_;
+}
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/log.h"
+#include "engine/render/texture.h"
+
+namespace platform {
+
+// GPU copies of CPU textures, re-uploaded when Texture::version() changes. Needs a current GL
+// context.
+class TextureCache {
+ public:
+  explicit TextureCache(engine::Log& log) : log_(log) {}
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+  ~TextureCache();
+
+  GLuint get(const std::shared_ptr<engine::Texture>& texture);
+  // A 1 × 1 white texture, for samplers with nothing bound.
+  GLuint white();
+  // Frees copies of textures that no longer exist.
+  void collect();
+  long uploads() const { return uploads_; }
+
+ private:
+  struct Entry {
+    std::weak_ptr<engine::Texture> texture;
+    uint64_t version = 0;
+    GLuint id = 0;
+  };
+  void upload(const engine::Texture& t, Entry& e);
+
+  engine::Log& log_;
+  std::map<const engine::Texture*, Entry> entries_;
+  GLuint white_ = 0;
+  long uploads_ = 0;
+};
+
+}  // namespace platform
