@@ -1,8 +1,10 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <memory>
 
 #include "engine/component.h"
+#include "engine/render/material.h"
 
 namespace engine {
 
@@ -12,6 +14,8 @@ class Graphic : public Component {
  public:
   glm::vec4 color{1.0f};
   bool raycastTarget = true;
+  // Optional material whose properties ("_Val", "_Color1", "_Color2") a drawer may use.
+  std::shared_ptr<Material> material;
 };
 
 }  // namespace engine
