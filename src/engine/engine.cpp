@@ -56,6 +56,7 @@ void Engine::frame() {
 void Engine::frame(float realDelta) {
   time_.deltaTime = std::clamp(realDelta, 0.0f, Time::kMaxDelta);
   time_.time += time_.deltaTime;
+  ++time_.frameCount;
 
   for (auto& [id, hook] : frameHooks_) {
     hook();
@@ -94,7 +95,6 @@ void Engine::frame(float realDelta) {
   if (prefs_.dirty()) {
     prefs_.save();
   }
-  ++time_.frameCount;
   scenes_->endOfFrame();
 }
 

@@ -10,7 +10,7 @@ struct Time {
 
   float deltaTime = 0.0f;    // seconds of the current frame, at most kMaxDelta
   float time = 0.0f;         // seconds since the engine started (sum of deltaTime)
-  long frameCount = 0;       // frames completed before the current one
+  long frameCount = 0;       // number of the current frame (1 for the first); 0 before any
   int targetFrameRate = 60;  // cap the platform loop honours; 0 = no cap
 };
 

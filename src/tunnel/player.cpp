@@ -1,0 +1,290 @@
+#include "tunnel/player.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "audio/output_volume.h"
+#include "engine/animator/animator.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_clip_request.h"
+#include "engine/audio/audio_source.h"
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/pref_store.h"
+#include "engine/render/particle_system.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+#include "engine/ui/text.h"
+#include "menu/progress_bar.h"
+#include "progression/pref_keys.h"
+#include "tunnel/avatar.h"
+#include "tunnel/pipe.h"
+#include "tunnel/pipe_system.h"
+
+float Player::distanceTraveled = 0.0f;
+float Player::lengthAS = 10.0f;
+bool Player::accelerometer = false;
+
+namespace {
+
+constexpr float kTwoPi = 6.2831855f;
+constexpr float kSteeringStep = 36.0f;  // degrees per steering input
+
+void setActive(engine::GameObject* o, bool active) {
+  if (o != nullptr) {
+    o->setActive(active);
+  }
+}
+
+void setBool(engine::Animator* a, const char* name, bool value) {
+  if (a != nullptr) {
+    a->setBool(name, value);
+  }
+}
+
+void setEmission(engine::ParticleSystem* p, bool on) {
+  if (p != nullptr) {
+    p->emissionEnabled = on;
+  }
+}
+
+}  // namespace
+
+void Player::resetStatics() {
+  distanceTraveled = 0.0f;
+  lengthAS = 10.0f;
+  accelerometer = false;
+}
+
+void Player::awake() {
+  engine::PrefStore& prefs = scene().prefs();
+  const float configuredLength = aso != nullptr && aso->clip() ? aso->clip()->length() : 0.0f;
+  lengthAS = configuredLength;
+  if (prefs.hasKey(PrefKeys::kTToUse.name) &&
+      prefs.getString(PrefKeys::kTToUse.name) != PrefKeys::kDefaultTrack) {
+    if (aso != nullptr) {
+      aso->setClip(nullptr);
+    }
+    startRoutine(GetAudioClip(prefs.getString(PrefKeys::kTToUse.name)));
+  }
+  if (pipeSystem != nullptr) {
+    world = pipeSystem->transform().parent();
+  }
+  if (transform().childCount() > 0) {
+    rotater = transform().child(0);
+  }
+  language = PrefKeys::read(prefs, PrefKeys::kLanguage);
+}
+
+void Player::start() {
+  const std::string levelKey = PrefKeys::levelKey(Actuallevel);
+  if (scene().prefs().hasKey(levelKey)) {
+    max = scene().prefs().getInt(levelKey);
+  }
+  StartGame();
+  if (engine::GameObject* body = scene().find("UFO_body")) {
+    animRotating = body->getComponent<engine::Animator>();
+  }
+  if (model != nullptr) {
+    childrenParticleSytems = model->getComponentsInChildren<engine::ParticleSystem>();
+  }
+}
+
+void Player::StartGame() {
+  distanceTraveled = 0.0f;
+  systemRotation = 0.0f;
+  worldRotation = 0.0f;
+  currentPipe = pipeSystem->SetupFirstPipe();
+  SetupCurrentPipe();
+  setActive(gameOver, false);
+  setActive(canvasAd, false);
+  setActive(ContinueButtonAd, true);
+  setActive(NoMore, false);
+  if (Contador != nullptr) {
+    Contador->setEnabled(false);
+  }
+  setActive(goButton, false);
+  if (StatsFinal != nullptr) {
+    StatsFinal->setEnabled(false);
+  }
+  intentos = 0;
+}
+
+void Player::SetupCurrentPipe() {
+  deltaToRotation = 360.0f / (kTwoPi * currentPipe->CurveRadius());
+  worldRotation += currentPipe->RelativeRotation();
+  if (worldRotation < 0.0f) {
+    worldRotation += 360.0f;
+  } else if (worldRotation >= 360.0f) {
+    worldRotation -= 360.0f;
+  }
+  if (world != nullptr) {
+    world->setLocalRotation(engine::angleAxis(worldRotation, {1, 0, 0}));
+  }
+}
+
+float Player::playbackPosition() const {
+  return aso != nullptr && aso->clip() ? aso->time() : 0.0f;
+}
+
+void Player::update() {
+  if (dieFinal) {
+    return;
+  }
+  const float position = playbackPosition();
+  if (Pb != nullptr && lengthAS > 0.0f) {
+    Pb->BarValue(position / lengthAS);
+  }
+  if (!setFinish && lengthAS - position <= 1.0f) {
+    LevelComplete();
+  }
+
+  const float dt = scene().time().deltaTime;
+  float v = velocity;
+  if (dieStart) {
+    v = velocity;
+  } else if (finish) {
+    v = velocity = min_velocity;
+  } else {
+    const float loudness = OutputVolume != nullptr ? OutputVolume->newScale : 0.0f;
+    v = velocity =
+        min_velocity + (max_velocity - min_velocity) * std::clamp(2.0f * loudness, 0.0f, 1.0f);
+  }
+  distanceTraveled += v * dt * 0.5f;
+  systemRotation += v * dt * deltaToRotation;
+  if (!dieStart && avatar != nullptr && avatar->DistanceTravel != nullptr) {
+    avatar->DistanceTravel->text = std::to_string(static_cast<int>(distanceTraveled));
+  }
+  if (systemRotation >= currentPipe->CurveAngle()) {
+    // The excess is measured on the old segment and carried onto the new one.
+    const float excess = (systemRotation - currentPipe->CurveAngle()) / deltaToRotation;
+    currentPipe = pipeSystem->SetupNextPipe(items);
+    SetupCurrentPipe();
+    systemRotation = excess * deltaToRotation;
+  }
+  pipeSystem->transform().setLocalRotation(engine::angleAxis(systemRotation, {0, 0, 1}));
+  UpdateAvatarRotation();
+}
+
+void Player::UpdateAvatarRotation() {
+  if (dieStart || rotater == nullptr) {
+    return;
+  }
+  const engine::Input& input = scene().input();
+  float a = 0.0f;
+  if (input.touchCount() == 1) {
+    const glm::vec2 p = input.touch(0).position;
+    const glm::vec2 screen = input.screenSize();
+    if (p.y < 0.75f * screen.y) {
+      a = p.x < 0.5f * screen.x ? -1.0f : 1.0f;
+    }
+  }
+  if (accelerometer) {
+    const float x = input.acceleration().x;
+    if (x > 0.1f) {
+      a = 1.0f;
+    } else if (x < -0.1f) {
+      a = -1.0f;
+    }
+  }
+  const float dir = inside ? a : -a;
+
+  if (!engine::rotationsEqual(rotater->localRotation(), _targetRotation)) {
+    t += velocity * 0.5f * scene().time().deltaTime;
+    rotater->setLocalRotation(engine::nlerp(rotater->localRotation(), _targetRotation, t));
+    return;
+  }
+  _targetRotation = _targetRotation * engine::angleAxis(dir * kSteeringStep, {1, 0, 0});
+  t = 0.0f;
+  if (dir == 0.0f) {
+    setBool(m_Animator, "left", false);
+    setBool(m_Animator, "right", false);
+    setEmission(psl, false);
+    setEmission(psr, false);
+  }
+  if (a > 0.0f) {
+    setBool(m_Animator, "right", true);
+    setBool(m_Animator, "left", false);
+    setEmission(psl, true);
+    setEmission(psr, false);
+  }
+  if (a < 0.0f) {
+    setBool(m_Animator, "left", true);
+    setBool(m_Animator, "right", false);
+    setEmission(psl, false);
+    setEmission(psr, true);
+  }
+}
+
+void Player::ActiveSpeed(bool a, float sp) {
+  max_velocity = sp;
+  setEmission(cloud, a);
+}
+
+void Player::deshacelerar() {
+  if (velocity > 0.0f) {
+    velocity -= 0.5f * scene().time().deltaTime;
+  } else {
+    velocity = 0.0f;
+  }
+}
+
+engine::Routine Player::GetAudioClip(std::string cpath) {
+  // The request is released with the routine, also when the run leaves before it ends.
+  engine::AudioClipRequest request(scene().engine(), cpath);
+  request.send();
+  while (!request.isDone()) {
+    co_await engine::nextFrame();
+  }
+  if (request.hasError()) {
+    scene().log().error("track " + cpath + " could not be loaded: " + request.error() +
+                        "; the run goes on without music");
+    co_return;
+  }
+  if (aso != nullptr) {
+    aso->setClip(request.clip());
+    aso->play();
+  }
+  lengthAS = request.clip()->length();
+}
+
+void Player::LevelComplete() {
+  if (avatar != nullptr) {
+    avatar->UpdateText();
+  }
+  setFinish = true;
+  items = false;
+  paused = false;
+  if (StatsFinal != nullptr) {
+    StatsFinal->setEnabled(true);
+  }
+  const int c = avatar != nullptr ? avatar->getPunt() : 0;
+  const int d = static_cast<int>(distanceTraveled);
+  const int score = static_cast<int>(static_cast<unsigned>(c) * static_cast<unsigned>(d));
+  const bool spanish = PrefKeys::isSpanish(language);
+  if (Banner != nullptr) {
+    Banner->text = spanish ? "PISTA COMPLETADA" : "TRACK COMPLETED";
+  }
+  if (StatsFinal != nullptr) {
+    StatsFinal->text = spanish ? "<size=20><b>Resultado:</b></size> \nCubos: " + std::to_string(c) +
+                                     "\nPuntuación: " + std::to_string(score)
+                               : "<size=20><b>Result:</b></size> \nCubes: " + std::to_string(c) +
+                                     "\nScore: " + std::to_string(score);
+  }
+  setActive(canvasAd, false);
+  setActive(canvas, false);
+  setBool(black, "active", true);
+  setActive(gameOver, true);
+  finish = true;
+  saveProgress();
+  dieStart = true;
+}
+
+void Player::saveProgress() {
+  const int d = static_cast<int>(distanceTraveled);
+  if (max < d) {
+    scene().prefs().setInt(PrefKeys::levelKey(Actuallevel), d);
+  }
+}

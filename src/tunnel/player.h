@@ -1,0 +1,117 @@
+#pragma once
+
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/routine.h"
+
+namespace engine {
+class Animator;
+class AudioSource;
+class GameObject;
+class ParticleSystem;
+class Text;
+class Transform;
+}  // namespace engine
+
+class Avatar;
+class LoadScene;
+class OutputVolume;
+class Pipe;
+class PipeSystem;
+class ProgressBar;
+
+// Runs a level: loads the track, builds the tunnel, moves the tunnel past the vehicle at a
+// speed that follows the music's loudness, switches segments, steers in 36-degree steps and
+// notices the end of the track. The vehicle never moves: the chain turns about its z axis by
+// the angle travelled on the current segment and `world` turns about x by the accumulated twist.
+class Player : public engine::Component {
+ public:
+  PipeSystem* pipeSystem = nullptr;
+  float velocity = 3.0f;      // world units per second along the tube's axis
+  float min_velocity = 2.0f;  // at silence
+  float max_velocity = 7.0f;  // at full loudness; changed by ActiveSpeed
+  Pipe* currentPipe = nullptr;
+  static float distanceTraveled;  // half the path travelled; shared by the whole program
+  float deltaToRotation = 0.0f;   // degrees of chain rotation per world unit of path
+  float systemRotation = 0.0f;    // degrees travelled along the current segment
+  float worldRotation = 0.0f;     // accumulated twist, degrees in [0, 360)
+  engine::Transform* world = nullptr;
+  engine::Transform* rotater = nullptr;
+  engine::ParticleSystem* psl = nullptr;  // emits while turning right
+  engine::ParticleSystem* psr = nullptr;  // emits while turning left
+  engine::ParticleSystem* cloud = nullptr;
+  bool dieStart = false;
+  bool dieFinal = false;
+  std::vector<engine::ParticleSystem*> explosion;
+  std::vector<engine::ParticleSystem*> explosionFire;
+  engine::Animator* m_Animator = nullptr;  // "left", "right", "Die"
+  engine::AudioSource* aso = nullptr;      // plays the track; its configured clip is the default
+  static float lengthAS;                   // track length in seconds; shared by the program
+  bool inside = true;                      // false reverses the steering sense
+  engine::Text* Banner = nullptr;
+  engine::Text* AdPopUpText = nullptr;
+  engine::Text* Contador = nullptr;
+  engine::Text* StatsFinal = nullptr;
+  static bool accelerometer;                 // tilt steering on
+  engine::Animator* animRotating = nullptr;  // of the object "UFO_body", if any
+  Avatar* avatar = nullptr;
+  int Actuallevel = 1;
+  int max = 0;  // best distance stored for this level, read at the first frame
+  engine::RoutineHandle FadeIn;
+  engine::RoutineHandle FadeOut;
+  engine::RoutineHandle FadeInOut;
+  engine::Animator* black = nullptr;  // darkening overlay, "active"
+  engine::GameObject* gameOver = nullptr;
+  engine::GameObject* canvas = nullptr;
+  engine::GameObject* canvasAd = nullptr;
+  engine::GameObject* ContinueButtonAd = nullptr;
+  engine::GameObject* NoMore = nullptr;
+  engine::GameObject* goButton = nullptr;
+  LoadScene* ls = nullptr;
+  int intentos = 0;
+  bool paused = false;
+  std::string language;
+  bool adOption = false;
+  bool items = true;
+  bool setFinish = false;
+  bool finish = false;
+  ProgressBar* Pb = nullptr;
+  ::OutputVolume* OutputVolume = nullptr;
+  glm::quat _targetRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  float t = 0.0f;
+  engine::GameObject* model = nullptr;
+  std::vector<engine::ParticleSystem*> childrenParticleSytems;
+  bool loaded = false;
+
+  // Creation: chooses the track from "TToUse", finds world and rotater, reads the language.
+  void awake() override;
+  // First frame: best distance, StartGame, "UFO_body", the model's particle systems.
+  void start() override;
+  void update() override;
+
+  void StartGame();
+  void SetupCurrentPipe();
+  void UpdateAvatarRotation();
+  // Sets max_velocity to sp and switches the cloud particles.
+  void ActiveSpeed(bool a, float sp);
+  // One frame of braking during a crash countdown.
+  void deshacelerar();
+  float getDistance() const { return distanceTraveled; }
+  float getSoundLength() const { return lengthAS; }
+  // Loads the track at cpath ("file:///" + absolute path) and starts it.
+  engine::Routine GetAudioClip(std::string cpath);
+
+  // Track completion: result panel, best distance saved, no more items.
+  void LevelComplete();
+  // Stores the run's distance under "Level" + Actuallevel when it beats the stored best.
+  void saveProgress();
+
+  // Program-start values of the statics.
+  static void resetStatics();
+
+ private:
+  float playbackPosition() const;
+};
