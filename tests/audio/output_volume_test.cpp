@@ -1,0 +1,190 @@
+#include "audio/output_volume.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/headless_audio_backend.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "support/headless_engine.h"
+
+namespace {
+
+using testing_support::HeadlessEngine;
+
+TEST(OutputVolume, NearestPowerOfTwo) {
+  const std::pair<int, int> cases[] = {{256, 256}, {300, 256}, {1000, 1024}, {384, 512},
+                                       {3, 4},     {1, 1},     {0, 1},       {-5, 1},
+                                       {700, 512}, {800, 1024}};
+  for (auto [n, expected] : cases) {
+    EXPECT_EQ(OutputVolume::nearestPowerOfTwo(n), expected) << n;
+  }
+}
+
+// A follower whose measurement is fed by hand (isEnabled false keeps newValue as set).
+struct FollowerFixture : ::testing::Test {
+  HeadlessEngine h;
+  OutputVolume* ov = nullptr;
+  void SetUp() override {
+    h.scene().beginBuild();
+    ov = &h.scene().createObject("analyzer").addComponent<OutputVolume>();
+    ov->outputType = OutputVolume::OutputType::ObjectPosition;
+    ov->isEnabled = false;
+    h.scene().endBuild();
+  }
+  std::vector<float> follow(float value, int frames) {
+    ov->newValue = value;
+    std::vector<float> out;
+    for (int i = 0; i < frames; ++i) {
+      h.frames(1);
+      out.push_back(ov->newScale);
+    }
+    return out;
+  }
+};
+
+TEST_F(FollowerFixture, AttackAndDecayWithTheCreationDefaults) {
+  const float r = 0.4f;
+  auto up = follow(r, 3);
+  EXPECT_NEAR(up[0], 0.75f * r, 1e-6f);
+  EXPECT_NEAR(up[1], 15.0f / 16.0f * r, 1e-6f);
+  EXPECT_NEAR(up[2], 63.0f / 64.0f * r, 1e-6f);
+  follow(r, 60);  // settle at L = r
+  auto down = follow(0.0f, 10);
+  EXPECT_NEAR(down[0], 0.75f * ov->newScale / std::pow(0.75f, 10.0f), 1e-4f);
+  EXPECT_NEAR(down[9], r * std::pow(0.75f, 10.0f), 1e-4f);  // about 0.056 L
+  EXPECT_EQ(ov->outputValue(), ov->newScale);
+}
+
+TEST_F(FollowerFixture, DampFactorsOutsideZeroToOneAreClamped) {
+  ov->attackDamp = 3.0f;
+  EXPECT_FLOAT_EQ(follow(0.3f, 1)[0], 0.3f);  // follows at once
+  ov->decayDamp = -1.0f;
+  EXPECT_FLOAT_EQ(follow(0.1f, 5)[4], 0.3f);  // never falls
+  ov->decayDamp = 0.25f;
+  ov->attackDamp = 0.0f;
+  follow(0.0f, 100);
+  const float low = ov->newScale;
+  EXPECT_FLOAT_EQ(follow(0.5f, 5)[4], low);  // never rises
+}
+
+TEST_F(FollowerFixture, OutputsOfTheOwnObjectAndTheMaterial) {
+  follow(0.6f, 100);  // newScale ≈ 0.6: every doubled mapping is already full
+  const float s = ov->newScale;
+  EXPECT_NEAR(ov->transform().localPosition().z, -90.0f * s, 1e-3f);  // not doubled
+
+  auto& a = h.scene().createObject("a");
+  auto& b = h.scene().createObject("b");
+  ov->outputType = OutputVolume::OutputType::ObjectScale;
+  ov->prfabs = {&a, &b};
+  h.frames(1);
+  EXPECT_FLOAT_EQ(a.transform().localScale().x, 1.5f);
+  EXPECT_FLOAT_EQ(b.transform().localScale().y, 1.5f);
+
+  ov->outputType = OutputVolume::OutputType::ColorMaterial;
+  ov->material = std::make_shared<engine::Material>();
+  ov->MinColor = {0.0f, 0.0f, 0.0f, 1.0f};
+  ov->MaxColor = {1.0f, 0.5f, 0.0f, 1.0f};
+  h.frames(1);
+  const glm::vec4 emission = ov->material->color("_EmissionColor");
+  EXPECT_FLOAT_EQ(emission.r, 5.0f);  // full colour times the top intensity
+  EXPECT_FLOAT_EQ(emission.g, 2.5f);
+  EXPECT_FALSE(ov->material->hasColor("_MKGlowColor"));
+  ov->mkMat = true;
+  h.frames(1);
+  EXPECT_EQ(ov->material->color("_MKGlowColor"), emission);
+  EXPECT_EQ(ov->material->color("_MKGlowTexColor"), emission);
+
+  ov->outputType = OutputVolume::OutputType::ObjectRotation;
+  ov->LockedRotation = true;
+  ov->valueMultiplier = {0.0f, 0.0f, 45.0f};
+  h.frames(1);
+  EXPECT_NEAR(ov->transform().localEulerAngles().z, 90.0f * ov->newScale, 1e-2f);
+}
+
+TEST(OutputVolumeBar, ScalesTheBarAndColoursIt) {
+  HeadlessEngine h;
+  engine::Template barTemplate{"bar", [](engine::Scene& s) -> engine::GameObject& {
+                                 auto& root = s.createObject("bar");
+                                 auto& body = s.createObject("body", &root.transform());
+                                 body.addComponent<engine::MeshRenderer>().setSharedMaterial(
+                                     std::make_shared<engine::Material>());
+                                 return root;
+                               }};
+  h.scene().beginBuild();
+  auto& ov = h.scene().createObject("analyzer").addComponent<OutputVolume>();
+  ov.isEnabled = false;
+  ov.prefab = barTemplate;
+  ov.useColorGradient = true;
+  ov.colorCurve = [](float x) { return 2.0f * x; };
+  h.scene().endBuild();
+  h.frames(1);
+  ASSERT_NE(ov.bar, nullptr);
+  ASSERT_NE(ov.mat, nullptr);
+  EXPECT_EQ(ov.mat->color("_Color1"), ov.MinColor);
+  EXPECT_EQ(ov.mat->color("_Color2"), ov.MaxColor);
+  ov.newValue = 0.2f;
+  h.frames(1);
+  EXPECT_FLOAT_EQ(ov.barT->localScale().y, ov.newScale);
+  EXPECT_FLOAT_EQ(ov.mat->getFloat("_Val"), 2.0f * ov.newScale);  // damp 1: the raw curve value
+  ov.colorAttackDamp = 0.5f;
+  const float before = ov.oldColorVal;
+  h.frames(1);
+  EXPECT_FLOAT_EQ(ov.mat->getFloat("_Val"), before + (2.0f * ov.newScale - before) * 0.5f);
+}
+
+TEST(OutputVolumeBar, ABarWithoutRendererOrImageWarnsAndStillScales) {
+  HeadlessEngine h;
+  engine::Template plain{"plain", [](engine::Scene& s) -> engine::GameObject& {
+                           auto& root = s.createObject("bar");
+                           s.createObject("empty", &root.transform());
+                           return root;
+                         }};
+  h.scene().beginBuild();
+  auto& ov = h.scene().createObject("analyzer").addComponent<OutputVolume>();
+  ov.isEnabled = false;
+  ov.prefab = plain;
+  ov.useColorGradient = true;
+  h.scene().endBuild();
+  h.frames(1);
+  EXPECT_FALSE(ov.materialColourCanBeUsed);
+  EXPECT_TRUE(h.logContains("The Bar Prefab you're using doesn't have a Renderer or Image"));
+  ov.newValue = 0.3f;
+  h.frames(1);
+  EXPECT_GT(ov.barT->localScale().y, 0.0f);
+}
+
+TEST(OutputVolumeMeasure, ReadsItsSourceOnlyOrTheWholeMix) {
+  HeadlessEngine h;
+  engine::HeadlessAudioBackend::install(h.engine());
+  // Constant-amplitude clips: the RMS of any block is the amplitude.
+  auto dc = [](float a) {
+    return engine::AudioClip::fromPcm("dc", 2, 44100, std::vector<float>(44100 * 4, a));
+  };
+  h.scene().beginBuild();
+  auto& music = h.scene().createObject("music").addComponent<engine::AudioSource>();
+  music.setClip(dc(0.25f));
+  music.playOnAwake = true;
+  auto& boom = h.scene().createObject("boom").addComponent<engine::AudioSource>();
+  boom.setClip(dc(0.5f));
+  boom.playOnAwake = true;
+  auto& ov = h.scene().createObject("follower").addComponent<OutputVolume>();
+  ov.audioSource = &music;
+  ov.outputType = OutputVolume::OutputType::ObjectPosition;
+  auto& mix = h.scene().createObject("mix").addComponent<OutputVolume>();
+  mix.sourceType = OutputVolume::SourceType::AudioListener;
+  mix.outputType = OutputVolume::OutputType::ObjectPosition;
+  h.scene().endBuild();
+  h.frames(30);
+  EXPECT_NEAR(ov.newValue, 0.25f, 1e-4f);  // the loud second source is not in this read
+  EXPECT_NEAR(mix.newValue, 0.75f, 1e-3f);
+  music.pause();
+  h.frames(30);
+  EXPECT_EQ(ov.newValue, 0.0f);
+  EXPECT_LT(ov.newScale, 0.01f);
+}
+
+}  // namespace
