@@ -1,0 +1,202 @@
+#include "platform/gl/gl_renderer.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/render/bloom_effect.h"
+#include "engine/render/glow_effect.h"
+#include "engine/render/image_effect.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "platform/gl/asset_locator.h"
+#include "platform/gl/screenshot.h"
+#include "support/headless_engine.h"
+
+namespace {
+
+constexpr int kSize = 64;
+
+// Turns the image black and white through the game's filter shader.
+struct GreyEffect : engine::ImageEffect {
+  void render(const engine::RenderTexture& source, const engine::RenderTexture& destination,
+              engine::RenderTargets& targets) override {
+    engine::Material m("Hidden/BWDiffuse");
+    m.setFloat("_bwBlend", 1.0f);
+    targets.blit(source, destination, &m);
+  }
+};
+
+// A hidden window with a GL 3.3 core context, a renderer and a camera at the origin looking +z.
+class GlRendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      GTEST_SKIP() << "no video driver: " << SDL_GetError();
+    }
+    video_ = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window_ = SDL_CreateWindow("test", 0, 0, kSize, kSize, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window_, nullptr) << SDL_GetError();
+    context_ = SDL_GL_CreateContext(window_);
+    ASSERT_NE(context_, nullptr) << SDL_GetError();
+    renderer = std::make_unique<platform::GlRenderer>(h.engine().log());
+    ASSERT_TRUE(renderer->init(platform::findAssetsDir()));
+    auto& camObject = h.scene().createObject("camera");
+    camera = &camObject.addComponent<engine::Camera>();
+    camera->backgroundColor = glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
+  }
+  void TearDown() override {
+    renderer.reset();
+    if (context_ != nullptr) SDL_GL_DeleteContext(context_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  // A rectangle facing the camera at depth z, from x0 to x1 and y0 to y1 (world units).
+  engine::MeshRenderer& quad(const std::string& shader, float x0, float x1, bool reversed = false) {
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->name = "quad";
+    mesh->setVertices({{x0, -10, 5}, {x1, -10, 5}, {x0, 10, 5}, {x1, 10, 5}});
+    mesh->setTriangles(reversed ? std::vector<int>{0, 1, 2, 2, 1, 3}
+                                : std::vector<int>{0, 2, 1, 1, 2, 3});
+    mesh->setUv({{0, 0}, {1, 0}, {0, 1}, {1, 1}});
+    mesh->recalculateNormals();
+    auto& r = h.scene().createObject("quad").addComponent<engine::MeshRenderer>();
+    r.mesh = mesh;
+    r.setSharedMaterial(std::make_shared<engine::Material>(shader));
+    return r;
+  }
+  void draw() { renderer->render(h.engine(), {kSize, kSize}); }
+  glm::vec4 pixel(int x, int y) {
+    unsigned char p[4] = {};
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f;
+  }
+  static void expectColor(const glm::vec4& got, const glm::vec3& want) {
+    EXPECT_NEAR(got.r, want.r, 0.02f);
+    EXPECT_NEAR(got.g, want.g, 0.02f);
+    EXPECT_NEAR(got.b, want.b, 0.02f);
+  }
+
+  testing_support::HeadlessEngine h;
+  std::unique_ptr<platform::GlRenderer> renderer;
+  engine::Camera* camera = nullptr;
+
+ private:
+  bool video_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+};
+
+TEST_F(GlRendererTest, MaterialPropertiesReachTheirUniformsAndUnsetOnesKeepTheShaderDefault) {
+  auto& red = quad("unlit", -10, 0);
+  red.material().setColor("_Color", glm::vec4(1, 0, 0, 1));
+  quad("unlit", 0, 10);  // no _Color: the shader's white, not the red of the draw before
+  draw();
+  expectColor(pixel(16, 32), {1, 0, 0});
+  expectColor(pixel(48, 32), {1, 1, 1});
+  red.material().setColor("_Color", glm::vec4(0, 1, 0, 1));
+  red.material().setInt("_Unused", 3);  // properties the shader lacks are ignored
+  draw();
+  expectColor(pixel(16, 32), {0, 1, 0});
+  EXPECT_FALSE(h.logContains("GL error"));
+}
+
+TEST_F(GlRendererTest, OnlyFrontFacesAreDrawnAndTheBackgroundIsTheCamerasColour) {
+  quad("unlit", -10, 0, /*reversed=*/true);
+  quad("unlit", 0, 10);
+  draw();
+  expectColor(pixel(16, 32), {0, 0, 1});
+  expectColor(pixel(48, 32), {1, 1, 1});
+}
+
+TEST_F(GlRendererTest, ARebuiltMeshUpdatesItsGpuCopy) {
+  auto& r = quad("unlit", -10, 10);
+  draw();
+  expectColor(pixel(32, 32), {1, 1, 1});
+  const long uploads = renderer->stats().meshUploads;
+  draw();
+  EXPECT_EQ(renderer->stats().meshUploads, uploads);  // unchanged mesh: no upload
+  r.mesh->setColors(std::vector<glm::vec4>(4, glm::vec4(1, 1, 0, 1)));
+  draw();
+  EXPECT_EQ(renderer->stats().meshUploads, uploads + 1);
+  expectColor(pixel(32, 32), {1, 1, 0});
+  // Moving the wall out of view by rebuilding its vertices shows the background.
+  r.mesh->setVertices({{20, -10, 5}, {30, -10, 5}, {20, 10, 5}, {30, 10, 5}});
+  draw();
+  expectColor(pixel(32, 32), {0, 0, 1});
+}
+
+TEST_F(GlRendererTest, BadMeshesAndBrokenShadersAreLoggedAndStillDrawSomething) {
+  EXPECT_FALSE(renderer->shaders().add("broken",
+                                       "#vertex\nvoid main() { nonsense; }\n"
+                                       "#fragment\nvoid main() {}\n"));
+  EXPECT_TRUE(h.logContains("shader broken does not compile"));
+  EXPECT_TRUE(h.logContains("vertex stage"));
+  EXPECT_FALSE(renderer->shaderSupported("broken"));
+  auto& r = quad("broken", -10, 10);
+  r.material().setColor("_Color", glm::vec4(1, 0, 0, 1));
+  auto& bad = quad("unlit", -10, 10);
+  bad.mesh->setTriangles({0, 2, 99});
+  draw();
+  expectColor(pixel(32, 32), {1, 0, 0});  // the plain shader honours _Color
+  EXPECT_TRUE(h.logContains("shader \"broken\" is not available"));
+  EXPECT_TRUE(h.logContains("mesh \"quad\": a triangle uses a vertex index out of range"));
+}
+
+TEST_F(GlRendererTest, ImageEffectsRunThroughOffscreenTargets) {
+  auto& r = quad("unlit", -10, 10);
+  r.material().setColor("_Color", glm::vec4(1, 0, 0, 1));
+  camera->gameObject().addComponent<GreyEffect>();
+  draw();
+  const glm::vec4 p = pixel(32, 32);
+  EXPECT_NEAR(p.r, 0.299f, 0.02f);
+  EXPECT_NEAR(p.g, p.r, 0.01f);
+  EXPECT_NEAR(p.b, p.r, 0.01f);
+
+  // The full chain of the game's effects leaves no GL error and no target out.
+  auto& bright = quad("glow", -1, 1);
+  bright.material().setColor("_MKGlowColor", glm::vec4(4, 4, 4, 1));
+  camera->gameObject().addComponent<engine::GlowEffect>();
+  camera->gameObject().addComponent<engine::BloomEffect>();
+  draw();
+  draw();
+  EXPECT_GT(renderer->stats().blits, 5);
+  EXPECT_FALSE(h.logContains("GL error"));
+  EXPECT_FALSE(h.logContains("render targets past the frame"));
+  EXPECT_FALSE(h.logContains("not available"));
+}
+
+TEST_F(GlRendererTest, ParticlesAreDrawnAsCameraFacingQuads) {
+  h.scene().beginBuild();
+  auto& ps = h.scene().createObject("fx").addComponent<engine::ParticleSystem>();
+  ps.playOnAwake = false;
+  ps.startSpeed = {0.0f, 0.0f};
+  ps.startSize = {4.0f, 4.0f};
+  ps.startColor = glm::vec4(1, 0, 0, 1);
+  h.scene().endBuild();
+  ps.transform().setPosition({0, 0, 5});
+  ps.emit(1);
+  draw();
+  EXPECT_EQ(renderer->stats().particles, 1);
+  const glm::vec4 centre = pixel(32, 32);
+  EXPECT_GT(centre.r, 0.5f);  // red added onto the blue background
+  EXPECT_GT(centre.b, 0.9f);
+  expectColor(pixel(2, 2), {0, 0, 1});
+}
+
+TEST_F(GlRendererTest, TheScreenshotHoldsTheFramebuffer) {
+  quad("unlit", -10, 10);
+  draw();
+  testing_support::TempDir dir;
+  std::string error;
+  EXPECT_TRUE(platform::saveFramebufferPng(dir.file("f.png"), kSize, kSize, &error)) << error;
+  EXPECT_GT(std::filesystem::file_size(dir.file("f.png")), 50u);
+}
+
+}  // namespace
