@@ -1,7 +1,13 @@
 #include "content/game_statics.h"
 
+#include "tunnel/generator.h"
+#include "tunnel/player.h"
+
 namespace content {
 
-void resetGameStatics() {}
+void resetGameStatics() {
+  Generator::x = -1, Generator::v = 0, Generator::vv = 0, Generator::ii = 0;
+  Player::resetStatics();
+}
 
 }  // namespace content

@@ -1,0 +1,279 @@
+#include "tunnel/player.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "player_rig.h"
+
+namespace {
+
+using tunnel_testing::PlayerRig;
+
+constexpr float kDt = 1.0f / 60.0f;
+
+TEST(Player, SpeedFollowsTheLoudnessAndActiveSpeed) {
+  PlayerRig rig;
+  const struct {
+    float loudness;
+    float speed;
+  } cases[] = {{0.0f, 2.0f}, {0.25f, 4.5f}, {0.5f, 7.0f}, {0.9f, 7.0f}, {0.1f, 3.0f}};
+  for (const auto& c : cases) {
+    rig.setLoudness(c.loudness);
+    rig.frame();
+    rig.frame();
+    EXPECT_NEAR(rig.player().velocity, c.speed, 1e-5f) << c.loudness;
+  }
+  rig.player().ActiveSpeed(true, 15.0f);
+  rig.setLoudness(1.0f);
+  rig.frame();
+  rig.frame();
+  EXPECT_NEAR(rig.player().velocity, 15.0f, 1e-5f);
+  rig.player().ActiveSpeed(false, 10.0f);
+  rig.frame();
+  EXPECT_NEAR(rig.player().velocity, 10.0f, 1e-5f);  // not the configured 7
+}
+
+TEST(Player, DistanceIsHalfThePathAndTheLabelShowsItTruncated) {
+  PlayerRig rig;
+  rig.setLoudness(0.0f);  // 2 units a second
+  rig.frame();
+  const float before = Player::distanceTraveled;
+  for (int i = 0; i < 150; ++i) {
+    rig.frame(1.0f / 30.0f);  // 10 world units of travel in 5 s
+  }
+  EXPECT_NEAR(Player::distanceTraveled - before, 5.0f, 1e-3f);
+  EXPECT_EQ(rig.distanceLabel().text, std::to_string(static_cast<int>(Player::distanceTraveled)));
+  EXPECT_EQ(rig.player().getDistance(), Player::distanceTraveled);
+}
+
+// Path along the centre line: the arcs of the segments left behind plus the part of the
+// current one. It must grow by v·dt every frame, switch frames included.
+TEST(Player, SegmentSwitchKeepsTheExcessAcrossDifferentRadii) {
+  PlayerRig::Options options;
+  options.config = tunnel_testing::smallConfig(10, 3, 6, 2.0f, 9.0f, 4, 0);
+  PlayerRig rig(options);
+  rig.setLoudness(0.5f);
+  rig.frame();
+  rig.frame();
+  Player& p = rig.player();
+  double path = 0.0;
+  Pipe* current = p.currentPipe;
+  double lastPosition = p.systemRotation / p.deltaToRotation;
+  int switches = 0;
+  for (int i = 0; i < 600; ++i) {
+    const float oldDelta = p.deltaToRotation;
+    const float oldArc = current->CurveAngle() / oldDelta;
+    rig.frame(kDt);
+    if (p.currentPipe != current) {
+      ++switches;
+      path += oldArc - lastPosition;
+      current = p.currentPipe;
+      lastPosition = 0.0;
+    }
+    const double position = p.systemRotation / p.deltaToRotation;
+    path += position - lastPosition;
+    lastPosition = position;
+    ASSERT_NEAR(path, (i + 1) * 7.0 * kDt, 1e-3 * (1 + i * 0.01)) << "frame " << i;
+  }
+  EXPECT_GT(switches, 10);
+}
+
+TEST(Player, AtMostOneSwitchPerFrame) {
+  PlayerRig::Options options;
+  options.config = tunnel_testing::smallConfig(10, 1, 1, 2.0f, 2.0f, 4, 0);  // 0.5-unit segments
+  PlayerRig rig(options);
+  rig.frame();
+  Player& p = rig.player();
+  p.ActiveSpeed(false, 600.0f);  // 10 units a frame at full loudness
+  rig.setLoudness(1.0f);
+  rig.frame();
+  const int before = rig.chain().NPipes;
+  rig.frame(kDt);
+  EXPECT_EQ(rig.chain().NPipes, before + 1);
+  EXPECT_GE(p.systemRotation, p.currentPipe->CurveAngle());  // still past the end: next frame
+}
+
+TEST(Player, WorldRotationWrapsOnceIntoZeroTo360) {
+  PlayerRig rig;
+  rig.frame();
+  Player& p = rig.player();
+  for (int i = 0; i < 400; ++i) {
+    rig.setLoudness(0.5f);
+    rig.frame(0.1f);
+    ASSERT_GE(p.worldRotation, 0.0f);
+    ASSERT_LT(p.worldRotation, 360.0f);
+  }
+  // A twist of 360 or more is reduced only once (curveSegmentCount 12 allows up to 396).
+  p.worldRotation = 300.0f;
+  Pipe* pipe = p.currentPipe;
+  const float twist = pipe->RelativeRotation();
+  p.SetupCurrentPipe();
+  const float expected = 300.0f + twist >= 360.0f ? 300.0f + twist - 360.0f : 300.0f + twist;
+  EXPECT_FLOAT_EQ(p.worldRotation, expected);
+}
+
+// One 36-degree step about x, as the steering builds it.
+glm::quat step(float degrees) { return engine::angleAxis(degrees, {1, 0, 0}); }
+
+TEST(Player, SteeringTouchRules) {
+  const struct {
+    std::vector<engine::Touch> touches;
+    float expectedStep;
+    const char* what;
+  } cases[] = {
+      {{engine::Touch{0, {100, 100}, {}, {}}}, -36.0f, "left half turns left"},
+      {{engine::Touch{0, {1000, 100}, {}, {}}}, 36.0f, "right half turns right"},
+      {{engine::Touch{0, {640, 100}, {}, {}}}, 36.0f, "the exact centre line steers right"},
+      {{engine::Touch{0, {100, 600}, {}, {}}}, 0.0f, "the top quarter does not steer"},
+      {{engine::Touch{0, {100, 100}, {}, {}}, engine::Touch{1, {1000, 100}, {}, {}}},
+       0.0f,
+       "two fingers do not steer"},
+      {{}, 0.0f, "no touch"},
+  };
+  for (const auto& c : cases) {
+    PlayerRig rig;
+    rig.frame();
+    rig.input().setTouches(c.touches);
+    rig.frame();
+    EXPECT_TRUE(engine::rotationsEqual(rig.player()._targetRotation, step(c.expectedStep)))
+        << c.what;
+  }
+}
+
+TEST(Player, ATurnCompletesItsStepAndIgnoresInputMeanwhile) {
+  PlayerRig rig;
+  rig.frame();
+  Player& p = rig.player();
+  rig.touch(1000, 100);
+  rig.frame();
+  ASSERT_TRUE(engine::rotationsEqual(p._targetRotation, step(36)));
+  rig.touch(100, 100);  // changed mind mid-turn: ignored
+  rig.frame();
+  EXPECT_TRUE(engine::rotationsEqual(p._targetRotation, step(36)));
+  rig.release();  // a released touch still completes the step
+  int frames = 0;
+  while (!engine::rotationsEqual(p.rotater->localRotation(), p._targetRotation) && frames < 600) {
+    rig.frame();
+    ++frames;
+  }
+  EXPECT_LT(frames, 600);
+  rig.frame();  // the frame after completion reads input again: none, so the target stays
+  EXPECT_TRUE(engine::rotationsEqual(p._targetRotation, step(36)));
+  EXPECT_TRUE(engine::rotationsEqual(p.rotater->localRotation(), step(36)));
+}
+
+TEST(Player, TiltOverridesTouchOnlyWhenOn) {
+  PlayerRig rig;
+  rig.frame();
+  rig.touch(100, 100);  // left
+  rig.input().setAcceleration({0.5f, 0.0f, 0.0f});
+  Player::accelerometer = false;
+  rig.frame();
+  EXPECT_TRUE(engine::rotationsEqual(rig.player()._targetRotation, step(-36)));
+
+  PlayerRig tilted;
+  tilted.frame();
+  Player::accelerometer = true;
+  tilted.touch(100, 100);
+  tilted.input().setAcceleration({0.5f, 0.0f, 0.0f});
+  tilted.frame();
+  EXPECT_TRUE(engine::rotationsEqual(tilted.player()._targetRotation, step(36)));
+  Player::accelerometer = false;
+}
+
+TEST(Player, InsideFalseReversesTheSteering) {
+  PlayerRig rig;
+  rig.player().inside = false;
+  rig.frame();
+  rig.touch(1000, 100);
+  rig.frame();
+  EXPECT_TRUE(engine::rotationsEqual(rig.player()._targetRotation, step(-36)));
+}
+
+TEST(Player, TrackEndFiresOnceWithOneSecondLeft) {
+  PlayerRig::Options options;
+  options.clipSeconds = 3.0f;
+  PlayerRig rig(options);
+  rig.frame();
+  EXPECT_FLOAT_EQ(Player::lengthAS, 3.0f);
+  for (int i = 0; i < 300 && !rig.player().setFinish; ++i) {
+    rig.frame();
+  }
+  ASSERT_TRUE(rig.player().setFinish);
+  EXPECT_GE(rig.track().time(), 2.0f - 2 * kDt);
+  EXPECT_LE(rig.track().time(), 2.0f + 2 * kDt);
+  EXPECT_EQ(rig.banner().text, "TRACK COMPLETED");
+  EXPECT_TRUE(rig.player().finish);
+  EXPECT_FALSE(rig.player().items);
+  rig.banner().text = "marker";
+  for (int i = 0; i < 120; ++i) {
+    rig.frame();
+  }
+  EXPECT_EQ(rig.banner().text, "marker");  // not handled a second time
+}
+
+TEST(Player, PreferencesAndTheirFallbacks) {
+  PlayerRig plain;
+  plain.frame();
+  EXPECT_EQ(plain.player().language, "English");
+  EXPECT_EQ(plain.player().max, 0);
+  EXPECT_TRUE(plain.track().isPlaying());  // "TToUse" absent: the configured clip plays
+
+  PlayerRig::Options options;
+  options.prefs = [](engine::PrefStore& p) {
+    p.setString("Language", "Spanish");
+    p.setInt("Level2", 321);
+    p.setString("TToUse", "Default");
+  };
+  PlayerRig set(options);
+  set.frame();
+  EXPECT_EQ(set.player().language, "Spanish");
+  EXPECT_EQ(set.player().max, 321);
+  EXPECT_TRUE(set.track().isPlaying());
+}
+
+TEST(Player, AnUnusableTrackLeavesTheRunGoingWithoutMusic) {
+  const char* locations[] = {"file:///no/such/track.ogg", "http://example.com/a.mp3",
+                             "relative/path.ogg", "file:///tmp"};
+  for (const char* location : locations) {
+    PlayerRig::Options options;
+    options.prefs = [location](engine::PrefStore& p) { p.setString("TToUse", location); };
+    PlayerRig rig(options);
+    for (int i = 0; i < 120; ++i) {
+      rig.frame();
+    }
+    EXPECT_TRUE(rig.h().logContains("could not be loaded")) << location;
+    EXPECT_EQ(rig.track().clip(), nullptr) << location;
+    EXPECT_FALSE(rig.player().setFinish) << location;  // the configured length still counts
+    EXPECT_GT(Player::distanceTraveled, 1.0f) << location;
+  }
+}
+
+TEST(Player, BestDistanceIsWrittenOnlyWhenBeaten) {
+  PlayerRig::Options options;
+  options.prefs = [](engine::PrefStore& p) { p.setInt("Level2", 10); };
+  PlayerRig rig(options);
+  rig.frame();
+  Player::distanceTraveled = 10.9f;  // truncates to the stored best: nothing written
+  rig.player().saveProgress();
+  EXPECT_EQ(rig.h().engine().prefs().getInt("Level2"), 10);
+  Player::distanceTraveled = 11.2f;
+  rig.player().saveProgress();
+  EXPECT_EQ(rig.h().engine().prefs().getInt("Level2"), 11);
+}
+
+TEST(Player, BrakingLowersTheHeldSpeedToZero) {
+  PlayerRig rig;
+  rig.frame();
+  Player& p = rig.player();
+  p.dieStart = true;  // a crash holds the speed; only braking changes it
+  p.velocity = 0.6f;
+  for (int i = 0; i < 200; ++i) {
+    p.deshacelerar();
+    rig.frame(0.1f);
+  }
+  EXPECT_EQ(p.velocity, 0.0f);
+}
+
+}  // namespace
