@@ -1,14 +1,17 @@
 #include "content/scene_registry.h"
 
 #include "content/render_check_scene.h"
+#include "content/tunnel/tunnel_preview.h"
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
 
 namespace content {
 
-void registerScenes(engine::SceneManager& scenes) {
+void registerScenes(engine::SceneManager& scenes, const RunOptions& runOptions) {
   registerRenderCheckScenes(scenes);
   scenes.registerScene(kStartScene, [](engine::Scene& scene) { scene.createObject("Start"); });
+  scenes.registerScene(kTunnelPreviewScene, buildTunnelPreviewScene);
+  registerLevelScenes(scenes, runOptions);
 }
 
 }  // namespace content

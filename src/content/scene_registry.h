@@ -1,8 +1,6 @@
 #pragma once
 
-namespace engine {
-class SceneManager;
-}
+#include "content/levels/level_scene.h"
 
 namespace content {
 
@@ -10,6 +8,6 @@ namespace content {
 inline constexpr const char* kStartScene = "Start";
 
 // Registers every scene of the game under its name.
-void registerScenes(engine::SceneManager& scenes);
+void registerScenes(engine::SceneManager& scenes, const RunOptions& runOptions = {});
 
 }  // namespace content

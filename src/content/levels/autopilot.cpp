@@ -1,0 +1,121 @@
+#include "content/levels/autopilot.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/scene.h"
+#include "tunnel/pipe.h"
+#include "tunnel/pipe_item.h"
+#include "tunnel/pipe_system.h"
+#include "tunnel/player.h"
+
+namespace content {
+namespace {
+
+constexpr float kStep = 36.0f;
+
+bool isHazard(const std::string& tag) {
+  return tag == "ObsBad" || tag == "ObsBadFIre" || tag == "ObsBadRay" || tag == "ObsCrazy";
+}
+
+// The strongest tag in an item's subtree: hazards win over cubes.
+int itemValue(const engine::GameObject& o) {
+  if (isHazard(o.tag())) {
+    return -1;
+  }
+  int value = o.tag() == "Obstacle" ? 1 : 0;
+  for (engine::Transform* c : o.transform().children()) {
+    const int v = itemValue(c->gameObject());
+    if (v < 0) {
+      return -1;
+    }
+    value = std::max(value, v);
+  }
+  return value;
+}
+
+int wrapLane(int lane, int lanes) { return ((lane % lanes) + lanes) % lanes; }
+
+}  // namespace
+
+void Autopilot::awake() {
+  hook_ = scene().engine().addFrameHook([this] { steer(); });
+}
+
+void Autopilot::onDestroy() { scene().engine().removeFrameHook(hook_); }
+
+int Autopilot::targetLane() const {
+  const glm::quat q = player->_targetRotation;
+  const float degrees = 2.0f * std::atan2(q.x, q.w) * 57.295776f;
+  return wrapLane(static_cast<int>(std::lround(degrees / kStep)), lanes);
+}
+
+int Autopilot::chooseLane() const {
+  std::vector<float> score(static_cast<size_t>(lanes), 0.0f);
+  const PipeSystem* chain = player->pipeSystem;
+  for (size_t i = 1; i < chain->pipes.size(); ++i) {
+    for (engine::Transform* child : chain->pipes[i]->transform().children()) {
+      engine::GameObject& item = child->gameObject();
+      const PipeItem* placed = item.getComponent<PipeItem>();
+      if (placed == nullptr || placed->rotater == nullptr || item.pendingDestroy()) {
+        continue;
+      }
+      const int value = itemValue(item);
+      if (value == 0) {
+        continue;
+      }
+      // The vehicle is at the origin looking along +x; lane θ sits at (0, -cos θ, -sin θ).
+      const glm::vec3 p = placed->rotater->transform().position();
+      if (p.x < -0.5f || p.x > lookAhead) {
+        continue;
+      }
+      const float angle = std::atan2(-p.z, -p.y) * 57.295776f;
+      const int lane = wrapLane(static_cast<int>(std::lround(angle / kStep)), lanes);
+      const float nearness = 1.0f / (1.0f + 0.15f * std::max(p.x, 0.0f));
+      score[static_cast<size_t>(lane)] += value < 0 ? -10.0f * nearness : nearness;
+    }
+  }
+  const int here = targetLane();
+  int best = here;
+  float bestScore = score[static_cast<size_t>(here)];
+  for (int offset = -2; offset <= 2; ++offset) {
+    const int lane = wrapLane(here + offset, lanes);
+    // Each step away costs a little, so the vehicle only moves for a reason.
+    const float s = score[static_cast<size_t>(lane)] - 0.3f * static_cast<float>(std::abs(offset));
+    if (s > bestScore + 1e-4f) {
+      best = lane;
+      bestScore = s;
+    }
+  }
+  return best;
+}
+
+void Autopilot::steer() {
+  if (player == nullptr || player->pipeSystem == nullptr || player->pipeSystem->pipes.empty() ||
+      player->currentPipe == nullptr || player->dieStart) {
+    return;
+  }
+  engine::Input& input = scene().input();
+  const int here = targetLane();
+  const int want = chooseLane();
+  int diff = wrapLane(want - here, lanes);
+  if (diff > lanes / 2) {
+    diff -= lanes;
+  }
+  if (diff == 0) {
+    input.setTouches({});
+    return;
+  }
+  // A left touch turns by -36 degrees for a vehicle inside the tube.
+  const bool left = (diff < 0) == player->inside;
+  const glm::vec2 screen = input.screenSize();
+  input.setTouches({engine::Touch{99,
+                                  {screen.x * (left ? 0.25f : 0.75f), screen.y * 0.25f},
+                                  {},
+                                  engine::TouchPhase::Stationary}});
+}
+
+}  // namespace content

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/component.h"
+
+class Player;
+
+namespace content {
+
+// Steers for the player (E2E tests, benchmarks, demos): looks a few seconds down the tube,
+// scores each lane by the cubes and obstacles ahead in it and holds the left or right half
+// of the screen until the vehicle heads for the best nearby lane. It feeds the same touch
+// input a finger would, before the frame's updates.
+class Autopilot : public engine::Component {
+ public:
+  Player* player = nullptr;
+  float lookAhead = 14.0f;  // world units down the tube that are read
+  int lanes = 10;           // steering steps around the tube (36 degrees each)
+
+  void awake() override;
+  void onDestroy() override;
+
+  // The lane (0 .. lanes-1) the vehicle is heading for.
+  int targetLane() const;
+  // The lane the autopilot wants, from the items ahead; decides the touch of this frame.
+  int chooseLane() const;
+
+ private:
+  void steer();
+  int hook_ = 0;
+};
+
+}  // namespace content

@@ -1,0 +1,79 @@
+#include "content/levels/level_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "audio/output_volume.h"
+#include "content/levels/autopilot.h"
+#include "content/scene_registry.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/headless_audio_backend.h"
+#include "support/headless_engine.h"
+#include "tunnel/pipe_system.h"
+#include "tunnel/player.h"
+
+namespace {
+
+using testing_support::HeadlessEngine;
+
+struct LevelRun {
+  HeadlessEngine h{7};
+  Player* player = nullptr;
+  OutputVolume* follower = nullptr;
+
+  explicit LevelRun(bool autoplay) {
+    engine::HeadlessAudioBackend::install(h.engine());
+    content::RunOptions options;
+    options.autoplay = autoplay;
+    content::registerScenes(h.engine().scenes(), options);
+    EXPECT_TRUE(h.engine().scenes().activateNow("Level1"));
+    h.frames(1);
+    player = h.scene().findObjectOfType<Player>();
+    follower = h.scene().findObjectOfType<OutputVolume>();
+  }
+};
+
+TEST(LevelScene, ARunWithTheBuiltInTrackMovesAtTheMusicsSpeed) {
+  LevelRun run(true);
+  ASSERT_NE(run.player, nullptr);
+  ASSERT_NE(run.follower, nullptr);
+  EXPECT_GT(Player::lengthAS, 120.0f);  // the composed track is at least two minutes
+  EXPECT_TRUE(run.player->aso->isPlaying());
+  const size_t objects = run.h.scene().objectCount();
+  float lowest = 1e9f;
+  float highest = 0.0f;
+  const int startPipes = run.player->pipeSystem->NPipes;
+  // 40 s of play: the intro is quiet and the first build-up loud.
+  for (int i = 0; i < 60 * 40; ++i) {
+    run.h.frames(1);
+    if (i > 60) {
+      lowest = std::min(lowest, run.player->velocity);
+      highest = std::max(highest, run.player->velocity);
+    }
+  }
+  EXPECT_GT(run.player->aso->time(), 39.0f);
+  EXPECT_GT(run.player->pipeSystem->NPipes, startPipes + 5);
+  EXPECT_GT(Player::distanceTraveled, 40.0f);
+  EXPECT_LT(lowest, run.player->min_velocity + 1.0f);
+  EXPECT_GT(highest, run.player->max_velocity - 1.5f);
+  // Segments are recycled and items come and go: the object count stays bounded.
+  EXPECT_LT(run.h.scene().objectCount(), objects * 2);
+  EXPECT_EQ(run.h.engine().failureCount(), 0);
+}
+
+TEST(LevelScene, EveryLevelBuilds) {
+  for (int level = 1; level <= content::kLevelCount; ++level) {
+    HeadlessEngine h;
+    engine::HeadlessAudioBackend::install(h.engine());
+    content::registerScenes(h.engine().scenes());
+    ASSERT_TRUE(h.engine().scenes().activateNow(content::levelSceneName(level)));
+    h.frames(3);
+    auto* player = h.scene().findObjectOfType<Player>();
+    ASSERT_NE(player, nullptr) << level;
+    EXPECT_EQ(player->Actuallevel, level);
+    EXPECT_EQ(h.engine().failureCount(), 0) << level;
+  }
+}
+
+}  // namespace
