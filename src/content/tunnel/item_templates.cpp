@@ -1,0 +1,355 @@
+#include "content/tunnel/item_templates.h"
+
+#include <cstdio>
+
+#include "content/tunnel/item_motion.h"
+#include "content/tunnel/mesh_shapes.h"
+#include "content/tunnel/segment_rails.h"
+#include "content/tunnel/tube_texture.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/texture.h"
+#include "engine/render/texture_registry.h"
+#include "engine/scene.h"
+#include "tunnel/pipe.h"
+#include "tunnel/pipe_item.h"
+
+namespace content {
+namespace {
+
+constexpr const char* kItemShader = "lit";
+constexpr const char* kTubeShader = "lit";
+constexpr int kTubeTextureSize = 128;  // pixels; every quad carries the whole texture
+
+std::shared_ptr<engine::Material> glowMaterial(const std::string& name, const glm::vec3& colour,
+                                               float glow) {
+  auto m = std::make_shared<engine::Material>(kItemShader);
+  m->name = name;
+  m->setColor("_Color", glm::vec4(colour, 1.0f));
+  m->setColor("_EmissionColor", glm::vec4(colour * glow, 1.0f));
+  return m;
+}
+
+std::string hexColour(const glm::vec3& c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02x%02x%02x", static_cast<int>(c.r * 255.0f + 0.5f),
+                static_cast<int>(c.g * 255.0f + 0.5f), static_cast<int>(c.b * 255.0f + 0.5f));
+  return text;
+}
+
+}  // namespace
+
+// One visible (and possibly colliding) part of an item, placed in the rotater's frame, where
+// +x is the tube's axis and +y points from the axis to the item's lane on the wall.
+struct ItemLibrary::Part {
+  std::string name;
+  std::shared_ptr<engine::Mesh> mesh;
+  std::shared_ptr<engine::Material> material;
+  glm::vec3 position{0.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  const char* tag = nullptr;  // set: this part collides (trigger) and carries the tag
+  glm::vec3 boxSize{0.0f};    // trigger box, local units
+  float spin = 0.0f;          // degrees per second about the part's local y
+  glm::vec3 boxCentre{0.0f};  // centre of the trigger box, local units
+};
+
+const std::vector<std::string>& itemTemplateNames() {
+  static const std::vector<std::string> names = {
+      "Cube", "GoldCube", "Spike", "Fire",      "Ray",   "Crazy",     "Ring",
+      "Arch", "Struts",   "Hoops", "SideRails", "Rails", "OuterRail", "Burst"};
+  return names;
+}
+
+ItemLibrary::ItemLibrary(float pipeRadius, const TunnelPalette& palette)
+    : radius_(pipeRadius), palette_(palette) {
+  tubeTexture_ = "tunnel/panel-" + hexColour(palette.panel) + "-" + hexColour(palette.edge);
+  tubeGlowTexture_ = "tunnel/panel-glow";
+  tube_ = std::make_shared<engine::Material>(kTubeShader);
+  tube_->name = "Tube";
+  tube_->setColor("_Color", glm::vec4(1.0f));
+  tube_->setFloat("_Glossiness", 0.35f);
+  tube_->setTexture("_MainTex", tubeTexture_);
+  // The neon seams glow whatever the lighting; the panels between them only take the light.
+  tube_->setTexture("_MKGlowTex", tubeGlowTexture_);
+  tube_->setColor("_MKGlowTexColor", glm::vec4(palette.edge * 0.8f, 1.0f));
+}
+
+void ItemLibrary::registerTextures(engine::Engine& engine) const {
+  engine::TextureRegistry& textures = engine::TextureRegistry::of(engine.services());
+  if (textures.has(tubeTexture_)) {
+    return;
+  }
+  auto toTexture = [](const std::vector<uint8_t>& pixels) {
+    auto texture = std::make_shared<engine::Texture>(kTubeTextureSize, kTubeTextureSize);
+    for (int y = 0; y < kTubeTextureSize; ++y) {
+      for (int x = 0; x < kTubeTextureSize; ++x) {
+        const size_t i = (static_cast<size_t>(y) * kTubeTextureSize + static_cast<size_t>(x)) * 4;
+        texture->setPixel(
+            x, y, glm::vec4(pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]) / 255.0f);
+      }
+    }
+    texture->wrap = engine::WrapMode::Clamp;  // each quad carries the whole texture
+    return texture;
+  };
+  textures.add(tubeGlowTexture_, toTexture(tubeGlowPixels(kTubeTextureSize)));
+  textures.add(tubeTexture_,
+               toTexture(tubePanelPixels(kTubeTextureSize, palette_.panel, palette_.edge)));
+}
+
+engine::Template ItemLibrary::item(const std::string& name, std::vector<Part> parts,
+                                   float growTo) const {
+  return engine::Template{
+      name, [name, parts = std::move(parts), growTo](engine::Scene& s) -> engine::GameObject& {
+        auto& root = s.createObject(name);
+        auto& rotater = s.createObject("rotater", &root.transform());
+        for (const Part& p : parts) {
+          auto& o = s.createObject(p.name, &rotater.transform());
+          o.transform().setLocalPosition(p.position);
+          o.transform().setLocalRotation(p.rotation);
+          auto& renderer = o.addComponent<engine::MeshRenderer>();
+          renderer.mesh = p.mesh;
+          renderer.setSharedMaterial(p.material);
+          if (p.tag != nullptr) {
+            o.setTag(p.tag);
+            auto& box = o.addComponent<engine::BoxCollider>();
+            box.isTrigger = true;
+            box.size = p.boxSize;
+            box.center = p.boxCentre;
+          }
+          if (p.spin != 0.0f || growTo > 0.0f) {
+            auto& motion = o.addComponent<ItemMotion>();
+            motion.degreesPerSecond = p.spin;
+            if (growTo > 0.0f) {
+              o.transform().setLocalScale(glm::vec3(0.3f));
+              motion.growPerSecond = (growTo - 0.3f) / 0.5f;
+              motion.maxScale = growTo;
+            }
+          }
+        }
+        // Last, so the rotater is the first child when the hook looks for it.
+        root.addComponent<PipeItem>();
+        return root;
+      }};
+}
+
+std::optional<engine::Template> ItemLibrary::get(const std::string& name) const {
+  const float r = radius_;
+  const TunnelPalette& c = palette_;
+  const glm::quat diamond =
+      engine::angleAxis(45.0f, {1.0f, 0.0f, 0.0f}) * engine::angleAxis(35.26f, {0.0f, 0.0f, 1.0f});
+  if (name == "Cube" || name == "GoldCube") {
+    // Small glowing cubes standing on a corner, spinning: the things to collect.
+    const bool gold = name == "GoldCube";
+    auto m = glowMaterial(name, gold ? c.goldCube : c.cube, 0.9f);
+    Part body{"body",
+              shapes::box(glm::vec3(0.42f)),
+              m,
+              {0.0f, r - 0.45f, 0.0f},
+              diamond,
+              kTagCube,
+              glm::vec3(0.6f),
+              120.0f};
+    return item(name, {body}, 0.0f);
+  }
+  if (name == "Spike") {
+    // A red spiky block: the big obstacle.
+    auto m = glowMaterial(name, c.obstacle, 0.45f);
+    Part body{"body",
+              shapes::spikyBall(0.3f, 0.32f),
+              m,
+              {0.0f, r - 0.5f, 0.0f},
+              {},
+              kTagBad,
+              glm::vec3(0.8f),
+              40.0f};
+    Part base{"base",
+              shapes::box({0.7f, 0.12f, 0.7f}),
+              glowMaterial("SpikeBase", c.obstacle, 0.2f),
+              {0.0f, r - 0.08f, 0.0f},
+              {},
+              nullptr,
+              {},
+              0.0f};
+    return item(name, {body, base}, 0.0f);
+  }
+  if (name == "Fire") {
+    // A tall orange flame pointing at the axis: the fire obstacle.
+    Part outer{"body",
+               shapes::octahedron({0.28f, 0.55f, 0.28f}),
+               glowMaterial(name, c.fire, 1.0f),
+               {0.0f, r - 0.62f, 0.0f},
+               {},
+               kTagFire,
+               {0.7f, 1.1f, 0.7f},
+               200.0f};
+    Part inner{"core",
+               shapes::octahedron({0.14f, 0.32f, 0.14f}),
+               glowMaterial("FireCore", glm::mix(c.fire, glm::vec3(1.0f, 0.95f, 0.4f), 0.7f), 1.5f),
+               {0.0f, r - 0.78f, 0.0f},
+               {},
+               nullptr,
+               {},
+               -260.0f};
+    return item(name, {outer, inner}, 0.0f);
+  }
+  if (name == "Ray") {
+    // A thin bright beam across the whole tube, from this lane's wall to the opposite one.
+    Part beam{"body",
+              shapes::beamY(2.0f * r * 0.98f, 0.09f),
+              glowMaterial(name, c.ray, 2.0f),
+              {0.0f, -r * 0.98f, 0.0f},
+              {},
+              kTagRay,
+              {0.25f, 2.0f * r, 0.25f},
+              0.0f};
+    beam.boxCentre = {0.0f, r * 0.98f, 0.0f};  // the beam starts at the object's origin
+    Part capA{"emitter",
+              shapes::box(glm::vec3(0.22f)),
+              glowMaterial("RayCap", c.ray, 0.6f),
+              {0.0f, r - 0.1f, 0.0f},
+              {},
+              nullptr,
+              {},
+              90.0f};
+    Part capB = capA;
+    capB.position.y = -r + 0.1f;
+    return item(name, {beam, capA, capB}, 0.0f);
+  }
+  if (name == "Crazy") {
+    // A purple gem with a pink glow: the crazy trip.
+    Part gem{"body",
+             shapes::octahedron({0.3f, 0.38f, 0.3f}),
+             glowMaterial(name, c.crazy, 1.2f),
+             {0.0f, r - 0.55f, 0.0f},
+             {},
+             kTagCrazy,
+             glm::vec3(0.7f),
+             160.0f};
+    Part halo{"halo",
+              shapes::torusX(0.36f, 0.03f, 360.0f, 24, 4),
+              glowMaterial("CrazyHalo", glm::vec3(1.0f, 0.3f, 0.8f), 1.5f),
+              {0.0f, r - 0.55f, 0.0f},
+              engine::angleAxis(90.0f, {0.0f, 0.0f, 1.0f}),
+              nullptr,
+              {},
+              -90.0f};
+    return item(name, {gem, halo}, 0.0f);
+  }
+  if (name == "Burst") {
+    // The short-lived spawn effect: a star that grows for its half second.
+    Part star{"burst",
+              shapes::spikyBall(0.18f, 0.35f),
+              glowMaterial(name, c.edge, 2.0f),
+              {0.0f, r - 0.7f, 0.0f},
+              {},
+              nullptr,
+              {},
+              360.0f};
+    return item(name, {star}, 1.6f);
+  }
+
+  // Decorations: no PipeItem; placed with their origin on the segment's first ring (visuals1)
+  // or at the centre of its curve (Centered). +x is the tube's axis there.
+  auto decoration = [](const std::string& n,
+                       std::vector<std::pair<std::shared_ptr<engine::Mesh>, glm::mat4>> parts,
+                       std::shared_ptr<engine::Material> material) {
+    return engine::Template{
+        n, [n, parts = std::move(parts), material](engine::Scene& s) -> engine::GameObject& {
+          auto& root = s.createObject(n);
+          for (const auto& [mesh, pose] : parts) {
+            auto& o = s.createObject("part", &root.transform());
+            o.transform().setLocalPosition(glm::vec3(pose[3]));
+            o.transform().setLocalRotation(glm::quat_cast(glm::mat3(pose)));
+            auto& renderer = o.addComponent<engine::MeshRenderer>();
+            renderer.mesh = mesh;
+            renderer.setSharedMaterial(material);
+          }
+          return root;
+        }};
+  };
+  const auto decor = glowMaterial("Decor", c.decor, 1.0f);
+  auto at = [](float x) {
+    glm::mat4 m(1.0f);
+    m[3] = glm::vec4(x, 0.0f, 0.0f, 1.0f);
+    return m;
+  };
+  if (name == "Ring") {
+    return decoration(name, {{shapes::torusX(r * 0.96f, 0.06f, 360.0f, 40, 6), at(0.0f)}}, decor);
+  }
+  if (name == "Hoops") {
+    auto hoop = shapes::torusX(r * 0.97f, 0.035f, 360.0f, 40, 4);
+    return decoration(name, {{hoop, at(0.0f)}, {hoop, at(0.35f)}, {hoop, at(0.7f)}}, decor);
+  }
+  if (name == "Arch") {
+    // Half a hoop over one side of the tube.
+    glm::mat4 turned = glm::mat4_cast(engine::angleAxis(-90.0f, {1.0f, 0.0f, 0.0f}));
+    return decoration(name, {{shapes::torusX(r * 0.94f, 0.08f, 180.0f, 24, 6), turned}}, decor);
+  }
+  if (name == "Struts") {
+    // Four ribs along the wall, pointing down the tube.
+    std::vector<std::pair<std::shared_ptr<engine::Mesh>, glm::mat4>> parts;
+    auto rib = shapes::beamY(2.5f, 0.07f);
+    for (float a : {45.0f, 135.0f, 225.0f, 315.0f}) {
+      const glm::quat around = engine::angleAxis(a, {1.0f, 0.0f, 0.0f});
+      glm::mat4 m = glm::mat4_cast(around * engine::angleAxis(-90.0f, {0.0f, 0.0f, 1.0f}));
+      m[3] = glm::vec4(around * glm::vec3(0.0f, r * 0.93f, 0.0f), 1.0f);
+      parts.emplace_back(rib, m);
+    }
+    return decoration(name, std::move(parts), decor);
+  }
+  if (name == "SideRails" || name == "Rails" || name == "OuterRail") {
+    std::vector<SegmentRails::Rail> rails;
+    if (name == "SideRails") {
+      rails = {{0.0f, r * 0.92f}, {0.0f, -r * 0.92f}};
+    } else if (name == "OuterRail") {
+      rails = {{r * 0.92f, 0.0f}};
+    } else {
+      rails = {{r * 0.92f, 0.0f}, {0.0f, r * 0.92f}, {0.0f, -r * 0.92f}};
+    }
+    const auto material = glowMaterial("Rail", glm::mix(c.decor, c.edge, 0.5f), 1.2f);
+    return engine::Template{name, [name, rails, material](engine::Scene& s) -> engine::GameObject& {
+                              auto& root = s.createObject(name);
+                              auto& fitted = root.addComponent<SegmentRails>();
+                              fitted.rails = rails;
+                              fitted.material = material;
+                              fitted.thickness = 0.025f;
+                              return root;
+                            }};
+  }
+  return std::nullopt;
+}
+
+engine::Template ItemLibrary::segment(const SegmentShape& shape) const {
+  auto material = tube_;
+  return engine::Template{"Pipe", [shape, material](engine::Scene& s) -> engine::GameObject& {
+                            auto& o = s.createObject("Pipe");
+                            auto& renderer = o.addComponent<engine::MeshRenderer>();
+                            renderer.setSharedMaterial(material);
+                            auto& p = o.addComponent<Pipe>();
+                            p.pipeRadius = shape.pipeRadius;
+                            p.pipeSegmentCount = shape.pipeSegmentCount;
+                            p.ringDistance = shape.ringDistance;
+                            p.minCurveRadius = shape.minCurveRadius;
+                            p.maxCurveRadius = shape.maxCurveRadius;
+                            p.minCurveSegmentCount = shape.minCurveSegmentCount;
+                            p.maxCurveSegmentCount = shape.maxCurveSegmentCount;
+                            p.inside = shape.inside;
+                            return o;
+                          }};
+}
+
+engine::Template placeholderItemTemplate(const std::string& name) {
+  return engine::Template{name, [name](engine::Scene& s) -> engine::GameObject& {
+                            auto& root = s.createObject(name);
+                            s.createObject("rotater", &root.transform());
+                            root.addComponent<PipeItem>();
+                            return root;
+                          }};
+}
+
+}  // namespace content

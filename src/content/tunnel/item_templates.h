@@ -1,0 +1,61 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/tunnel/tunnel_config.h"
+#include "engine/template.h"
+
+namespace engine {
+class Engine;
+class Material;
+class Mesh;
+}  // namespace engine
+
+namespace content {
+
+// Collision tags of the items, as the vehicle's collision component reads them.
+inline constexpr const char* kTagCube = "Obstacle";
+inline constexpr const char* kTagCrazy = "ObsCrazy";
+inline constexpr const char* kTagBad = "ObsBad";
+inline constexpr const char* kTagFire = "ObsBadFIre";
+inline constexpr const char* kTagRay = "ObsBadRay";
+
+// Names of every item template a level can put in its pools (and of its SpwnEffect).
+const std::vector<std::string>& itemTemplateNames();
+
+// Builds the tunnel's item templates for one tube and palette. Meshes and materials are made
+// once here and shared by every copy, so a cube's "_Color" is its template's material colour.
+class ItemLibrary {
+ public:
+  ItemLibrary(float pipeRadius, const TunnelPalette& palette);
+
+  // The template with this name, or nothing for an unknown name.
+  std::optional<engine::Template> get(const std::string& name) const;
+  // The segment template for this shape (the tube's mesh comes from each Pipe).
+  engine::Template segment(const SegmentShape& shape) const;
+  // The tube's material (texture "_MainTex" is the tube panel texture of this palette).
+  const std::shared_ptr<engine::Material>& tubeMaterial() const { return tube_; }
+  // Name under which the tube texture's pixels are registered with the renderer.
+  const std::string& tubeTextureName() const { return tubeTexture_; }
+  // Registers the tube texture with the renderer's textures (once per palette; thread-safe).
+  void registerTextures(engine::Engine& engine) const;
+
+ private:
+  struct Part;
+  engine::Template item(const std::string& name, std::vector<Part> parts, float spin) const;
+
+  float radius_;
+  TunnelPalette palette_;
+  std::string tubeTexture_;
+  std::string tubeGlowTexture_;
+  std::shared_ptr<engine::Material> tube_;
+};
+
+// A bare item for diagnostics: a PipeItem with its rotater child and nothing visible.
+engine::Template placeholderItemTemplate(const std::string& name);
+
+}  // namespace content

@@ -1,0 +1,124 @@
+#include "content/tunnel/tunnel_preview.h"
+
+#include <cmath>
+#include <string>
+
+#include "content/tunnel/tunnel_builder.h"
+#include "content/tunnel/tunnel_config.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/render_settings.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+#include "tunnel/pipe.h"
+#include "tunnel/pipe_system.h"
+
+namespace content {
+namespace {
+
+// The level whose pools hold every kind of item.
+constexpr const char* kPreviewLevel = "Level4";
+
+}  // namespace
+
+void TunnelPreviewMotion::start() {
+  if (pipeSystem == nullptr || pipeSystem->transform().parent() == nullptr) {
+    scene().log().error("TunnelPreviewMotion: no chain under a world object");
+    setEnabled(false);
+    return;
+  }
+  world = &pipeSystem->transform().parent()->gameObject();
+  systemRotation = 0.0f;
+  worldRotation = 0.0f;
+  currentPipe = pipeSystem->SetupFirstPipe();
+  SetupCurrentPipe();
+}
+
+void TunnelPreviewMotion::SetupCurrentPipe() {
+  if (currentPipe == nullptr) {
+    return;
+  }
+  deltaToRotation = 360.0f / (6.2831855f * currentPipe->CurveRadius());
+  // Twists reach 360 degrees and more when a segment has more rings than the tube has
+  // columns; wrapping fully keeps the angle in [0, 360) instead of letting it creep upward.
+  worldRotation = std::fmod(worldRotation + currentPipe->RelativeRotation(), 360.0f);
+  if (worldRotation < 0.0f) {
+    worldRotation += 360.0f;
+  }
+  world->transform().setLocalRotation(engine::angleAxis(worldRotation, {1.0f, 0.0f, 0.0f}));
+}
+
+void TunnelPreviewMotion::update() {
+  if (currentPipe == nullptr) {
+    return;
+  }
+  const float delta = velocity * scene().time().deltaTime;
+  systemRotation += delta * deltaToRotation;
+  if (systemRotation >= currentPipe->CurveAngle()) {
+    const float excess = (systemRotation - currentPipe->CurveAngle()) / deltaToRotation;
+    currentPipe = pipeSystem->SetupNextPipe(true);
+    SetupCurrentPipe();
+    systemRotation = excess * deltaToRotation;
+    ++segmentsPassed;
+  }
+  pipeSystem->transform().setLocalRotation(engine::angleAxis(systemRotation, {0.0f, 0.0f, 1.0f}));
+}
+
+void buildTunnelPreviewScene(engine::Scene& scene) {
+  std::string error;
+  auto config = loadLevelTunnelConfig(kPreviewLevel, error);
+  if (!config) {
+    scene.log().error(error + "; the preview uses the built-in tunnel");
+    config = fallbackTunnelConfig();
+  }
+  const float r = config->shape.pipeRadius;
+  scene.beginBuild();
+  TunnelObjects tunnel = buildLevelTunnel(scene, *config);
+
+  auto& mover = scene.createObject("TunnelPreview");
+  auto& motion = mover.addComponent<TunnelPreviewMotion>();
+  motion.pipeSystem = tunnel.pipeSystem;
+
+  // The viewpoint rides a little below the tube's axis, looking down it (+x at the origin);
+  // the camera looks along its own +z.
+  auto& cameraObject = scene.createObject("Main Camera");
+  cameraObject.setTag("MainCamera");
+  cameraObject.transform().setLocalPosition({-1.5f, -r * 0.15f, 0.0f});
+  cameraObject.transform().setLocalRotation(engine::angleAxis(90.0f, {0.0f, 1.0f, 0.0f}) *
+                                            engine::angleAxis(-3.0f, {1.0f, 0.0f, 0.0f}));
+  auto& camera = cameraObject.addComponent<engine::Camera>();
+  camera.fieldOfView = 70.0f;
+  camera.nearClipPlane = 0.05f;
+  camera.farClipPlane = 160.0f;
+  camera.backgroundColor = glm::vec4(config->palette.fog, 1.0f);
+
+  // Lit from inside: a light with the viewpoint and one further down the tube.
+  auto& nearLight = scene.createObject("TubeLight", &cameraObject.transform());
+  auto& light = nearLight.addComponent<engine::Light>();
+  light.type = engine::LightType::Point;
+  light.color = config->palette.light;
+  light.intensity = 1.8f;
+  light.range = 40.0f;
+  auto& farLightObject = scene.createObject("TubeLightFar");
+  farLightObject.transform().setLocalPosition({18.0f, 0.0f, 0.0f});
+  auto& farLight = farLightObject.addComponent<engine::Light>();
+  farLight.type = engine::LightType::Point;
+  farLight.color = config->palette.light;
+  farLight.intensity = 1.5f;
+  farLight.range = 45.0f;
+
+  auto& settingsObject = scene.createObject("RenderSettings");
+  auto& settings = settingsObject.addComponent<engine::RenderSettings>();
+  settings.ambientLight = config->palette.light * 0.3f;
+  settings.fog = true;
+  // Clear for the first 1.5 s at top speed, then fading into the level's dark.
+  settings.fogMode = engine::FogMode::Linear;
+  settings.fogColor = config->palette.fog;
+  settings.fogStart = 14.0f;
+  settings.fogEnd = 90.0f;
+  scene.endBuild();
+}
+
+}  // namespace content

@@ -1,0 +1,196 @@
+#include "content/tunnel/item_templates.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "content/tunnel/tube_texture.h"
+#include "engine/physics/collider.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "support/headless_engine.h"
+#include "tunnel/pipe.h"
+#include "tunnel/pipe_item.h"
+
+namespace {
+
+using testing_support::HeadlessEngine;
+
+constexpr float kRadius = 2.0f;
+
+struct ItemCase {
+  const char* name;
+  const char* tag;  // nullptr: a decoration or effect, nothing collides
+};
+
+const ItemCase kItems[] = {{"Cube", "Obstacle"},   {"GoldCube", "Obstacle"}, {"Spike", "ObsBad"},
+                           {"Fire", "ObsBadFIre"}, {"Ray", "ObsBadRay"},     {"Crazy", "ObsCrazy"},
+                           {"Burst", nullptr}};
+
+// The part of an item that carries the collision tag.
+engine::GameObject* taggedPart(engine::GameObject& root) {
+  for (auto* c : root.getComponentsInChildren<engine::Collider>()) {
+    return &c->gameObject();
+  }
+  return nullptr;
+}
+
+TEST(TunnelItemTemplates, EveryNamedTemplateBuilds) {
+  HeadlessEngine h;
+  content::ItemLibrary library(kRadius, content::TunnelPalette{});
+  for (const std::string& name : content::itemTemplateNames()) {
+    auto t = library.get(name);
+    ASSERT_TRUE(t) << name;
+    EXPECT_EQ(t->name, name);
+    h.scene().instantiate(*t);
+  }
+  EXPECT_FALSE(library.get("NoSuchItem"));
+  EXPECT_EQ(h.engine().failureCount(), 0);
+}
+
+TEST(TunnelItemTemplates, ItemsHaveATaggedTriggerJustInsideTheWall) {
+  HeadlessEngine h;
+  content::ItemLibrary library(kRadius, content::TunnelPalette{});
+  for (const ItemCase& c : kItems) {
+    auto& root = h.scene().instantiate(*library.get(c.name));
+    auto* item = root.getComponent<PipeItem>();
+    ASSERT_NE(item, nullptr) << c.name;
+    ASSERT_NE(item->rotater, nullptr) << c.name;
+    EXPECT_EQ(item->rotater, &root.transform().child(0)->gameObject()) << c.name;
+    engine::GameObject* part = taggedPart(root);
+    if (c.tag == nullptr) {
+      EXPECT_EQ(part, nullptr) << c.name;
+      auto* renderer = root.getComponentInChildren<engine::MeshRenderer>();
+      ASSERT_NE(renderer, nullptr);
+      EXPECT_TRUE(renderer->sharedMaterial()->hasColor("_EmissionColor")) << c.name;
+      // The burst sprays sparks once, with an emission colour on their material.
+      auto* sparks = root.getComponentInChildren<engine::ParticleSystem>();
+      ASSERT_NE(sparks, nullptr) << c.name;
+      EXPECT_FALSE(sparks->loop);
+      ASSERT_NE(sparks->material, nullptr);
+      EXPECT_TRUE(sparks->material->hasColor("_EmissionColor"));
+      continue;
+    }
+    ASSERT_NE(part, nullptr) << c.name;
+    EXPECT_EQ(part->tag(), c.tag);
+    auto* collider = part->getComponent<engine::Collider>();
+    EXPECT_TRUE(collider->isTrigger) << c.name;
+    auto* renderer = part->getComponent<engine::MeshRenderer>();
+    ASSERT_NE(renderer, nullptr) << c.name;
+    ASSERT_NE(renderer->sharedMaterial(), nullptr);
+    EXPECT_TRUE(renderer->sharedMaterial()->hasColor("_Color")) << c.name;
+    // Every vertex of the colliding part is inside the tube, and the part touches the wall's
+    // neighbourhood (within 1.2 units of it).
+    const glm::mat4& toRotater =
+        glm::inverse(item->rotater->transform().localToWorld()) * part->transform().localToWorld();
+    float nearest = 1e9f;
+    float farthest = 0.0f;
+    for (const glm::vec3& v : renderer->mesh->vertices()) {
+      const glm::vec3 p = glm::vec3(toRotater * glm::vec4(v, 1.0f));
+      const float fromAxis = std::sqrt(p.y * p.y + p.z * p.z);
+      nearest = std::min(nearest, kRadius - fromAxis);
+      farthest = std::max(farthest, fromAxis);
+    }
+    EXPECT_GT(nearest, 0.0f) << c.name << " pokes through the wall";
+    EXPECT_GT(farthest, kRadius - 1.2f) << c.name << " floats away from the wall";
+  }
+}
+
+TEST(TunnelItemTemplates, CubesObstaclesAndRaysTellApart) {
+  HeadlessEngine h;
+  content::ItemLibrary library(kRadius, content::TunnelPalette{});
+  std::map<std::string, glm::vec3> size;
+  std::map<std::string, glm::vec3> colour;
+  for (const char* name : {"Cube", "Spike", "Ray", "Fire", "Crazy"}) {
+    auto& root = h.scene().instantiate(*library.get(name));
+    auto* part = taggedPart(root);
+    ASSERT_NE(part, nullptr);
+    auto* renderer = part->getComponent<engine::MeshRenderer>();
+    size[name] = renderer->mesh->boundsMax() - renderer->mesh->boundsMin();
+    colour[name] = glm::vec3(renderer->sharedMaterial()->color("_Color"));
+  }
+  // A ray spans the tube; cubes are the smallest things; obstacles are larger than cubes.
+  EXPECT_GT(size["Ray"].y, 3.0f * kRadius * 0.6f);
+  EXPECT_LT(size["Ray"].x, 0.2f);
+  EXPECT_LT(glm::length(size["Cube"]), glm::length(size["Spike"]));
+  const char* names[] = {"Cube", "Spike", "Ray", "Fire", "Crazy"};
+  for (const char* a : names) {
+    for (const char* b : names) {
+      if (a != b) {
+        EXPECT_GT(glm::length(colour[a] - colour[b]), 0.3f) << a << " vs " << b;
+      }
+    }
+  }
+}
+
+TEST(TunnelItemTemplates, CopiesShareTheirTemplatesMaterial) {
+  HeadlessEngine h;
+  content::ItemLibrary library(kRadius, content::TunnelPalette{});
+  auto cube = *library.get("Cube");
+  auto& a = h.scene().instantiate(cube);
+  auto& b = h.scene().instantiate(cube);
+  EXPECT_EQ(taggedPart(a)->getComponent<engine::MeshRenderer>()->sharedMaterial(),
+            taggedPart(b)->getComponent<engine::MeshRenderer>()->sharedMaterial());
+}
+
+TEST(TunnelItemTemplates, SegmentTemplateCarriesTheShapeAndTheTubeMaterial) {
+  HeadlessEngine h;
+  content::SegmentShape shape;
+  shape.pipeRadius = 3.0f;
+  shape.minCurveSegmentCount = 5;
+  content::ItemLibrary library(shape.pipeRadius, content::TunnelPalette{});
+  auto& o = h.scene().instantiate(library.segment(shape));
+  auto* pipe = o.getComponent<Pipe>();
+  ASSERT_NE(pipe, nullptr);
+  EXPECT_EQ(pipe->pipeRadius, 3.0f);
+  EXPECT_EQ(pipe->minCurveSegmentCount, 5);
+  auto* renderer = o.getComponent<engine::MeshRenderer>();
+  EXPECT_EQ(renderer->sharedMaterial(), library.tubeMaterial());
+  EXPECT_EQ(renderer->mesh->name, "Pipe");
+  EXPECT_EQ(library.tubeMaterial()->texture("_MainTex"), library.tubeTextureName());
+}
+
+TEST(TunnelItemTemplates, CentredRailsFollowTheirSegment) {
+  HeadlessEngine h;
+  content::SegmentShape shape;
+  content::ItemLibrary library(shape.pipeRadius, content::TunnelPalette{});
+  auto& segment = h.scene().instantiate(library.segment(shape));
+  auto* pipe = segment.getComponent<Pipe>();
+  pipe->Generate();
+  auto& rails = h.scene().instantiate(*library.get("SideRails"), &segment.transform());
+  auto renderers = rails.getComponentsInChildren<engine::MeshRenderer>();
+  ASSERT_EQ(renderers.size(), 2u);
+  for (auto* r : renderers) {
+    for (const glm::vec3& v : r->mesh->vertices()) {
+      // Within the tube: distance from the centre circle below the tube's radius.
+      const float fromCircle =
+          glm::length(glm::vec2(std::sqrt(v.x * v.x + v.y * v.y) - pipe->CurveRadius(), v.z));
+      EXPECT_LT(fromCircle, shape.pipeRadius);
+    }
+  }
+}
+
+TEST(TunnelTexture, BrightEdgesAroundADarkPanel) {
+  const glm::vec3 panel(0.05f, 0.05f, 0.1f);
+  const glm::vec3 edge(0.0f, 1.0f, 1.0f);
+  const int n = 64;
+  auto px = content::tubePanelPixels(n, panel, edge);
+  ASSERT_EQ(px.size(), static_cast<size_t>(n * n * 4));
+  auto at = [&](int x, int y) {
+    const size_t i = static_cast<size_t>((y * n + x) * 4);
+    return glm::vec4(px[i], px[i + 1], px[i + 2], px[i + 3]) / 255.0f;
+  };
+  for (int k = 0; k < n; ++k) {
+    // Every border pixel is the edge colour: neighbouring quads join in one glowing seam.
+    for (glm::vec4 p : {at(k, 0), at(k, n - 1), at(0, k), at(n - 1, k)}) {
+      EXPECT_NEAR(glm::length(glm::vec3(p) - edge), 0.0f, 0.02f);
+      EXPECT_EQ(p.a, 1.0f);
+    }
+  }
+  const glm::vec4 middle = at(n / 2, n / 2);
+  EXPECT_LT(glm::length(glm::vec3(middle) - panel), 0.1f);
+}
+
+}  // namespace
