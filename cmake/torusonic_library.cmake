@@ -1,5 +1,10 @@
 # Our own targets build with strict warnings; third-party headers come in as SYSTEM.
 set(TORUSONIC_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Werror)
+# g++ 12 at -O3 reports std::string copies inside the standard library as overlapping
+# (GCC bug 105329): a false alarm that would fail every Release build.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND TORUSONIC_WARNINGS -Wno-restrict)
+endif()
 
 function(torusonic_warnings target)
   target_compile_options(${target} PRIVATE ${TORUSONIC_WARNINGS})

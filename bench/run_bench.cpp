@@ -1,0 +1,67 @@
+// A run of Level1 steered by the autopilot, simulated headless (no rendering): the frame cost
+// over ten minutes of play, segment switches included, reported as median and worst frame.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "content/game_statics.h"
+#include "content/scene_registry.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/headless_audio_backend.h"
+#include "engine/engine.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene.h"
+#include "engine/system_services.h"
+#include "tunnel/pipe_system.h"
+#include "tunnel/player.h"
+
+namespace {
+
+void BM_Level1AutopilotTenMinutes(benchmark::State& state) {
+  for (auto _ : state) {
+    content::resetGameStatics();
+    engine::EngineConfig config;
+    config.echoLog = false;
+    config.seed = 11;
+    engine::Engine e(config);
+    e.services().set<engine::SystemServices>(std::make_unique<engine::HeadlessSystemServices>());
+    engine::HeadlessAudioBackend::install(e);
+    engine::PhysicsWorld::install(e);
+    content::RunOptions options;
+    options.autoplay = true;
+    content::registerScenes(e.scenes(), options);
+    e.scenes().activateNow("Level1");
+    e.frame(1.0f / 60.0f);
+    auto* player = e.activeScene().findObjectOfType<Player>();
+
+    constexpr int kFrames = 60 * 60 * 10;
+    std::vector<double> micros;
+    micros.reserve(kFrames);
+    for (int i = 0; i < kFrames; ++i) {
+      // The track is about two minutes: loop it so the whole ten minutes are played.
+      if (player->setFinish) {
+        player->setFinish = false;
+        player->finish = false;
+        player->dieStart = false;
+        player->items = true;
+        player->aso->play();
+      }
+      const auto t0 = std::chrono::steady_clock::now();
+      e.frame(1.0f / 60.0f);
+      micros.push_back(
+          std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(micros.begin(), micros.end());
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+    state.counters["worst_us"] = micros.back();
+    state.counters["segments"] = player->pipeSystem->NPipes;
+  }
+}
+BENCHMARK(BM_Level1AutopilotTenMinutes)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
