@@ -32,7 +32,8 @@ std::string checkAudioFilePath(const std::string& path) {
   return {};
 }
 
-ClipLoader::ClipLoader(Decoder decoder) : decoder_(std::move(decoder)) {}
+ClipLoader::ClipLoader(Decoder decoder, std::function<void()> threadExit)
+    : decoder_(std::move(decoder)), threadExit_(std::move(threadExit)) {}
 
 ClipLoader::~ClipLoader() { shutdown(); }
 
@@ -45,7 +46,12 @@ std::shared_ptr<AudioClip> ClipLoader::load(const std::string& path) {
   }
   queue_.push_back({clip, path});
   if (!worker_.joinable()) {
-    worker_ = std::thread([this] { run(); });
+    worker_ = std::thread([this] {
+      run();
+      if (threadExit_) {
+        threadExit_();
+      }
+    });
   }
   wake_.notify_one();
   return clip;

@@ -25,7 +25,9 @@ class ClipLoader {
   // Turns a checked path into PCM; runs on the loader thread.
   using Decoder = std::function<AudioData(const std::string& path)>;
 
-  explicit ClipLoader(Decoder decoder);
+  // threadExit runs on the loader thread just before it ends (a decoder library's per-thread
+  // cleanup).
+  explicit ClipLoader(Decoder decoder, std::function<void()> threadExit = {});
   ClipLoader(const ClipLoader&) = delete;
   ClipLoader& operator=(const ClipLoader&) = delete;
   ~ClipLoader();
@@ -45,6 +47,7 @@ class ClipLoader {
   void run();
 
   Decoder decoder_;
+  std::function<void()> threadExit_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable idle_;

@@ -114,7 +114,8 @@ SdlMixerBackend::SdlMixerBackend(engine::Engine& engine, engine::Log& log, std::
       frequency_(frequency),
       paceSilence_(driver_ == "disk"),
       silence_(static_cast<size_t>(kSilentFrames) * kChannels, 0.0f),
-      loader_([this](const std::string& path) { return decode(path); }),
+      // SDL keeps error texts per thread; a thread SDL did not start must free its own.
+      loader_([this](const std::string& path) { return decode(path); }, [] { SDL_TLSCleanup(); }),
       self_(std::make_shared<SdlMixerBackend*>(this)) {
   // Each channel plays this silent loop forever; its effect replaces the samples with the
   // voice's own, so position, looping and seeking stay ours and never gap.
