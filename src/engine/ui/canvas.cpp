@@ -10,9 +10,19 @@ float Canvas::scaleFactor(glm::vec2 screenPixels) const {
       !(referenceResolution.y > 0.0f)) {
     return 1.0f;
   }
+  const float rw = screenPixels.x / referenceResolution.x;
+  const float rh = screenPixels.y / referenceResolution.y;
+  switch (scaleMode) {
+    case CanvasScaleMode::Expand:
+      return std::min(rw, rh);
+    case CanvasScaleMode::Shrink:
+      return std::max(rw, rh);
+    case CanvasScaleMode::MatchWidthOrHeight:
+      break;
+  }
   const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-  const float logW = std::log2(screenPixels.x / referenceResolution.x);
-  const float logH = std::log2(screenPixels.y / referenceResolution.y);
+  const float logW = std::log2(rw);
+  const float logH = std::log2(rh);
   return std::exp2(logW + (logH - logW) * match);
 }
 

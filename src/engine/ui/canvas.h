@@ -7,16 +7,24 @@
 
 namespace engine {
 
+enum class CanvasScaleMode {
+  Expand,             // the whole reference area fits: min(width ratio, height ratio)
+  Shrink,             // the reference area covers the window: max of the ratios
+  MatchWidthOrHeight  // blends the two ratios (logarithmically) by matchWidthOrHeight
+};
+
 // The root of a UI tree. Everything under it is laid out in reference units and scaled to the
-// window: the scale blends the width and height ratios (logarithmically) by matchWidthOrHeight.
-// A disabled Canvas hides its subtree; a Canvas below another is a screen inside it.
+// window by scaleMode (by default the 1280 x 720 reference area always fits, and the longer
+// side of the window gets extra room). A disabled Canvas hides its subtree; a Canvas below
+// another is a screen inside it.
 class Canvas : public Component {
  public:
   static constexpr float kReferenceWidth = 1280.0f;
   static constexpr float kReferenceHeight = 720.0f;
 
   glm::vec2 referenceResolution{kReferenceWidth, kReferenceHeight};
-  // 0 follows the width, 1 the height.
+  CanvasScaleMode scaleMode = CanvasScaleMode::Expand;
+  // With MatchWidthOrHeight: 0 follows the width, 1 the height.
   float matchWidthOrHeight = 0.5f;
   // Root canvases draw in increasing order (ties: scene order, the kept scene last).
   int sortingOrder = 0;

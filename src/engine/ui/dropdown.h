@@ -16,6 +16,9 @@ class Dropdown : public Selectable {
   // Label that shows the chosen option (refreshShownValue writes it); optional.
   Text* captionText = nullptr;
   UiEvent<int> onValueChanged;
+  // First option row shown while the list is open (the wheel moves it; the drawing keeps it in
+  // range and the highlighted option in view).
+  int listOffset = 0;
 
   int value() const;
   // Kept within the options (0 when there are none); notifies and refreshes the caption when

@@ -117,15 +117,18 @@ Button& UiBuilder::button(GameObject& parent, const std::string& name, const std
 }
 
 Toggle& UiBuilder::toggle(GameObject& parent, const std::string& name, const std::string& caption,
-                          const UiPlace& place, bool isOn, ToggleGroup* group) {
+                          const UiPlace& place, bool isOn, ToggleGroup* group, ToggleLook look) {
   BuildScope build(*scene_);
   GameObject& o = placed(parent, name, place);
   Toggle& t = o.addComponent<Toggle>();
   t.group = group;
+  t.look = look;
   t.setIsOnWithoutNotify(isOn);
-  // The box sits at the left, as tall as the toggle; the caption takes the rest.
-  const float box = place.size.y > 0.0f ? place.size.y : 40.0f;
-  label(o, "Label", caption, UiPlace::fill(box + 14.0f, 0.0f, 0.0f, 0.0f), 26.0f,
+  // The box (a switch is twice as wide) sits at the left, as tall as the toggle; the caption
+  // takes the rest.
+  const float box =
+      (place.size.y > 0.0f ? place.size.y : 40.0f) * (look == ToggleLook::Switch ? 1.8f : 1.0f);
+  label(o, "Label", caption, UiPlace::fill(box + 12.0f, 0.0f, 0.0f, 0.0f), 26.0f,
         TextAnchor::MiddleLeft);
   return t;
 }

@@ -68,9 +68,10 @@ class UiBuilder {
   // A button with its caption in a child label named "Text".
   Button& button(GameObject& parent, const std::string& name, const std::string& caption,
                  const UiPlace& place, std::function<void()> onClick = {});
-  // A check box (or switch) with its caption in a child label named "Label".
+  // A check box (or switch) at the left with its caption in a child label named "Label".
   Toggle& toggle(GameObject& parent, const std::string& name, const std::string& caption,
-                 const UiPlace& place, bool isOn = false, ToggleGroup* group = nullptr);
+                 const UiPlace& place, bool isOn = false, ToggleGroup* group = nullptr,
+                 ToggleLook look = ToggleLook::Checkbox);
   ToggleGroup& toggleGroup(GameObject& holder, bool allowSwitchOff = false);
   Slider& slider(GameObject& parent, const std::string& name, const UiPlace& place, float minValue,
                  float maxValue, float value, bool wholeNumbers = false);

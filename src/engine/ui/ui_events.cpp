@@ -51,27 +51,31 @@ T* UiEvents::usable(std::string_view name, const char* what) const {
   return w;
 }
 
-bool UiEvents::click(std::string_view name) {
-  // Whatever widget the object carries gets the click a pointer would give it.
-  if (find<Button>(name) != nullptr) {
-    Button* b = usable<Button>(name, "button");
-    return b != nullptr && b->press();
-  }
-  if (find<Toggle>(name) != nullptr) {
-    Toggle* t = usable<Toggle>(name, "toggle");
-    return t != nullptr && t->click();
-  }
-  if (find<Dropdown>(name) != nullptr) {
-    Dropdown* d = usable<Dropdown>(name, "drop-down");
-    if (d == nullptr) return false;
-    d->submit();
+bool clickWidget(Selectable& widget) {
+  if (!widget.isInteractable()) return false;
+  if (auto* b = dynamic_cast<Button*>(&widget)) return b->press();
+  if (auto* t = dynamic_cast<Toggle*>(&widget)) return t->click();
+  if (auto* d = dynamic_cast<Dropdown*>(&widget)) {
+    if (d->expanded()) {
+      d->hide();
+    } else {
+      d->show();
+    }
     return true;
   }
-  if (find<InputField>(name) != nullptr) {
-    InputField* f = usable<InputField>(name, "input field");
-    return f != nullptr && f->beginEdit();
+  if (auto* f = dynamic_cast<InputField*>(&widget)) return f->beginEdit();
+  return false;
+}
+
+bool UiEvents::click(std::string_view name) {
+  // The shown widget with the name gets the click a pointer would give it.
+  Selectable* s = find<Selectable>(name);
+  if (s == nullptr) return fail("nothing clickable named \"" + std::string(name) + "\"");
+  if (!s->isInteractable()) {
+    return fail("widget \"" + std::string(name) + "\" is hidden or not interactable");
   }
-  return fail("nothing clickable named \"" + std::string(name) + "\"");
+  if (!clickWidget(*s)) return fail("widget \"" + std::string(name) + "\" takes no clicks");
+  return true;
 }
 
 bool UiEvents::setToggle(std::string_view name, bool on) {

@@ -14,6 +14,11 @@ class Engine;
 class Selectable;
 class UiNavigator;
 
+// What a click (or tap) does to a widget: a button presses, a toggle flips, a drop-down opens or
+// closes, an input field starts editing; sliders and colour pickers take drags instead. False
+// when the widget cannot be operated now.
+bool clickWidget(Selectable& widget);
+
 // Operates widgets by their object's name, for the platform's scripted input and for tests.
 // Every call ends in the widget's own handler, exactly as a pointer or the keyboard would, and
 // only reaches widgets a user could operate now (shown and interactable). A failed call logs

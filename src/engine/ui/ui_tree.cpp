@@ -43,7 +43,9 @@ int activeChildCount(const GameObject& o) {
 
 class Walker {
  public:
-  Walker(const UiTree::Visitor& visit, const GameObject* target) : visit_(visit), target_(target) {}
+  Walker(const UiTree::Visitor& visit, const GameObject* target,
+         const UiTree::Leave* leave = nullptr)
+      : visit_(visit), target_(target), leave_(leave) {}
 
   void root(Canvas& canvas, glm::vec2 screen) {
     UiNode node;
@@ -110,6 +112,7 @@ class Walker {
       applyGroup(child, n);
       enter(n, r, cm);
     }
+    if (leave_ != nullptr && *leave_) (*leave_)(node);
   }
 
   static void applyGroup(const GameObject& o, UiNode& n) {
@@ -127,6 +130,7 @@ class Walker {
 
   const UiTree::Visitor& visit_;
   const GameObject* target_;
+  const UiTree::Leave* leave_;
 };
 
 }  // namespace
@@ -176,8 +180,8 @@ std::vector<Canvas*> UiTree::rootCanvases(Engine& engine) {
   return out;
 }
 
-void UiTree::walk(Canvas& root, glm::vec2 screenPixels, const Visitor& visit) {
-  Walker(visit, nullptr).root(root, screenPixels);
+void UiTree::walk(Canvas& root, glm::vec2 screenPixels, const Visitor& visit, const Leave& leave) {
+  Walker(visit, nullptr, &leave).root(root, screenPixels);
 }
 
 void UiTree::walkAll(Engine& engine, glm::vec2 screenPixels, const Visitor& visit) {

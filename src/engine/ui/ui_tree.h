@@ -38,8 +38,13 @@ class UiTree {
 
   // Enabled root canvases of the active and the kept scene, in drawing order.
   static std::vector<Canvas*> rootCanvases(Engine& engine);
-  // Visits the canvas's object and everything shown below it, parents before children.
-  static void walk(Canvas& root, glm::vec2 screenPixels, const Visitor& visit);
+  // Called after a node's children (drawing that goes over them).
+  using Leave = std::function<void(const UiNode&)>;
+
+  // Visits the canvas's object and everything shown below it, parents before children; leave
+  // (optional) runs once a visited node's children are done.
+  static void walk(Canvas& root, glm::vec2 screenPixels, const Visitor& visit,
+                   const Leave& leave = {});
   // walk over every root canvas in drawing order.
   static void walkAll(Engine& engine, glm::vec2 screenPixels, const Visitor& visit);
   // The layout of one object; empty when it is not shown under an enabled root canvas.

@@ -59,21 +59,21 @@ void buildWidgetShowcase(Scene& scene, GameObject& canvasParent) {
   locked.interactable = false;
 
   Toggle& accel =
-      b.toggle(panel, "AccelToggle", "Acelerómetro", topLeft(x1, 370.0f, 185.0f, 40.0f), true);
+      b.toggle(panel, "AccelToggle", "Acelerómetro", topLeft(x1, 370.0f, 222.0f, 40.0f), true);
   accel.onValueChanged.addListener(
       [say](bool on) { say(on ? "Accelerometer on" : "Accelerometer off"); });
-  Toggle& glow =
-      b.toggle(panel, "GlowToggle", "Glow", topLeft(x1 + 196.0f, 370.0f, 184.0f, 40.0f), false);
-  glow.look = ToggleLook::Switch;
+  Toggle& glow = b.toggle(panel, "GlowToggle", "Glow", topLeft(x1 + 236.0f, 370.0f, 144.0f, 40.0f),
+                          false, nullptr, ToggleLook::Switch);
   glow.onValueChanged.addListener([say](bool on) { say(on ? "Glow on" : "Glow off"); });
 
   GameObject& modes = b.node(panel, "ModeGroup", topLeft(x1, 424.0f, 380.0f, 40.0f));
   ToggleGroup& group = b.toggleGroup(modes);
   const char* modeNames[] = {"Trivial", "Normal", "Hard"};
+  const float modeX[] = {0.0f, 126.0f, 270.0f};
+  const float modeW[] = {120.0f, 138.0f, 110.0f};
   for (int i = 0; i < 3; ++i) {
-    Toggle& t =
-        b.toggle(modes, std::string("Mode") + modeNames[i], modeNames[i],
-                 topLeft(static_cast<float>(i) * 128.0f, 0.0f, 124.0f, 36.0f), i == 0, &group);
+    Toggle& t = b.toggle(modes, std::string("Mode") + modeNames[i], modeNames[i],
+                         topLeft(modeX[i], 0.0f, modeW[i], 36.0f), i == 0, &group);
     const std::string name = modeNames[i];
     t.onValueChanged.addListener([say, name](bool on) {
       if (on) say("Mode: " + name);
@@ -99,7 +99,7 @@ void buildWidgetShowcase(Scene& scene, GameObject& canvasParent) {
   b.label(panel, "TracksTitle", "<b>Tracks</b>  <color=#8D9CC6><size=20>scroll</size></color>",
           topLeft(x2, 136.0f, 380.0f, 36.0f), 28.0f, TextAnchor::MiddleLeft);
   ScrollRect& list = b.scrollList(panel, "TrackList", topLeft(x2, 176.0f, 380.0f, 300.0f),
-                                  {360.0f, 54.0f}, {0.0f, 8.0f}, 1);
+                                  {346.0f, 54.0f}, {0.0f, 8.0f}, 1);
   const char* tracks[] = {"Neon Drive", "Tubo Infinito",  "Pulse",      "Mañana",
                           "Orbit",      "Canción Rápida", "Glow Lines", "Último Nivel",
                           "Static Sky", "Tunnel Run"};

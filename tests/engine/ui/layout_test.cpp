@@ -57,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct ScaleCase {
   glm::vec2 screen;
+  engine::CanvasScaleMode mode;
   float match;
   float expected;
 };
@@ -66,22 +67,34 @@ class CanvasScaling : public ::testing::TestWithParam<ScaleCase> {};
 TEST_P(CanvasScaling, ScalesFromTheReferenceResolution) {
   HeadlessEngine h;
   auto& c = h.scene().createObject("c").addComponent<engine::Canvas>();
+  c.scaleMode = GetParam().mode;
   c.matchWidthOrHeight = GetParam().match;
   EXPECT_NEAR(c.scaleFactor(GetParam().screen), GetParam().expected, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, CanvasScaling,
-    ::testing::Values(ScaleCase{{1280, 720}, 0.5f, 1.0f}, ScaleCase{{1920, 1080}, 0.5f, 1.5f},
-                      ScaleCase{{640, 360}, 0.5f, 0.5f}, ScaleCase{{2560, 720}, 0.5f, 1.41421f},
-                      ScaleCase{{2560, 720}, 0.0f, 2.0f}, ScaleCase{{2560, 720}, 1.0f, 1.0f},
-                      ScaleCase{{0, 0}, 0.5f, 1.0f}, ScaleCase{{-5, 720}, 0.5f, 1.0f}));
+constexpr auto kExpand = engine::CanvasScaleMode::Expand;
+constexpr auto kShrink = engine::CanvasScaleMode::Shrink;
+constexpr auto kMatch = engine::CanvasScaleMode::MatchWidthOrHeight;
+
+INSTANTIATE_TEST_SUITE_P(Screens, CanvasScaling,
+                         ::testing::Values(ScaleCase{{1280, 720}, kExpand, 0, 1.0f},
+                                           ScaleCase{{1920, 1080}, kExpand, 0, 1.5f},
+                                           ScaleCase{{640, 360}, kExpand, 0, 0.5f},
+                                           ScaleCase{{800, 600}, kExpand, 0, 0.625f},
+                                           ScaleCase{{2560, 720}, kExpand, 0, 1.0f},
+                                           ScaleCase{{2560, 720}, kShrink, 0, 2.0f},
+                                           ScaleCase{{2560, 720}, kMatch, 0.5f, 1.41421f},
+                                           ScaleCase{{2560, 720}, kMatch, 0.0f, 2.0f},
+                                           ScaleCase{{2560, 720}, kMatch, 1.0f, 1.0f},
+                                           ScaleCase{{0, 0}, kExpand, 0, 1.0f},
+                                           ScaleCase{{-5, 720}, kMatch, 0.5f, 1.0f}));
 
 TEST(CanvasRoot, CoversTheWindowInReferenceUnits) {
   HeadlessEngine h;
   auto& c = h.scene().createObject("c").addComponent<engine::Canvas>();
   expectRect(c.rootRect({1920, 1080}), {0, 0, 1280, 720});
-  expectRect(c.rootRect({2560, 720}), {0, 0, 2560 / 1.41421356f, 720 / 1.41421356f});
+  expectRect(c.rootRect({2560, 720}), {0, 0, 2560, 720});
+  expectRect(c.rootRect({800, 600}), {0, 0, 1280, 960});
   expectRect(c.rootRect({0, 0}), {0, 0, 1280, 720});
 }
 

@@ -44,7 +44,7 @@ TEST_F(Events, WidgetsAUserCannotReachRefuseTheCall) {
   EXPECT_FALSE(ui.click("Select"));
   EXPECT_FALSE(ui.click("Nobody"));
   EXPECT_EQ(clicks, 0);
-  EXPECT_TRUE(h.logContains("button \"Locked\" is hidden or not interactable"));
+  EXPECT_TRUE(h.logContains("widget \"Locked\" is hidden or not interactable"));
   EXPECT_TRUE(h.logContains("nothing clickable named \"Nobody\""));
 }
 

@@ -1,0 +1,52 @@
+#include "platform/ui/ui_textures.h"
+
+#include <epoxy/gl.h>
+#include <stb_image.h>
+
+#include <cstdint>
+
+#include "engine/log.h"
+
+namespace platform {
+
+UiTextures::~UiTextures() { clear(); }
+
+void UiTextures::clear() {
+  for (auto& [name, id] : textures_) {
+    glDeleteTextures(1, &id);
+  }
+  textures_.clear();
+  missing_.clear();
+}
+
+ImTextureID UiTextures::get(const std::string& name, engine::Log& log) {
+  if (auto it = textures_.find(name); it != textures_.end()) {
+    return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(it->second));
+  }
+  if (missing_.count(name) != 0) return nullptr;
+  const std::string path = assetsDir_ + "/ui/" + name + ".png";
+  int w = 0;
+  int h = 0;
+  int channels = 0;
+  unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  if (pixels == nullptr) {
+    log.warning("ui: no picture for sprite \"" + name + "\" (" + path +
+                "); drawn as a plain rectangle");
+    missing_.insert(name);
+    return nullptr;
+  }
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  stbi_image_free(pixels);
+  textures_[name] = id;
+  return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(id));
+}
+
+}  // namespace platform
