@@ -241,7 +241,8 @@ std::optional<engine::Template> ItemLibrary::get(const std::string& name) const 
     return item(name, {gem, halo}, 0.0f);
   }
   if (name == "Burst") {
-    // The short-lived spawn effect: a star that grows for its half second.
+    // The short-lived spawn effect: a star that grows for its half second inside a spray of
+    // sparks.
     Part star{"burst",
               shapes::spikyBall(0.18f, 0.35f),
               glowMaterial(name, c.edge, 2.0f),
@@ -250,7 +251,34 @@ std::optional<engine::Template> ItemLibrary::get(const std::string& name) const 
               nullptr,
               {},
               360.0f};
-    return item(name, {star}, 1.6f);
+    engine::Template stars = item(name, {star}, 1.6f);
+    auto sparks = std::make_shared<engine::Material>("particle");
+    sparks->name = "BurstSparks";
+    sparks->setColor("_Color", glm::vec4(c.edge, 1.0f));
+    sparks->setColor("_EmissionColor", glm::vec4(c.edge * 2.0f, 1.0f));
+    sparks->setTexture("_MainTex", "particle_dot");
+    const glm::vec4 tint(glm::mix(c.edge, glm::vec3(1.0f), 0.5f), 1.0f);
+    return engine::Template{name,
+                            [stars, sparks, tint, r](engine::Scene& s) -> engine::GameObject& {
+                              engine::GameObject& root = stars.build(s);
+                              auto& spray = s.createObject("sparks", root.transform().child(0));
+                              spray.transform().setLocalPosition({0.0f, r - 0.7f, 0.0f});
+                              auto& ps = spray.addComponent<engine::ParticleSystem>();
+                              ps.duration = 0.5f;
+                              ps.loop = false;
+                              ps.rateOverTime = 0.0f;
+                              ps.bursts = {{0.0f, 36}};
+                              ps.shape = engine::ParticleShape::Sphere;
+                              ps.startLifetime = {0.25f, 0.45f};
+                              ps.startSpeed = {1.5f, 4.0f};
+                              ps.startSize = {0.08f, 0.16f};
+                              ps.startColor = tint;
+                              ps.colorOverLifetime = {{0.0f, glm::vec4(1.0f)},
+                                                      {1.0f, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f)}};
+                              ps.sizeEnd = 0.3f;
+                              ps.material = sparks;
+                              return root;
+                            }};
   }
 
   // Decorations: no PipeItem; placed with their origin on the segment's first ring (visuals1)
