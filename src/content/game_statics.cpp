@@ -1,5 +1,7 @@
 #include "content/game_statics.h"
 
+#include "content/vehicles/vehicle_models.h"
+
 #include "tunnel/generator.h"
 #include "tunnel/player.h"
 
@@ -8,6 +10,7 @@ namespace content {
 void resetGameStatics() {
   Generator::x = -1, Generator::v = 0, Generator::vv = 0, Generator::ii = 0;
   Player::resetStatics();
+  resetVehicleGlowMaterials();
 }
 
 }  // namespace content

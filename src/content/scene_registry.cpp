@@ -2,6 +2,7 @@
 
 #include "content/render_check_scene.h"
 #include "content/tunnel/tunnel_preview.h"
+#include "content/vehicles/vehicle_preview.h"
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
 
@@ -12,6 +13,7 @@ void registerScenes(engine::SceneManager& scenes, const RunOptions& runOptions) 
   scenes.registerScene(kStartScene, [](engine::Scene& scene) { scene.createObject("Start"); });
   scenes.registerScene(kTunnelPreviewScene, buildTunnelPreviewScene);
   registerLevelScenes(scenes, runOptions);
+  scenes.registerScene(kVehiclePreviewScene, buildVehiclePreviewScene);
 }
 
 }  // namespace content
