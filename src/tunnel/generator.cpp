@@ -14,6 +14,9 @@ void Generator::start() { centered = !Centered.empty(); }
 
 void Generator::GenerateItems(Pipe& p, bool fill) {
   if (!fill) {
+    if (recorder != nullptr) {
+      recorder->itemsGenerated(p, fill);
+    }
     return;
   }
   withItems = true;
@@ -26,6 +29,9 @@ void Generator::GenerateItems(Pipe& p, bool fill) {
     if (GenerateEvent[i]) {
       GenerateEvent[i]();
     }
+  }
+  if (recorder != nullptr) {
+    recorder->itemsGenerated(p, fill);
   }
 }
 
@@ -110,11 +116,14 @@ engine::GameObject* Generator::placeDecoration(const engine::Template& tmpl, con
     scene().log().error(std::string("Generator: ") + by + " got a template that builds nothing");
     return nullptr;
   }
-  engine::GameObject& object = scene().instantiate(tmpl, &pipe->transform());
+  return &scene().instantiate(tmpl, &pipe->transform());
+}
+
+void Generator::decorationDone(const engine::Template& tmpl, const char* by,
+                               engine::GameObject& object) {
   if (recorder != nullptr) {
     recorder->decorationPlaced(tmpl, by, object);
   }
-  return &object;
 }
 
 void Generator::generateRandom(const std::vector<engine::Template>& items) {
@@ -242,6 +251,7 @@ void Generator::spawnVisualRandom(const std::vector<engine::Template>& items) {
   if (engine::GameObject* o = placeDecoration(t, "spawnVisualRandom")) {
     o->transform().setLocalPosition({0.0f, pipe->CurveRadius(), 0.0f});
     o->transform().setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    decorationDone(t, "spawnVisualRandom", *o);
   }
 }
 
@@ -252,9 +262,11 @@ void Generator::spawnVisual(const std::vector<engine::Template>& items) {
   if (v >= static_cast<int>(items.size()) || v < 0) {
     v = 0;
   }
-  if (engine::GameObject* o = placeDecoration(items[static_cast<size_t>(v)], "spawnVisual")) {
+  const engine::Template& t = items[static_cast<size_t>(v)];
+  if (engine::GameObject* o = placeDecoration(t, "spawnVisual")) {
     o->transform().setLocalPosition({0.0f, pipe->CurveRadius(), 0.0f});
     o->transform().setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    decorationDone(t, "spawnVisual", *o);
   }
   ++v;
 }
@@ -266,6 +278,7 @@ void Generator::spawnVisualCenteredRandom(const std::vector<engine::Template>& i
   const engine::Template& t = items[static_cast<size_t>(randomIndex(items))];
   if (engine::GameObject* o = placeDecoration(t, "spawnVisualCenteredRandom")) {
     o->transform().setLocalPosition(glm::vec3(0.0f));
+    decorationDone(t, "spawnVisualCenteredRandom", *o);
   }
 }
 
@@ -276,9 +289,10 @@ void Generator::spawnVisualCentered(const std::vector<engine::Template>& items) 
   if (vv >= static_cast<int>(items.size()) || vv < 0) {
     vv = 0;
   }
-  if (engine::GameObject* o =
-          placeDecoration(items[static_cast<size_t>(vv)], "spawnVisualCentered")) {
+  const engine::Template& t = items[static_cast<size_t>(vv)];
+  if (engine::GameObject* o = placeDecoration(t, "spawnVisualCentered")) {
     o->transform().setLocalPosition(glm::vec3(0.0f));
+    decorationDone(t, "spawnVisualCentered", *o);
   }
   ++vv;
 }

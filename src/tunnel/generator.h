@@ -75,4 +75,5 @@ class Generator : public engine::Component {
   PipeItem* place(const engine::Template& tmpl, const char* by, float curveRotation,
                   float ringRotation);
   engine::GameObject* placeDecoration(const engine::Template& tmpl, const char* by);
+  void decorationDone(const engine::Template& tmpl, const char* by, engine::GameObject& object);
 };

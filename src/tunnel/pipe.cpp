@@ -32,6 +32,9 @@ void Pipe::awake() {
 }
 
 void Pipe::Generate() {
+  if (recorder != nullptr) {
+    recorder->generateStarted(*this);
+  }
   engine::Random& random = scene().random();
   curveRadius = random.floatRange(minCurveRadius, maxCurveRadius);
   curveSegmentCount = random.intRange(minCurveSegmentCount, maxCurveSegmentCount + 1);
@@ -158,4 +161,7 @@ void Pipe::AlignWith(Pipe& pipe) {
   t.translate({0.0f, -curveRadius, 0.0f});
   t.setParent(pipe.transform().parent(), true);
   t.setLocalScale(glm::vec3(1.0f));
+  if (recorder != nullptr) {
+    recorder->segmentAligned(*this, pipe);
+  }
 }

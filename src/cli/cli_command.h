@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace cli {
+
+// One torusonic-cli command: its name, a one-line summary for the usage text and its entry
+// point, which gets the arguments after the command name and returns the exit code.
+struct CliCommand {
+  const char* name;
+  const char* summary;
+  int (*run)(const std::vector<std::string>& args);
+};
+
+}  // namespace cli
