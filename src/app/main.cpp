@@ -1,5 +1,6 @@
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -8,14 +9,34 @@
 #include "app/command_line.h"
 #include "app/game_paths.h"
 #include "content/scene_registry.h"
+#include "engine/audio/headless_audio_backend.h"
 #include "engine/engine.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/texture_registry.h"
 #include "engine/system_services.h"
 #include "platform/app/window_app.h"
+#include "platform/audio/sdl_audio.h"
+#include "platform/gl/asset_locator.h"
 #include "platform/input/input_mapper.h"
 #include "platform/system/desktop_system_services.h"
+#include "platform/tags/taglib_tag_reader.h"
+#include "platform/ui/ui_layer.h"
+#include "progression/pref_keys.h"
 
 namespace {
+
+// --track FILE plays that file in the runs, as a track chosen in the music browser would.
+bool chooseTrack(engine::Engine& engine, const std::string& file) {
+  std::error_code ec;
+  const std::filesystem::path path = std::filesystem::absolute(file, ec);
+  if (ec || !std::filesystem::is_regular_file(path, ec)) {
+    engine.log().error("--track " + file + ": not a readable file; the runs use their own music");
+    return false;
+  }
+  engine.prefs().setString(PrefKeys::kTToUse.name, "file:///" + path.string());
+  engine.prefs().setString(PrefKeys::kTToUseName.name, path.filename().string());
+  return true;
+}
 
 void activateFirstScene(engine::Engine& engine, const std::string& scene) {
   const std::string first = scene.empty() ? content::kStartScene : scene;
@@ -49,11 +70,19 @@ int main(int argc, char** argv) {
   engine::Engine engine(config);
   // Made here on the main thread, before any scene builder may reach it from a loading thread.
   engine::TextureRegistry::of(engine.services());
-  content::registerScenes(engine.scenes());
+  engine::PhysicsWorld::install(engine);
+  platform::installTagLibReader(engine);
+  content::RunOptions runOptions;
+  runOptions.autoplay = cl->autoplay;
+  content::registerScenes(engine.scenes(), runOptions);
+  if (!cl->track.empty()) {
+    chooseTrack(engine, cl->track);
+  }
 
   if (cl->headless) {
     engine.services().set<engine::SystemServices>(
         std::make_unique<engine::HeadlessSystemServices>(paths));
+    engine::HeadlessAudioBackend::install(engine);
     if (!cl->screenshot.empty()) {
       engine.log().warning("--screenshot needs a window; ignored with --headless");
     }
@@ -78,6 +107,16 @@ int main(int argc, char** argv) {
   }
   engine.services().set<engine::SystemServices>(
       platform::makeDesktopSystemServices(paths, engine.log()));
+  platform::installSdlAudio(engine, engine.log());
+
+  // The UI sees every event first; what it does not use goes on to the game's input.
+  platform::UiLayer ui;
+  if (!ui.init(window.window(), window.glContext(), platform::findAssetsDir(), engine.log())) {
+    engine.log().error("the user interface could not start; the game runs without it");
+  }
+  window.onUiEvent = [&](const SDL_Event& e) { return ui.processEvent(e); };
+  window.onDrawUi = [&](engine::Engine& e) { ui.draw(e); };
+  window.onShutdown = [&] { ui.shutdown(); };
 
   platform::InputMapper input;
   window.onBeginInput = [&] { input.beginFrame(engine.input()); };
