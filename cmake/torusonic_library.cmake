@@ -1,9 +1,10 @@
 # Our own targets build with strict warnings; third-party headers come in as SYSTEM.
 set(TORUSONIC_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Werror)
-# g++ 12 at -O3 reports std::string copies inside the standard library as overlapping
-# (GCC bug 105329): a false alarm that would fail every Release build.
+# g++ 12 with optimisation reports copies inside the standard library's std::string and
+# std::vector as overlapping or overflowing (GCC bugs 105329, 106199): false alarms that would
+# fail every optimised build.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  list(APPEND TORUSONIC_WARNINGS -Wno-restrict)
+  list(APPEND TORUSONIC_WARNINGS -Wno-restrict -Wno-stringop-overflow)
 endif()
 
 function(torusonic_warnings target)
