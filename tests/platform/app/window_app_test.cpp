@@ -9,11 +9,18 @@
 
 #include "engine/render/camera.h"
 #include "platform/gl/gl_renderer.h"
+#include "platform/gl/lsan_scope.h"
 #include "support/headless_engine.h"
 
 namespace {
 
 using testing_support::HeadlessEngine;
+
+// Opens with the driver's own allocations kept out of the leak check.
+bool openWindow(platform::WindowApp& app, const platform::WindowOptions& o, std::string* error) {
+  testing_support::DriverAllocationsScope driver;
+  return app.open(o, error);
+}
 
 platform::WindowOptions hiddenWindow() {
   platform::WindowOptions o;
@@ -48,7 +55,7 @@ class OpenWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    if (!app.open(hiddenWindow(), &error)) {
+    if (!openWindow(app, hiddenWindow(), &error)) {
       GTEST_SKIP() << "no window here: " << error;
     }
     h.scene().createObject("camera").addComponent<engine::Camera>();
@@ -118,7 +125,7 @@ TEST(WindowApp, TheScreenshotIsWrittenAfterTheLastFrameOrReportedAsFailed) {
     platform::WindowOptions o = hiddenWindow();
     o.screenshotPath = c.path;
     std::string error;
-    if (!app.open(o, &error)) {
+    if (!openWindow(app, o, &error)) {
       GTEST_SKIP() << "no window here: " << error;
     }
     app.run(h.engine(), 3);

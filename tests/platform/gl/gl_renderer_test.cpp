@@ -10,7 +10,8 @@
 #include "engine/render/image_effect.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "platform/gl/asset_locator.h"
+#include "platform/app/window_app.h"
+#include "platform/gl/lsan_scope.h"
 #include "platform/gl/screenshot.h"
 #include "support/headless_engine.h"
 
@@ -28,33 +29,28 @@ struct GreyEffect : engine::ImageEffect {
   }
 };
 
-// A hidden window with a GL 3.3 core context, a renderer and a camera at the origin looking +z.
+// A hidden window with its GL 3.3 core context and renderer, and a camera at the origin looking
+// along +z.
 class GlRendererTest : public ::testing::Test {
+  // First member, so it outlives the window: llvmpipe compiles shader variants at the first
+  // draw and keeps them until the driver is unloaded, which the leak check sees as lost. So
+  // what these tests allocate is not leak-checked; the window tests keep checking the loop.
+  testing_support::DriverAllocationsScope driver_;
+
  protected:
   void SetUp() override {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      GTEST_SKIP() << "no video driver: " << SDL_GetError();
+    platform::WindowOptions o;
+    o.width = kSize;
+    o.height = kSize;
+    o.hidden = true;
+    std::string error;
+    if (!app_.open(o, &error)) {
+      GTEST_SKIP() << "no GL 3.3 window here: " << error;
     }
-    video_ = true;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window_ = SDL_CreateWindow("test", 0, 0, kSize, kSize, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window_, nullptr) << SDL_GetError();
-    context_ = SDL_GL_CreateContext(window_);
-    ASSERT_NE(context_, nullptr) << SDL_GetError();
-    renderer = std::make_unique<platform::GlRenderer>(h.engine().log());
-    ASSERT_TRUE(renderer->init(platform::findAssetsDir()));
+    renderer = app_.renderer();
     auto& camObject = h.scene().createObject("camera");
     camera = &camObject.addComponent<engine::Camera>();
     camera->backgroundColor = glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
-  }
-  void TearDown() override {
-    renderer.reset();
-    if (context_ != nullptr) SDL_GL_DeleteContext(context_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
-    if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
   // A rectangle facing the camera at depth z, from x0 to x1 and y0 to y1 (world units).
@@ -84,13 +80,11 @@ class GlRendererTest : public ::testing::Test {
   }
 
   testing_support::HeadlessEngine h;
-  std::unique_ptr<platform::GlRenderer> renderer;
+  platform::GlRenderer* renderer = nullptr;
   engine::Camera* camera = nullptr;
 
  private:
-  bool video_ = false;
-  SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
+  platform::WindowApp app_{h.engine().log()};
 };
 
 TEST_F(GlRendererTest, MaterialPropertiesReachTheirUniformsAndUnsetOnesKeepTheShaderDefault) {
