@@ -1,12 +1,16 @@
 #include "content/levels/autopilot.h"
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
+#include "audio/output_volume.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
+#include "engine/log.h"
 #include "engine/scene.h"
+#include "engine/time.h"
 #include "tunnel/pipe.h"
 #include "tunnel/pipe_item.h"
 #include "tunnel/pipe_system.h"
@@ -46,6 +50,20 @@ void Autopilot::awake() {
 }
 
 void Autopilot::onDestroy() { scene().engine().removeFrameHook(hook_); }
+
+void Autopilot::update() {
+  sinceReport_ += scene().time().deltaTime;
+  if (player == nullptr || sinceReport_ < reportEvery) {
+    return;
+  }
+  sinceReport_ = 0.0f;
+  char line[160];
+  std::snprintf(line, sizeof line, "autopilot: time=%.1f speed=%.2f loudness=%.3f distance=%d",
+                scene().time().time, player->velocity,
+                player->OutputVolume != nullptr ? player->OutputVolume->newScale : 0.0f,
+                static_cast<int>(Player::distanceTraveled));
+  scene().log().info(line);
+}
 
 int Autopilot::targetLane() const {
   const glm::quat q = player->_targetRotation;

@@ -13,11 +13,14 @@ namespace content {
 class Autopilot : public engine::Component {
  public:
   Player* player = nullptr;
-  float lookAhead = 14.0f;  // world units down the tube that are read
-  int lanes = 10;           // steering steps around the tube (36 degrees each)
+  float lookAhead = 14.0f;   // world units down the tube that are read
+  int lanes = 10;            // steering steps around the tube (36 degrees each)
+  float reportEvery = 2.0f;  // seconds between the log lines that tell how the run goes
 
   void awake() override;
   void onDestroy() override;
+  // Logs time, speed, loudness and distance every reportEvery seconds.
+  void update() override;
 
   // The lane (0 .. lanes-1) the vehicle is heading for.
   int targetLane() const;
@@ -27,6 +30,7 @@ class Autopilot : public engine::Component {
  private:
   void steer();
   int hook_ = 0;
+  float sinceReport_ = 0.0f;
 };
 
 }  // namespace content
