@@ -178,18 +178,19 @@ std::optional<engine::Template> ItemLibrary::get(const std::string& name) const 
     return item(name, {body, base}, 0.0f);
   }
   if (name == "Fire") {
-    // A tall orange flame pointing at the axis: the fire obstacle.
+    // A tall orange flame pointing at the axis, a yellow tongue rising out of it: the fire
+    // obstacle.
     Part outer{"body",
                shapes::octahedron({0.28f, 0.55f, 0.28f}),
-               glowMaterial(name, c.fire, 1.0f),
+               glowMaterial(name, c.fire, 0.3f),
                {0.0f, r - 0.62f, 0.0f},
                {},
                kTagFire,
                {0.7f, 1.1f, 0.7f},
                200.0f};
     Part inner{"core",
-               shapes::octahedron({0.14f, 0.32f, 0.14f}),
-               glowMaterial("FireCore", glm::mix(c.fire, glm::vec3(1.0f, 0.95f, 0.4f), 0.7f), 1.5f),
+               shapes::octahedron({0.12f, 0.7f, 0.12f}),
+               glowMaterial("FireCore", glm::mix(c.fire, glm::vec3(1.0f, 0.7f, 0.1f), 0.5f), 0.6f),
                {0.0f, r - 0.78f, 0.0f},
                {},
                nullptr,

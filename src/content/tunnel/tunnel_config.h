@@ -46,7 +46,7 @@ struct TunnelPalette {
   glm::vec3 cube{0.1f, 1.0f, 1.0f};        // collectible cubes
   glm::vec3 goldCube{1.0f, 0.8f, 0.15f};   // second cube colour
   glm::vec3 obstacle{1.0f, 0.08f, 0.12f};  // spiky blocks
-  glm::vec3 fire{1.0f, 0.45f, 0.0f};       // fire obstacles
+  glm::vec3 fire{1.0f, 0.27f, 0.0f};       // fire obstacles
   glm::vec3 ray{1.0f, 0.1f, 0.9f};         // beams across the tube
   glm::vec3 crazy{0.6f, 0.2f, 1.0f};       // crazy items
   glm::vec3 decor{0.25f, 0.4f, 1.0f};      // rings, arches, struts, rails
