@@ -1,6 +1,8 @@
 #include "platform/script/input_script.h"
 
+#include <algorithm>
 #include <charconv>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -54,7 +56,39 @@ bool number(const std::string& text, double& out) {
   return ec == std::errc() && ptr == end;
 }
 
+std::string keyList() {
+  std::string out;
+  for (std::string_view k : scriptKeyNames()) {
+    out += out.empty() ? "" : " ";
+    out += k;
+  }
+  return out;
+}
+
 }  // namespace
+
+const std::vector<std::string_view>& scriptKeyNames() {
+  static const std::vector<std::string_view> names = {
+      "Left", "Right", "Up",    "Down",   "A",         "D",   "W",  "S",
+      "P",    "Space", "Enter", "Escape", "Backspace", "Tab", "F11"};
+  return names;
+}
+
+std::optional<InputScript> loadInputScript(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read the script file " + path;
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string why;
+  auto script = parseInputScript(text.str(), why);
+  if (!script) {
+    error = path + ": " + why;
+  }
+  return script;
+}
 
 std::optional<InputScript> parseInputScript(const std::string& text, std::string& error) {
   using Kind = ScriptStep::Kind;
@@ -109,6 +143,14 @@ std::optional<InputScript> parseInputScript(const std::string& text, std::string
       if (!number(step.args[0], step.number) || step.number < 0) {
         error = "line " + std::to_string(lineNo) + ": " + words[0] +
                 " needs a number that is not negative";
+        return std::nullopt;
+      }
+    }
+    if (step.kind == Kind::Press || step.kind == Kind::Release || step.kind == Kind::Key) {
+      const auto& keys = scriptKeyNames();
+      if (std::find(keys.begin(), keys.end(), step.args[0]) == keys.end()) {
+        error = "line " + std::to_string(lineNo) + ": unknown key \"" + step.args[0] +
+                "\" (keys: " + keyList() + ")";
         return std::nullopt;
       }
     }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -37,7 +38,14 @@ struct InputScript {
   std::vector<ScriptStep> steps;
 };
 
-// Parses a script; on an error returns nothing and says which line and why.
+// Parses a script; on an error returns nothing and says which line and why. Key names are the
+// ones of scriptKeyNames(); any other is an error.
 std::optional<InputScript> parseInputScript(const std::string& text, std::string& error);
+// Reads and parses the script file at path; a file that cannot be read is an error too.
+std::optional<InputScript> loadInputScript(const std::string& path, std::string& error);
+
+// The key names a script may press, in the engine's key order: Left Right Up Down A D W S P
+// Space Enter Escape Backspace Tab F11.
+const std::vector<std::string_view>& scriptKeyNames();
 
 }  // namespace platform

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "support/headless_engine.h"
+
 namespace {
 
 using platform::ScriptStep;
@@ -46,12 +50,32 @@ TEST(InputScript, RejectsBadLinesNamingTheLine) {
       {"quit\nwait-frames -2\n", "line 2: wait-frames needs a number"},
       {"tap 1 x\n", "line 1: tap needs two numbers"},
       {"click \"open\n", "line 1: unclosed quote"},
+      {"wait-frames 1\npress Q\n", "line 2: unknown key \"Q\" (keys: Left Right Up Down"},
+      {"key left\n", "line 1: unknown key \"left\""},
   };
   for (const auto& c : cases) {
     std::string error;
     EXPECT_FALSE(platform::parseInputScript(c.text, error)) << c.text;
     EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
   }
+}
+
+TEST(InputScript, LoadingAFileNamesTheFileInItsErrors) {
+  testing_support::TempDir dir;
+  std::string error;
+  EXPECT_FALSE(platform::loadInputScript(dir.file("missing.txt"), error));
+  EXPECT_NE(error.find("cannot read the script file"), std::string::npos) << error;
+
+  const std::string bad = dir.file("bad.txt");
+  std::ofstream(bad) << "wait-frames 2\nfly away\n";
+  EXPECT_FALSE(platform::loadInputScript(bad, error));
+  EXPECT_EQ(error, bad + ": line 2: unknown command \"fly\"");
+
+  const std::string good = dir.file("good.txt");
+  std::ofstream(good) << "key Escape\nquit\n";
+  auto script = platform::loadInputScript(good, error);
+  ASSERT_TRUE(script) << error;
+  EXPECT_EQ(script->steps.size(), 2u);
 }
 
 }  // namespace
