@@ -9,6 +9,7 @@
 #include "content/scene_registry.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/headless_audio_backend.h"
+#include "engine/render/camera.h"
 #include "support/headless_engine.h"
 #include "tunnel/pipe_system.h"
 #include "tunnel/player.h"
@@ -60,6 +61,42 @@ TEST(LevelScene, ARunWithTheBuiltInTrackMovesAtTheMusicsSpeed) {
   // Segments are recycled and items come and go: the object count stays bounded.
   EXPECT_LT(run.h.scene().objectCount(), objects * 2);
   EXPECT_EQ(run.h.engine().failureCount(), 0);
+}
+
+// What the player sees: touching the left half of the screen moves the vehicle to the left of
+// the picture, the right half to the right (the camera follows the step with a lag, so the
+// vehicle swings out to that side and comes back to the middle).
+TEST(LevelScene, SteeringMovesTheVehicleTowardTheSideTouched) {
+  for (const bool left : {true, false}) {
+    LevelRun run(false);
+    engine::GameObject* seat = run.h.scene().find("Seat");
+    ASSERT_NE(seat, nullptr);
+    engine::Camera* camera = engine::Camera::main(run.h.scene());
+    ASSERT_NE(camera, nullptr);
+    const float before = camera->worldToViewportPoint(seat->transform().position()).x;
+    EXPECT_NEAR(before, 0.5f, 0.02f);
+    const glm::vec2 screen = run.h.engine().input().screenSize();
+    run.h.engine().input().setTouches(
+        {engine::Touch{0, {screen.x * (left ? 0.2f : 0.8f), screen.y * 0.3f}, {}, {}}});
+    float lowest = before;
+    float highest = before;
+    for (int i = 0; i < 90; ++i) {
+      run.h.frames(1);
+      if (i == 1) {
+        run.h.engine().input().setTouches({});
+      }
+      const float x = camera->worldToViewportPoint(seat->transform().position()).x;
+      lowest = std::min(lowest, x);
+      highest = std::max(highest, x);
+    }
+    if (left) {
+      EXPECT_LT(lowest, before - 0.03f);
+      EXPECT_LT(highest, before + 0.005f);
+    } else {
+      EXPECT_GT(highest, before + 0.03f);
+      EXPECT_GT(lowest, before - 0.005f);
+    }
+  }
 }
 
 TEST(LevelScene, EveryLevelBuilds) {
