@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# --track FILE: a run plays the player's file; a file that cannot be used is logged and the run
+# goes on with no music instead of stopping the game.
+set -euo pipefail
+out="${TORUSONIC_E2E_OUT:-/tmp/torusonic-e2e}/track_option"
+rm -rf "$out"
+mkdir -p "$out"
+bin="${TORUSONIC_BIN:?}"
+
+sox -n -r 44100 -c 2 "$out/tone.wav" synth 20 sine 330 vol 0.5
+timeout 60 "$bin" --headless --scene Level1 --frames 300 --data-dir "$out/good" \
+  --track "$out/tone.wav" >"$out/good.log" 2>&1
+if grep -q "could not be loaded" "$out/good.log"; then
+  echo "a good WAV was refused:"
+  cat "$out/good.log"
+  exit 1
+fi
+grep -q '"TToUse"' "$out/good/config/prefs.json" 2>/dev/null ||
+  grep -q 'TToUse' "$out/good/config/prefs.json"
+
+head -c 5000 /dev/urandom >"$out/noise.wav"
+timeout 60 "$bin" --headless --scene Level1 --frames 300 --data-dir "$out/bad" \
+  --track "$out/noise.wav" >"$out/bad.log" 2>&1
+grep -q "could not be loaded" "$out/bad.log" || {
+  echo "an undecodable file was not reported:"
+  cat "$out/bad.log"
+  exit 1
+}
+echo "track option: ok"
