@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "content/tunnel/tube_texture.h"
+#include "content/tunnel/tunnel_config.h"
 #include "engine/physics/collider.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -98,28 +101,71 @@ TEST(TunnelItemTemplates, ItemsHaveATaggedTriggerJustInsideTheWall) {
   }
 }
 
-TEST(TunnelItemTemplates, CubesObstaclesAndRaysTellApart) {
-  HeadlessEngine h;
-  content::ItemLibrary library(kRadius, content::TunnelPalette{});
-  std::map<std::string, glm::vec3> size;
-  std::map<std::string, glm::vec3> colour;
-  for (const char* name : {"Cube", "Spike", "Ray", "Fire", "Crazy"}) {
-    auto& root = h.scene().instantiate(*library.get(name));
-    auto* part = taggedPart(root);
-    ASSERT_NE(part, nullptr);
-    auto* renderer = part->getComponent<engine::MeshRenderer>();
-    size[name] = renderer->mesh->boundsMax() - renderer->mesh->boundsMin();
-    colour[name] = glm::vec3(renderer->sharedMaterial()->color("_Color"));
+// Hue in degrees and saturation of a colour.
+std::pair<float, float> hueSaturation(const glm::vec3& c) {
+  const float hi = std::max({c.r, c.g, c.b});
+  const float lo = std::min({c.r, c.g, c.b});
+  const float d = hi - lo;
+  if (d <= 0.0f) {
+    return {0.0f, 0.0f};
   }
-  // A ray spans the tube; cubes are the smallest things; obstacles are larger than cubes.
-  EXPECT_GT(size["Ray"].y, 3.0f * kRadius * 0.6f);
-  EXPECT_LT(size["Ray"].x, 0.2f);
-  EXPECT_LT(glm::length(size["Cube"]), glm::length(size["Spike"]));
-  const char* names[] = {"Cube", "Spike", "Ray", "Fire", "Crazy"};
-  for (const char* a : names) {
-    for (const char* b : names) {
-      if (a != b) {
-        EXPECT_GT(glm::length(colour[a] - colour[b]), 0.3f) << a << " vs " << b;
+  float h = 0.0f;
+  if (hi == c.r) {
+    h = std::fmod((c.g - c.b) / d + 6.0f, 6.0f);
+  } else if (hi == c.g) {
+    h = (c.b - c.r) / d + 2.0f;
+  } else {
+    h = (c.r - c.g) / d + 4.0f;
+  }
+  return {h * 60.0f, d / hi};
+}
+
+// Two colours read apart at a glance: hues 20 degrees apart, or one grey and one vivid.
+bool tellApart(const glm::vec3& a, const glm::vec3& b) {
+  const auto [ha, sa] = hueSaturation(a);
+  const auto [hb, sb] = hueSaturation(b);
+  if (sa < 0.25f || sb < 0.25f) {
+    return std::abs(sa - sb) > 0.5f;
+  }
+  const float d = std::abs(ha - hb);
+  return std::min(d, 360.0f - d) >= 20.0f;
+}
+
+TEST(TunnelItemTemplates, CubesObstaclesAndRaysTellApart) {
+  std::vector<std::pair<std::string, content::TunnelPalette>> palettes = {
+      {"default", content::TunnelPalette{}}};
+  for (int level = 1; level <= 5; ++level) {
+    std::string error;
+    auto config = content::loadLevelTunnelConfig("Level" + std::to_string(level), error);
+    ASSERT_TRUE(config) << error;
+    palettes.emplace_back("Level" + std::to_string(level), config->palette);
+  }
+  const char* names[] = {"Cube", "GoldCube", "Spike", "Ray", "Fire", "Crazy"};
+  for (const auto& [paletteName, palette] : palettes) {
+    HeadlessEngine h;
+    content::ItemLibrary library(kRadius, palette);
+    std::map<std::string, glm::vec3> size;
+    std::map<std::string, glm::vec3> colour;
+    for (const char* name : names) {
+      auto& root = h.scene().instantiate(*library.get(name));
+      auto* part = taggedPart(root);
+      ASSERT_NE(part, nullptr);
+      auto* renderer = part->getComponent<engine::MeshRenderer>();
+      size[name] = renderer->mesh->boundsMax() - renderer->mesh->boundsMin();
+      colour[name] = glm::vec3(renderer->sharedMaterial()->color("_Color"));
+    }
+    // A ray spans the tube; cubes are the smallest things; obstacles are larger than cubes.
+    EXPECT_GT(size["Ray"].y, 3.0f * kRadius * 0.6f);
+    EXPECT_LT(size["Ray"].x, 0.2f);
+    EXPECT_LT(glm::length(size["Cube"]), glm::length(size["Spike"]));
+    EXPECT_LT(glm::length(size["Cube"]), glm::length(size["Fire"]));
+    for (const char* a : names) {
+      for (const char* b : names) {
+        const bool bothCubes = std::string(a).find("Cube") != std::string::npos &&
+                               std::string(b).find("Cube") != std::string::npos;
+        if (a != b && !bothCubes) {
+          EXPECT_TRUE(tellApart(colour[a], colour[b])) << paletteName << ": " << a << " vs " << b;
+        }
       }
     }
   }

@@ -45,7 +45,7 @@ struct TunnelPalette {
   glm::vec3 fog{0.01f, 0.01f, 0.04f};      // far end of the tube and the background
   glm::vec3 cube{0.1f, 1.0f, 1.0f};        // collectible cubes
   glm::vec3 goldCube{1.0f, 0.8f, 0.15f};   // second cube colour
-  glm::vec3 obstacle{1.0f, 0.08f, 0.12f};  // spiky blocks
+  glm::vec3 obstacle{1.0f, 0.06f, 0.22f};  // spiky blocks
   glm::vec3 fire{1.0f, 0.27f, 0.0f};       // fire obstacles
   glm::vec3 ray{1.0f, 0.1f, 0.9f};         // beams across the tube
   glm::vec3 crazy{0.6f, 0.2f, 1.0f};       // crazy items
