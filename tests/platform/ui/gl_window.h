@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace ui_testing {
@@ -12,6 +13,11 @@ namespace ui_testing {
 class GlWindow {
  public:
   GlWindow(int width, int height) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The JIT of Mesa's default software driver allocates from generated code the leak
+    // checker cannot attribute; the plain software driver draws the same pictures.
+    setenv("GALLIUM_DRIVER", "softpipe", 0);
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       reason_ = std::string("no video: ") + SDL_GetError();
       return;
@@ -53,5 +59,12 @@ class GlWindow {
   SDL_GLContext context_ = nullptr;
   std::string reason_;
 };
+
+// One window for the whole test program: it stays open until the process ends, so the GL
+// driver stays loaded and the leak checker can still name the driver's own allocations.
+inline GlWindow& sharedGlWindow(int width, int height) {
+  static GlWindow* window = new GlWindow(width, height);
+  return *window;
+}
 
 }  // namespace ui_testing

@@ -87,7 +87,7 @@ class UiLayerOnScreen : public ::testing::Test {
     return taken;
   }
 
-  ui_testing::GlWindow gl{kW, kH};
+  ui_testing::GlWindow& gl = ui_testing::sharedGlWindow(kW, kH);
   HeadlessEngine h;
   platform::UiLayer ui;
   engine::UiBuilder b{h.scene()};

@@ -1,0 +1,105 @@
+#include "platform/ui/rich_text_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "imgui_context.h"
+#include "platform/ui/ui_fonts.h"
+#include "support/headless_engine.h"
+
+namespace {
+
+using engine::TextAnchor;
+using engine::TextStyle;
+
+class Layout : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fonts.load(h.engine().log());
+    imgui.buildFonts();
+  }
+  platform::TextLayout lay(const std::string& markup, float width, bool wrap = true,
+                           float scale = 1.0f) {
+    return platform::layoutRichText(
+        engine::parseRichText(markup, TextStyle{24.0f, false, glm::vec4(1)}), fonts, scale, width,
+        wrap, 1.0f);
+  }
+  static std::string lineText(const platform::TextLine& l) {
+    std::string s;
+    for (const auto& p : l.pieces) s += p.text;
+    return s;
+  }
+
+  ui_testing::ImGuiContextScope imgui;
+  testing_support::HeadlessEngine h;
+  platform::UiFonts fonts;
+};
+
+TEST_F(Layout, OneLineWhenItFits) {
+  const auto l = lay("Graphics and <b>Controls</b>", 2000.0f);
+  ASSERT_EQ(l.lines.size(), 1u);
+  ASSERT_EQ(l.lines[0].pieces.size(), 2u);
+  EXPECT_FLOAT_EQ(l.width, l.lines[0].pieces[0].width + l.lines[0].pieces[1].width);
+  EXPECT_FLOAT_EQ(l.lines[0].pieces[1].x, l.lines[0].pieces[0].width);
+  EXPECT_FLOAT_EQ(l.height, 24.0f);
+}
+
+TEST_F(Layout, WrapsBetweenWordsWithinTheWidth) {
+  const std::string text = "Watch an ad full and get +500 cubes!";
+  const float oneLine = lay(text, 5000.0f).width;
+  const auto l = lay(text, oneLine * 0.45f);
+  ASSERT_GE(l.lines.size(), 3u);
+  std::string joined;
+  for (const auto& line : l.lines) {
+    EXPECT_LE(line.width, oneLine * 0.45f + 0.5f);
+    const std::string t = lineText(line);
+    EXPECT_NE(t.front(), ' ') << t;  // no space left at the start of a wrapped line
+    joined += t;
+  }
+  EXPECT_EQ(joined.find("Watchan"), std::string::npos);  // spaces stay at the line ends
+  EXPECT_EQ(lay(text, oneLine * 0.45f, false).lines.size(), 1u);
+}
+
+TEST_F(Layout, HardBreaksKeepEmptyLines) {
+  const auto l = lay("Scan songs in:\n\n./", 2000.0f);
+  ASSERT_EQ(l.lines.size(), 3u);
+  EXPECT_TRUE(l.lines[1].pieces.empty());
+  EXPECT_FLOAT_EQ(l.lines[1].height, 24.0f);
+  EXPECT_FLOAT_EQ(l.height, 72.0f);
+}
+
+TEST_F(Layout, MixedSizesShareABaselineAndScaleApplies) {
+  const auto l = lay("<size=48>Big</size>small", 2000.0f, true, 1.5f);
+  ASSERT_EQ(l.lines.size(), 1u);
+  const auto& big = l.lines[0].pieces[0];
+  const auto& small = l.lines[0].pieces[1];
+  EXPECT_FLOAT_EQ(big.size, 72.0f);
+  EXPECT_FLOAT_EQ(small.size, 36.0f);
+  const auto baseline = [](const platform::TextPiece& p) {
+    return p.y + p.font->Ascent * p.size / p.font->FontSize;
+  };
+  EXPECT_NEAR(baseline(big), baseline(small), 0.01f);
+  EXPECT_GT(small.y, big.y);
+}
+
+TEST(TextAlignment, PlacesTheBlockByAnchor) {
+  const ImVec2 size(40, 20);
+  const ImVec2 lo(0, 0);
+  const ImVec2 hi(100, 60);
+  const struct {
+    TextAnchor anchor;
+    float x, y;
+  } cases[] = {{TextAnchor::UpperLeft, 0, 0},      {TextAnchor::UpperCenter, 30, 0},
+               {TextAnchor::UpperRight, 60, 0},    {TextAnchor::MiddleLeft, 0, 20},
+               {TextAnchor::MiddleCenter, 30, 20}, {TextAnchor::MiddleRight, 60, 20},
+               {TextAnchor::LowerLeft, 0, 40},     {TextAnchor::LowerCenter, 30, 40},
+               {TextAnchor::LowerRight, 60, 40}};
+  for (const auto& c : cases) {
+    const ImVec2 at = platform::alignBlock(size, lo, hi, c.anchor);
+    EXPECT_FLOAT_EQ(at.x, c.x) << static_cast<int>(c.anchor);
+    EXPECT_FLOAT_EQ(at.y, c.y) << static_cast<int>(c.anchor);
+  }
+}
+
+}  // namespace
