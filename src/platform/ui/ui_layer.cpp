@@ -54,6 +54,8 @@ struct UiLayer::Impl {
   SDL_FingerID finger = 0;
   bool fingerDown = false;
   bool imguiActive = false;
+  // Text typed while a field is starting its edit, before ImGui's text box has the keyboard.
+  std::string pendingText;
   std::set<SDL_Scancode> keysTaken;
   float stick[2] = {0.0f, 0.0f};
 
@@ -338,6 +340,12 @@ bool UiLayer::processEvent(const SDL_Event& e) {
     case SDL_KEYUP:
       return m.key(e.key, e.type == SDL_KEYDOWN);
     case SDL_TEXTINPUT:
+      if (!ImGui::GetIO().WantTextInput) {
+        if (m.painter->editing()) m.pendingText += e.text.text;
+        return m.painter->editing();
+      }
+      ImGui_ImplSDL2_ProcessEvent(&e);
+      return true;
     case SDL_TEXTEDITING:
       ImGui_ImplSDL2_ProcessEvent(&e);
       return m.painter->editing();
@@ -380,6 +388,11 @@ void UiLayer::draw(engine::Engine& engine) {
   io.MouseWheel = 0.0f;
   io.MouseWheelH = 0.0f;
   ImGui::NewFrame();
+  // NewFrame has just said whether a text box has the keyboard; held-back typing goes there.
+  if (!m.pendingText.empty() && (io.WantTextInput || !m.painter->editing())) {
+    if (io.WantTextInput) io.AddInputCharactersUTF8(m.pendingText.c_str());
+    m.pendingText.clear();
+  }
 
   m.applyCommands(engine);
   engine::UiNavigator& navigator = engine::UiNavigator::of(engine);

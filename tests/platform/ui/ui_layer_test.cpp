@@ -248,6 +248,56 @@ TEST_F(UiLayerOnScreen, DraggingASliderAndPickingFromADropdown) {
   EXPECT_EQ(language.captionText->text, "English");
 }
 
+TEST_F(UiLayerOnScreen, TypingGoesIntoTheEditedField) {
+  auto& canvas = b.canvas("Menu").gameObject();
+  auto& field = b.inputField(canvas, "Name", engine::UiPlace::centered({400, 60}), "name");
+  std::vector<std::string> ends;
+  field.onEndEdit.addListener([&ends](const std::string& s) { ends.push_back(s); });
+  frame();
+  const glm::vec2 c = centreOf(field);
+  mouse(SDL_MOUSEBUTTONDOWN, c);
+  mouse(SDL_MOUSEBUTTONUP, c);
+  frame();
+  ASSERT_TRUE(field.isEditing());
+  frame();  // the text box takes the keyboard
+
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::snprintf(text.text.text, sizeof text.text.text, "%s", "Ñandú");
+  EXPECT_TRUE(ui.processEvent(text));
+  EXPECT_TRUE(key(SDLK_a));  // keys belong to the field while it is edited
+  frame();
+  frame();
+  EXPECT_EQ(field.text(), "Ñandú");
+  EXPECT_TRUE(key(SDLK_RETURN));
+  frame();
+  frame();
+  EXPECT_FALSE(field.isEditing());
+  EXPECT_EQ(ends, std::vector<std::string>{"Ñandú"});
+}
+
+TEST_F(UiLayerOnScreen, DraggingInTheColourPickerChangesTheColour) {
+  auto& canvas = b.canvas("Garage").gameObject();
+  auto& picker =
+      b.colorPicker(canvas, "Picker", engine::UiPlace::centered({360, 260}), {1, 0, 0, 1});
+  int changes = 0;
+  picker.onValueChanged.addListener([&changes](const glm::vec4&) { ++changes; });
+  frame();
+  const platform::PxRect r = ui.lastFrame().widgetRects.at(&picker);
+  // Near the bottom left of the saturation-value square: dark and grey.
+  const glm::vec2 p{r.x0 + 40.0f, r.y1 - 40.0f};
+  mouse(SDL_MOUSEMOTION, p);
+  frame();
+  mouse(SDL_MOUSEBUTTONDOWN, p);
+  frame();
+  frame();
+  mouse(SDL_MOUSEBUTTONUP, p);
+  frame();
+  EXPECT_GE(changes, 1);
+  EXPECT_LT(picker.color().r, 0.5f);
+  EXPECT_FLOAT_EQ(picker.color().a, 1.0f);
+}
+
 TEST(UiLayerWithoutWindow, InitRefusesAndDrawDoesNothing) {
   HeadlessEngine h;
   platform::UiLayer ui;
