@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/render/material.h"
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_events.h"
 #include "engine/ui/ui_navigator.h"
@@ -296,6 +297,33 @@ TEST_F(UiLayerOnScreen, DraggingInTheColourPickerChangesTheColour) {
   EXPECT_GE(changes, 1);
   EXPECT_LT(picker.color().r, 0.5f);
   EXPECT_FLOAT_EQ(picker.color().a, 1.0f);
+}
+
+TEST_F(UiLayerOnScreen, MaterialGradientAndGroupAlphaColourImages) {
+  auto& canvas = b.canvas("Hud").gameObject();
+  // A loudness bar: its material blends _Color1 to _Color2 by _Val.
+  auto& bar =
+      b.image(canvas, "Bar", engine::UiPlace::at({0, 0}, {0, 0}, {200, 200}), glm::vec4(1.0f));
+  bar.material = std::make_shared<engine::Material>("ui");
+  bar.material->setColor("_Color1", {1, 0, 0, 1});
+  bar.material->setColor("_Color2", {0, 0, 1, 1});
+  bar.material->setFloat("_Val", 1.0f);
+  // A faded-out panel draws nothing.
+  auto& hidden =
+      b.image(canvas, "Faded", engine::UiPlace::at({1, 0}, {0, 0}, {200, 200}), {0, 1, 0, 1});
+  hidden.gameObject().addComponent<engine::CanvasGroup>().alpha = 0.0f;
+  frame();
+  const auto pixel = [](int x, int y) {
+    uint8_t p[4] = {0, 0, 0, 0};
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return glm::ivec3(p[0], p[1], p[2]);
+  };
+  EXPECT_EQ(pixel(100, 100), glm::ivec3(0, 0, 255));
+  bar.material->setFloat("_Val", 0.0f);
+  frame();
+  EXPECT_EQ(pixel(100, 100), glm::ivec3(255, 0, 0));
+  const glm::ivec3 background = pixel(kW - 100, 100);
+  EXPECT_LT(background.g, 40);
 }
 
 TEST(UiLayerWithoutWindow, InitRefusesAndDrawDoesNothing) {
