@@ -115,6 +115,11 @@ void UiPointer::up(glm::vec2 p, const UiFrameHits& frame) {
 
 void UiPointer::wheel(glm::vec2 p, glm::vec2 notches, const UiFrameHits& frame) {
   const UiHit* hit = frame.top(p);
+  if (hit != nullptr && hit->list != nullptr) {
+    // A long open list moves by a row per notch (the drawing keeps it in range).
+    hit->list->listOffset -= static_cast<int>(std::lround(notches.y));
+    return;
+  }
   if (hit == nullptr || hit->scroll == nullptr) return;
   engine::ScrollRect* s = hit->scroll;
   const float step = s->scrollSensitivity;

@@ -135,6 +135,8 @@ TEST_F(Pointer, OpenListsPickOrClose) {
   EXPECT_FALSE(d.expanded());
 
   d.show();
+  send({{Kind::Wheel, {10, 120}, {0, -2}}});  // over the list: two rows further down
+  EXPECT_EQ(d.listOffset, 2);
   send({at(Kind::Down, 600, 600), at(Kind::Up, 600, 600)});
   EXPECT_FALSE(d.expanded());
   EXPECT_EQ(d.value(), 1);
