@@ -243,7 +243,7 @@ void Scene::flushDestroyed() {
       dead.insert(c.get());
     }
   }
-  if (dead.empty()) {
+  if (dead.empty() && doomed.empty()) {
     return;
   }
   for (Component* c : dead) {

@@ -109,6 +109,17 @@ TEST(Lifecycle, ChildrenGoWithTheirParentAndDelayedDestroyWaits) {
   EXPECT_EQ(h.scene().find("effect"), nullptr);
 }
 
+TEST(Lifecycle, ObjectsWithoutComponentsAreFreedToo) {
+  HeadlessEngine h;
+  auto& bare = h.scene().createObject("bare");
+  h.scene().createObject("bareChild", &bare.transform());
+  const size_t before = h.scene().objectCount();
+  h.scene().destroy(bare);
+  h.frames(1);
+  EXPECT_EQ(h.scene().objectCount(), before - 2);
+  EXPECT_EQ(h.scene().find("bareChild"), nullptr);
+}
+
 TEST(Lifecycle, InactiveObjectsAndDisabledComponentsDoNotUpdate) {
   std::vector<std::string> events;  // outlives the engine, whose teardown still records
   HeadlessEngine h;
