@@ -1,5 +1,6 @@
 #include "content/scene_registry.h"
 
+#include "content/platform_check/platform_check_scene.h"
 #include "content/render_check_scene.h"
 #include "content/tunnel/tunnel_preview.h"
 #include "content/vehicles/vehicle_preview.h"
@@ -14,6 +15,7 @@ void registerScenes(engine::SceneManager& scenes, const RunOptions& runOptions) 
   scenes.registerScene(kTunnelPreviewScene, buildTunnelPreviewScene);
   registerLevelScenes(scenes, runOptions);
   scenes.registerScene(kVehiclePreviewScene, buildVehiclePreviewScene);
+  scenes.registerScene(kPlatformCheckScene, buildPlatformCheckScene);
 }
 
 }  // namespace content
