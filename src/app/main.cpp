@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/audio/sdl_audio.h"
 #include "platform/gl/asset_locator.h"
 #include "platform/input/input_mapper.h"
+#include "platform/script/window_script.h"
 #include "platform/system/desktop_system_services.h"
 #include "platform/tags/taglib_tag_reader.h"
 #include "platform/ui/ui_layer.h"
@@ -61,6 +63,14 @@ int main(int argc, char** argv) {
     std::fputs(app::usageText(), stdout);
     return 0;
   }
+  std::optional<platform::InputScript> script;
+  if (!cl->script.empty()) {
+    script = platform::loadInputScript(cl->script, error);
+    if (!script) {
+      std::fprintf(stderr, "torusonic: --script %s\n", error.c_str());
+      return 2;
+    }
+  }
 
   const engine::Paths paths = app::resolvePaths(cl->dataDir);
   engine::EngineConfig config;
@@ -85,6 +95,9 @@ int main(int argc, char** argv) {
     engine::HeadlessAudioBackend::install(engine);
     if (!cl->screenshot.empty()) {
       engine.log().warning("--screenshot needs a window; ignored with --headless");
+    }
+    if (script) {
+      engine.log().warning("--script needs a window; ignored with --headless");
     }
     activateFirstScene(engine, cl->scene);
     for (long frame = 0; !engine.quitRequested() && (cl->frames < 0 || frame < cl->frames);
@@ -123,8 +136,15 @@ int main(int argc, char** argv) {
   window.onInputEvent = [&](const SDL_Event& e) { input.handleEvent(e, engine.input()); };
   window.onEndInput = [&](glm::vec2 size) { input.endFrame(engine.input(), size); };
 
+  // Scripted input goes through the same event queue as real input (E2E tests).
+  std::unique_ptr<platform::ScriptRunner> runner;
+  if (script) {
+    runner = platform::attachScriptRunner(window, ui, engine, std::move(*script));
+  }
+
   activateFirstScene(engine, cl->scene);
   window.run(engine, cl->frames);
+  const int scriptStatus = runner ? runner->finish(engine) : 0;
   engine.prefs().save();
-  return window.screenshotOk() ? 0 : 1;
+  return window.screenshotOk() && scriptStatus == 0 ? 0 : 1;
 }
