@@ -1,0 +1,73 @@
+# Shared helpers of the end-to-end scripts; source it after `set -euo pipefail`:
+#   . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+#   e2e_init platform_check      # sets $bin, $out (emptied), $e2e_name; fail() names the test
+# Needs TORUSONIC_BIN; TORUSONIC_E2E_OUT is where the outputs go (a temporary folder if unset).
+
+# e2e_init NAME: the game binary in $bin and a fresh output folder in $out.
+e2e_init() {
+  e2e_name=$1
+  bin=${TORUSONIC_BIN:?set TORUSONIC_BIN to the torusonic binary}
+  out=${TORUSONIC_E2E_OUT:-$(mktemp -d)}/$e2e_name
+  rm -rf "$out"
+  mkdir -p "$out"
+}
+
+# fail MESSAGE...: one line naming the test, exit 1.
+fail() {
+  echo "${e2e_name:-e2e}: $*" >&2
+  exit 1
+}
+
+# need COMMAND PACKAGE: fails with the Debian package to install when COMMAND is missing.
+need() {
+  command -v "$1" >/dev/null || fail "$1 is missing (apt-get install $2)"
+}
+
+# run_game SECONDS LOG ARGS...: runs the game window under a private Xvfb screen (1280x720,
+# 24 bits) with ARGS, stdout and stderr into LOG, killed after SECONDS. Prints the exit status
+# (124 when it timed out) and never fails itself.
+run_game() {
+  local seconds=$1 log=$2
+  shift 2
+  local status=0
+  timeout --kill-after=10 "$seconds" xvfb-run -a -s "-screen 0 1280x720x24" "$bin" "$@" \
+    >"$log" 2>&1 </dev/null || status=$?
+  echo "$status"
+}
+
+# show_log LOG: the end of a run's log, for the reader of a failure.
+show_log() {
+  echo "---- last lines of $1" >&2
+  tail -n 40 "$1" >&2
+  echo "----" >&2
+}
+
+# png_size FILE: "WIDTHxHEIGHT".
+png_size() {
+  convert "$1" -format "%wx%h" info:
+}
+
+# png_deviation FILE: standard deviation of the grey levels, 0..1 (0 = one flat colour).
+png_deviation() {
+  convert "$1" -colorspace Gray -format "%[fx:standard_deviation]" info:
+}
+
+# png_not_blank FILE [MIN]: fails unless the picture's grey deviation is above MIN (0.05).
+png_not_blank() {
+  local deviation
+  [ -s "$1" ] || fail "no picture at $1"
+  deviation=$(png_deviation "$1")
+  awk -v d="$deviation" -v m="${2:-0.05}" 'BEGIN { exit !(d > m) }' ||
+    fail "$1 looks blank (deviation $deviation)"
+  echo "$deviation"
+}
+
+# png_mean_rgb FILE GEOMETRY: the mean colour of a region (WxH+X+Y) as "R G B", 0..255.
+png_mean_rgb() {
+  convert "$1" -crop "$2" +repage -resize 1x1\! \
+    -format "%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]" info:
+}
+
+# at_least VALUE MIN / at_most VALUE MAX: numeric comparisons for awk-style numbers.
+at_least() { awk -v v="$1" -v m="$2" 'BEGIN { exit !(v >= m) }'; }
+at_most() { awk -v v="$1" -v m="$2" 'BEGIN { exit !(v <= m) }'; }
