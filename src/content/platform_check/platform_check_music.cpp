@@ -1,5 +1,7 @@
 #include "content/platform_check/platform_check_music.h"
 
+#include <cstdio>
+
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/engine.h"
@@ -43,8 +45,9 @@ void PlatformCheckMusic::playClip(std::shared_ptr<engine::AudioClip> clip,
                                   const std::string& what) {
   if (caption != nullptr) caption->text = what;
   if (clip == nullptr) return;
-  scene().log().info("PlatformCheck plays " + clip->name() + " (" + std::to_string(clip->length()) +
-                     " s, looping)");
+  char length[32];
+  std::snprintf(length, sizeof length, "%.1f", clip->length());
+  scene().log().info("PlatformCheck plays " + clip->name() + " (" + length + " s, looping)");
   source->setClip(std::move(clip));
   source->setLoop(true);
   source->play();
