@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Plays a generated WAV (a 440 Hz tone, 1 s loud / 1 s quiet, 8 s) as the chosen track in the
-# PlatformCheck scene through SDL's "disk" audio driver, which writes the mix to a file as fast
-# as it can (SDL_DISKAUDIODELAY=0). Checks that the written mix is not silent and holds the
-# loud/quiet pattern second by second across the loop, and that the scene's logged RMS
-# readout saw both levels and nothing else. The driver writes about 60 MB a second, so the mix
-# goes through a pipe of which only the first 64 MB are kept. Needs xvfb-run and sox.
+# Plays a generated WAV (a 440 Hz tone, 1.5 s loud / 1.5 s quiet, 6 s) as the chosen track in the
+# PlatformCheck scene through SDL's "disk" audio driver, twice:
+# - flat out (SDL_DISKAUDIODELAY=0): the driver writes the mix as fast as it can, about 60 MB a
+#   second, so the mix goes through a pipe of which only the first 64 MB are kept. The mix must
+#   not be silent and must hold the track's pattern quarter second by quarter second for 16 s,
+#   across the loop.
+# - paced to about real time (a delay of one 1024-frame buffer): the scene's RMS readout, logged
+#   once a second, must follow the pattern: any three lines in a row span two seconds of a
+#   three-second cycle, so they hold both levels. (Flat out, the lines catch the track at
+#   points that drift slowly through the cycle, so several in a row may read the same level.)
+# Needs xvfb-run and sox.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_init audio_disk
@@ -14,57 +19,64 @@ need sox sox
 rate=44100
 loud=0.6
 quiet=0.06
-sox -n -r $rate -c 2 -b 16 "$out/loud.wav" synth 1 sine 440 vol $loud
-sox -n -r $rate -c 2 -b 16 "$out/quiet.wav" synth 1 sine 440 vol $quiet
-sox "$out/loud.wav" "$out/quiet.wav" "$out/loud.wav" "$out/quiet.wav" \
-  "$out/loud.wav" "$out/quiet.wav" "$out/loud.wav" "$out/quiet.wav" "$out/pattern.wav"
+sox -n -r $rate -c 2 -b 16 "$out/loud.wav" synth 1.5 sine 440 vol $loud
+sox -n -r $rate -c 2 -b 16 "$out/quiet.wav" synth 1.5 sine 440 vol $quiet
+sox "$out/loud.wav" "$out/quiet.wav" "$out/loud.wav" "$out/quiet.wav" "$out/pattern.wav"
+raw=(-t raw -r $rate -e floating-point -b 32 -c 2)
 
-mix="$out/mix.f32"
-fifo="$out/mix.fifo"
+# check_run NAME STATUS: the run ended well, on the disk driver, playing the track.
+check_run() {
+  local log="$out/$1.log"
+  if [ "$2" -ne 0 ]; then
+    show_log "$log"
+    fail "the $1 run exited with status $2"
+  fi
+  grep -q 'SDL_mixer on the "disk" driver' "$log" || {
+    show_log "$log"
+    fail "the $1 run did not play on SDL's disk driver"
+  }
+  grep -q "PlatformCheck plays pattern (6.0 s, looping)" "$log" || {
+    show_log "$log"
+    fail "the $1 run did not play the chosen track"
+  }
+}
+
+# mix_stat FILE: "PEAK RMS" of a written mix.
+mix_stat() {
+  sox "${raw[@]}" "$1" -n stat 2>&1 |
+    awk '/^Maximum amplitude/ { p = $3 } /^RMS +amplitude/ { r = $3 } END { print p, r }'
+}
+
+# listen SECONDS FILE: a script that lets the track play, checks its caption and quits.
+listen() {
+  printf 'wait-seconds %s\nexpect-text "MusicLabel" "▶ pattern.wav"\nquit\n' "$1" >"$2"
+}
+listen 3 "$out/listen_fast.txt"
+listen 12 "$out/listen_paced.txt"
+
+# Flat out, through a pipe.
+mix="$out/fast.f32"
+fifo="$out/fast.fifo"
 mkfifo "$fifo"
 timeout 120 bash -c 'head -c 67108864 >"$1"; cat >/dev/null' _ "$mix" <"$fifo" &
 reader=$!
-stop_reader() {
-  for _ in $(seq 50); do
-    kill -0 "$reader" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill "$reader" 2>/dev/null || true
-  wait "$reader" 2>/dev/null || true
-}
-
-cat >"$out/listen.txt" <<'EOF'
-wait-seconds 12
-expect-text "MusicLabel" "▶ pattern.wav"
-quit
-EOF
 status=$(SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=0 SDL_DISKAUDIOFILE="$fifo" \
-  run_game 60 "$out/run.log" --scene PlatformCheck --track "$out/pattern.wav" \
-  --script "$out/listen.txt" --data-dir "$out/data")
-stop_reader
-if [ "$status" -ne 0 ]; then
-  show_log "$out/run.log"
-  fail "the game exited with status $status"
-fi
-grep -q 'SDL_mixer on the "disk" driver' "$out/run.log" || {
-  show_log "$out/run.log"
-  fail "the game did not play on SDL's disk driver"
-}
-grep -q "PlatformCheck plays pattern (8.0 s, looping)" "$out/run.log" || {
-  show_log "$out/run.log"
-  fail "the scene did not play the chosen track"
-}
+  run_game 60 "$out/fast.log" --scene PlatformCheck --track "$out/pattern.wav" \
+  --script "$out/listen_fast.txt" --data-dir "$out/data-fast")
+for _ in $(seq 50); do
+  kill -0 "$reader" 2>/dev/null || break
+  sleep 0.1
+done
+kill "$reader" 2>/dev/null || true
+wait "$reader" 2>/dev/null || true
+check_run fast "$status"
 
-# The mix: raw 32-bit float stereo at the mixer's rate, after some silence before the track.
 [ -s "$mix" ] || fail "the disk driver wrote nothing"
-raw=(-t raw -r $rate -e floating-point -b 32 -c 2)
-stats=$(sox "${raw[@]}" "$mix" -n stat 2>&1)
-peak=$(awk '/^Maximum amplitude/ { print $3 }' <<<"$stats")
-rms=$(awk '/^RMS +amplitude/ { print $3 }' <<<"$stats")
+read -r peak rms <<<"$(mix_stat "$mix")"
 at_least "$peak" 0.55 && at_most "$peak" 0.65 || fail "peak of the mix is $peak, expected about $loud"
 at_least "$rms" 0.1 || fail "the mix is nearly silent (RMS $rms)"
 
-# Quarter-second windows from the first loud sample: 16 s, so the loop's seam is crossed too.
+# Quarter-second windows from the first loud sample (the mix starts with silence).
 windows=$(sox "${raw[@]}" "$mix" -t dat - remix 1 trim 0 90 2>/dev/null | awk -v rate=$rate '
   /^;/ { next }
   {
@@ -82,7 +94,7 @@ windows=$(sox "${raw[@]}" "$mix" -t dat - remix 1 trim 0 90 2>/dev/null | awk -v
 read -r -a level <<<"$windows"
 [ "${#level[@]}" -eq 64 ] || fail "the mix holds less than 16 s of the track (${#level[@]} windows)"
 for w in $(seq 0 63); do
-  if [ $(((w / 4) % 2)) -eq 0 ]; then
+  if [ $(((w / 6) % 2)) -eq 0 ]; then
     at_least "${level[$w]}" 0.38 && at_most "${level[$w]}" 0.47 ||
       fail "window $w of the mix should be loud: RMS ${level[$w]} (all: $windows)"
   else
@@ -90,27 +102,38 @@ for w in $(seq 0 63); do
       fail "window $w of the mix should be quiet: RMS ${level[$w]} (all: $windows)"
   fi
 done
+rm -f "$mix" "$fifo"
 
-# The readout, once a second: the mix runs far ahead of the game, so each line catches the
-# track at some point of its pattern; every line must be one of the two levels.
-mapfile -t readings < <(sed -n 's/.*PlatformCheck rms=\([0-9.]*\).*/\1/p' "$out/run.log")
-[ "${#readings[@]}" -ge 8 ] || fail "only ${#readings[@]} RMS lines in the log"
-high=0
-low=0
-other=()
+# Paced: the readout follows the track as it plays.
+paced="$out/paced.f32"
+status=$(SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=23 SDL_DISKAUDIOFILE="$paced" \
+  run_game 60 "$out/paced.log" --scene PlatformCheck --track "$out/pattern.wav" \
+  --script "$out/listen_paced.txt" --data-dir "$out/data-paced")
+check_run paced "$status"
+read -r _ paced_rms <<<"$(mix_stat "$paced")"
+at_least "$paced_rms" 0.1 || fail "the paced mix is nearly silent (RMS $paced_rms)"
+
+mapfile -t readings < <(sed -n 's/.*PlatformCheck rms=\([0-9.]*\).*/\1/p' "$out/paced.log")
+[ "${#readings[@]}" -ge 10 ] || fail "only ${#readings[@]} RMS lines in the log"
+kinds=""
+between=0
 for r in "${readings[@]}"; do
   if at_least "$r" 0.36 && at_most "$r" 0.48; then
-    high=$((high + 1))
+    kinds+=L
   elif at_least "$r" 0.02 && at_most "$r" 0.065; then
-    low=$((low + 1))
+    kinds+=Q
   else
-    other+=("$r")
+    kinds+=-
+    between=$((between + 1))
   fi
 done
-[ "$high" -ge 1 ] && [ "$low" -ge 1 ] ||
-  fail "the readout did not see both levels (${readings[*]})"
-# A reading may straddle a level change now and then.
-[ "${#other[@]}" -le 2 ] || fail "readings between the levels: ${other[*]} (all: ${readings[*]})"
-rm -f "$mix" "$fifo" "$out/loud.wav" "$out/quiet.wav"
-echo "audio_disk: ok (mix peak $peak, RMS $rms, 64 quarter seconds in the pattern;" \
-  "readout $high loud, $low quiet, ${#other[@]} between, of ${#readings[@]})"
+# A reading may straddle a change of level now and then.
+[ "$between" -le 2 ] || fail "readings between the levels: $kinds (${readings[*]})"
+for i in $(seq 0 $((${#kinds} - 3))); do
+  three=${kinds:$i:3}
+  [[ $three == *L* && $three == *Q* ]] ||
+    fail "readout lines $((i + 1))-$((i + 3)) do not follow the pattern: $kinds (${readings[*]})"
+done
+rm -f "$paced" "$out/loud.wav" "$out/quiet.wav"
+echo "audio_disk: ok (flat-out mix peak $peak, RMS $rms, 64 quarter seconds in the pattern;" \
+  "paced mix RMS $paced_rms, readout $kinds)"
