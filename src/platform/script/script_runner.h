@@ -57,8 +57,12 @@ std::optional<PxRect> windowRectOf(const engine::GameObject& object, glm::vec2 d
 // when the loop ends. Steps run in order until one waits: wait-frames and wait-seconds (game
 // time); key, click and tap press in one frame and release in the next, and the following step
 // runs on the frame after that, when the UI has handled the release; a screenshot is taken
-// after that frame is drawn. Expectations that fail are logged as "script line N: ..." lines
-// and make finish return 1.
+// after that frame is drawn. A click names a widget by its object name (the shown one wins;
+// any shown UI object will do), or an option row of an open drop-down list as "List/Option" or
+// just "Option" (the option's text without markup). expect-text reads a label's text without
+// markup, or that of the first label under the named object (a button's "Text", a toggle's
+// "Label"). Failed expectations and clicks on nothing are logged as "script line N: ..." lines,
+// the script goes on, and finish returns 1.
 class ScriptRunner {
  public:
   ScriptRunner(InputScript script, ScriptHost host);
