@@ -11,6 +11,7 @@
 #   points that drift slowly through the cycle, so several in a row may read the same level.)
 # Needs xvfb-run and sox.
 set -euo pipefail
+# shellcheck source=tests/e2e/lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_init audio_disk
 need xvfb-run "xvfb xauth"
@@ -22,7 +23,7 @@ quiet=0.06
 sox -n -r $rate -c 2 -b 16 "$out/loud.wav" synth 1.5 sine 440 vol $loud
 sox -n -r $rate -c 2 -b 16 "$out/quiet.wav" synth 1.5 sine 440 vol $quiet
 sox "$out/loud.wav" "$out/quiet.wav" "$out/loud.wav" "$out/quiet.wav" "$out/pattern.wav"
-raw=(-t raw -r $rate -e floating-point -b 32 -c 2)
+raw=(-t raw -r "$rate" -e floating-point -b 32 -c 2)
 
 # check_run NAME STATUS: the run ended well, on the disk driver, playing the track.
 check_run() {
@@ -58,6 +59,7 @@ listen 12 "$out/listen_paced.txt"
 mix="$out/fast.f32"
 fifo="$out/fast.fifo"
 mkfifo "$fifo"
+# shellcheck disable=SC2016  # the inner shell expands its own arguments
 timeout 120 bash -c 'head -c 67108864 >"$1"; cat >/dev/null' _ "$mix" <"$fifo" &
 reader=$!
 status=$(SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=0 SDL_DISKAUDIOFILE="$fifo" \
@@ -73,7 +75,7 @@ check_run fast "$status"
 
 [ -s "$mix" ] || fail "the disk driver wrote nothing"
 read -r peak rms <<<"$(mix_stat "$mix")"
-at_least "$peak" 0.55 && at_most "$peak" 0.65 || fail "peak of the mix is $peak, expected about $loud"
+within "$peak" 0.55 0.65 || fail "peak of the mix is $peak, expected about $loud"
 at_least "$rms" 0.1 || fail "the mix is nearly silent (RMS $rms)"
 
 # Quarter-second windows from the first loud sample (the mix starts with silence).
@@ -95,10 +97,10 @@ read -r -a level <<<"$windows"
 [ "${#level[@]}" -eq 64 ] || fail "the mix holds less than 16 s of the track (${#level[@]} windows)"
 for w in $(seq 0 63); do
   if [ $(((w / 6) % 2)) -eq 0 ]; then
-    at_least "${level[$w]}" 0.38 && at_most "${level[$w]}" 0.47 ||
+    within "${level[$w]}" 0.38 0.47 ||
       fail "window $w of the mix should be loud: RMS ${level[$w]} (all: $windows)"
   else
-    at_least "${level[$w]}" 0.03 && at_most "${level[$w]}" 0.06 ||
+    within "${level[$w]}" 0.03 0.06 ||
       fail "window $w of the mix should be quiet: RMS ${level[$w]} (all: $windows)"
   fi
 done
@@ -118,9 +120,9 @@ mapfile -t readings < <(sed -n 's/.*PlatformCheck rms=\([0-9.]*\).*/\1/p' "$out/
 kinds=""
 between=0
 for r in "${readings[@]}"; do
-  if at_least "$r" 0.36 && at_most "$r" 0.48; then
+  if within "$r" 0.36 0.48; then
     kinds+=L
-  elif at_least "$r" 0.02 && at_most "$r" 0.065; then
+  elif within "$r" 0.02 0.065; then
     kinds+=Q
   else
     kinds+=-

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared helpers of the end-to-end scripts; source it after `set -euo pipefail`:
 #   . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 #   e2e_init platform_check      # sets $bin, $out (emptied), $e2e_name; fail() names the test
@@ -68,6 +69,6 @@ png_mean_rgb() {
     -format "%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]" info:
 }
 
-# at_least VALUE MIN / at_most VALUE MAX: numeric comparisons for awk-style numbers.
+# at_least VALUE MIN / within VALUE MIN MAX: numeric comparisons of decimal numbers.
 at_least() { awk -v v="$1" -v m="$2" 'BEGIN { exit !(v >= m) }'; }
-at_most() { awk -v v="$1" -v m="$2" 'BEGIN { exit !(v <= m) }'; }
+within() { awk -v v="$1" -v lo="$2" -v hi="$3" 'BEGIN { exit !(v >= lo && v <= hi) }'; }

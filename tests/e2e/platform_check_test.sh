@@ -6,6 +6,7 @@
 # with 1, naming the line, and a script that does not parse must be refused with 2.
 # Needs xvfb-run and ImageMagick.
 set -euo pipefail
+# shellcheck source=tests/e2e/lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_init platform_check
 need xvfb-run "xvfb xauth"
@@ -53,11 +54,14 @@ fi
 deviation=$(png_not_blank "$shot" 0.1)
 # The torus sits in the left half above the text panel: magenta now (red and blue over green).
 read -r tr tg tb <<<"$(png_mean_rgb "$shot" 420x260+90+140)"
-[ "$tr" -gt $((tg + 25)) ] && [ "$tb" -gt $((tg + 25)) ] ||
+if [ "$tr" -le $((tg + 25)) ] || [ "$tb" -le $((tg + 25)) ]; then
   fail "the torus is not magenta after the pick (mean $tr $tg $tb)"
+fi
 # The widget panel on the right is the dark panel colour with bright widgets on it.
 read -r pr pg pb <<<"$(png_mean_rgb "$shot" 560x600+670+60)"
-[ "$pb" -gt "$pr" ] && [ "$pb" -lt 140 ] || fail "the widget panel is not the dark blue panel ($pr $pg $pb)"
+if [ "$pb" -le "$pr" ] || [ "$pb" -ge 140 ]; then
+  fail "the widget panel is not the dark blue panel ($pr $pg $pb)"
+fi
 
 # A failed expectation: exit status 1 and a line naming the script line and both texts.
 cat >"$out/wrong.txt" <<'EOF'
