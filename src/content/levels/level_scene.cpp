@@ -6,6 +6,7 @@
 #include "content/levels/autopilot.h"
 #include "content/levels/camera_follow.h"
 #include "content/levels/level_track.h"
+#include "content/tunnel/tube_view.h"
 #include "content/tunnel/tunnel_builder.h"
 #include "content/tunnel/tunnel_config.h"
 #include "content/vehicles/vehicle_effects.h"
@@ -15,9 +16,6 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
-#include "engine/render/camera.h"
-#include "engine/render/light.h"
-#include "engine/render/render_settings.h"
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
 #include "engine/system_services.h"
@@ -171,38 +169,12 @@ void buildLevelScene(engine::Scene& scene, int levelNumber, const RunOptions& op
   // Camera behind and above the vehicle, following its steps with a slight lag.
   auto& rig = scene.createObject("CameraRig");
   rig.addComponent<CameraFollow>().target = &rotater.transform();
-  auto& cameraObject = scene.createObject("Main Camera", &rig.transform());
-  cameraObject.setTag("MainCamera");
-  cameraObject.transform().setLocalPosition({-2.4f, -r * 0.42f, 0.0f});
-  cameraObject.transform().setLocalRotation(engine::angleAxis(90.0f, {0.0f, 1.0f, 0.0f}) *
-                                            engine::angleAxis(5.0f, {1.0f, 0.0f, 0.0f}));
-  auto& camera = cameraObject.addComponent<engine::Camera>();
-  camera.fieldOfView = 68.0f;
-  camera.nearClipPlane = 0.05f;
-  camera.farClipPlane = 160.0f;
-  camera.backgroundColor = glm::vec4(config->palette.fog, 1.0f);
-
-  auto& nearLight = scene.createObject("TubeLight", &cameraObject.transform());
-  auto& light = nearLight.addComponent<engine::Light>();
-  light.type = engine::LightType::Point;
-  light.color = config->palette.light;
-  light.intensity = 1.8f;
-  light.range = 40.0f;
-  auto& farLightObject = scene.createObject("TubeLightFar");
-  farLightObject.transform().setLocalPosition({18.0f, 0.0f, 0.0f});
-  auto& farLight = farLightObject.addComponent<engine::Light>();
-  farLight.type = engine::LightType::Point;
-  farLight.color = config->palette.light;
-  farLight.intensity = 1.5f;
-  farLight.range = 45.0f;
-
-  auto& settings = scene.createObject("RenderSettings").addComponent<engine::RenderSettings>();
-  settings.ambientLight = config->palette.light * 0.3f;
-  settings.fog = true;
-  settings.fogMode = engine::FogMode::Linear;
-  settings.fogColor = config->palette.fog;
-  settings.fogStart = 14.0f;
-  settings.fogEnd = 90.0f;
+  TubeViewpoint view;
+  view.position = {-2.4f, -r * 0.42f, 0.0f};
+  view.rotation = engine::angleAxis(90.0f, {0.0f, 1.0f, 0.0f}) *
+                  engine::angleAxis(5.0f, {1.0f, 0.0f, 0.0f});  // a little down, at the vehicle
+  view.fieldOfView = 68.0f;
+  buildTubeView(scene, config->palette, view, &rig.transform());
 
   Hud hud = buildHud(scene);
   avatar.DistanceTravel = hud.distance;

@@ -3,13 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "content/tunnel/tube_view.h"
 #include "content/tunnel/tunnel_builder.h"
 #include "content/tunnel/tunnel_config.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
-#include "engine/render/camera.h"
-#include "engine/render/light.h"
-#include "engine/render/render_settings.h"
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "tunnel/pipe.h"
@@ -83,41 +81,12 @@ void buildTunnelPreviewScene(engine::Scene& scene) {
 
   // The viewpoint rides a little below the tube's axis, looking down it (+x at the origin);
   // the camera looks along its own +z.
-  auto& cameraObject = scene.createObject("Main Camera");
-  cameraObject.setTag("MainCamera");
-  cameraObject.transform().setLocalPosition({-1.5f, -r * 0.15f, 0.0f});
-  cameraObject.transform().setLocalRotation(engine::angleAxis(90.0f, {0.0f, 1.0f, 0.0f}) *
-                                            engine::angleAxis(-3.0f, {1.0f, 0.0f, 0.0f}));
-  auto& camera = cameraObject.addComponent<engine::Camera>();
-  camera.fieldOfView = 70.0f;
-  camera.nearClipPlane = 0.05f;
-  camera.farClipPlane = 160.0f;
-  camera.backgroundColor = glm::vec4(config->palette.fog, 1.0f);
-
-  // Lit from inside: a light with the viewpoint and one further down the tube.
-  auto& nearLight = scene.createObject("TubeLight", &cameraObject.transform());
-  auto& light = nearLight.addComponent<engine::Light>();
-  light.type = engine::LightType::Point;
-  light.color = config->palette.light;
-  light.intensity = 1.8f;
-  light.range = 40.0f;
-  auto& farLightObject = scene.createObject("TubeLightFar");
-  farLightObject.transform().setLocalPosition({18.0f, 0.0f, 0.0f});
-  auto& farLight = farLightObject.addComponent<engine::Light>();
-  farLight.type = engine::LightType::Point;
-  farLight.color = config->palette.light;
-  farLight.intensity = 1.5f;
-  farLight.range = 45.0f;
-
-  auto& settingsObject = scene.createObject("RenderSettings");
-  auto& settings = settingsObject.addComponent<engine::RenderSettings>();
-  settings.ambientLight = config->palette.light * 0.3f;
-  settings.fog = true;
-  // Clear for the first 1.5 s at top speed, then fading into the level's dark.
-  settings.fogMode = engine::FogMode::Linear;
-  settings.fogColor = config->palette.fog;
-  settings.fogStart = 14.0f;
-  settings.fogEnd = 90.0f;
+  TubeViewpoint view;
+  view.position = {-1.0f, -r * 0.45f, 0.0f};
+  view.rotation =
+      engine::angleAxis(90.0f, {0.0f, 1.0f, 0.0f}) * engine::angleAxis(-6.0f, {1.0f, 0.0f, 0.0f});
+  view.fieldOfView = 70.0f;
+  buildTubeView(scene, config->palette, view);
   scene.endBuild();
 }
 
