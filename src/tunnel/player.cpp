@@ -96,7 +96,15 @@ void Player::StartGame() {
   distanceTraveled = 0.0f;
   systemRotation = 0.0f;
   worldRotation = 0.0f;
+  if (pipeSystem == nullptr) {
+    scene().log().error("Player: no tunnel chain is set; the run cannot start");
+    return;
+  }
   currentPipe = pipeSystem->SetupFirstPipe();
+  if (currentPipe == nullptr) {
+    scene().log().error("Player: the tunnel chain has no segments; the run cannot start");
+    return;
+  }
   SetupCurrentPipe();
   setActive(gameOver, false);
   setActive(canvasAd, false);
@@ -130,8 +138,8 @@ float Player::playbackPosition() const {
 }
 
 void Player::update() {
-  if (dieFinal) {
-    return;
+  if (dieFinal || currentPipe == nullptr) {
+    return;  // halted, or no tunnel to move through (logged at the start)
   }
   const float position = playbackPosition();
   if (Pb != nullptr && lengthAS > 0.0f) {

@@ -277,3 +277,20 @@ TEST(Player, BrakingLowersTheHeldSpeedToZero) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlayerWithoutTunnel, LogsAndStaysStillInsteadOfCrashing) {
+  testing_support::HeadlessEngine h;
+  h.scene().beginBuild();
+  auto& vehicle = h.scene().createObject("vehicle");
+  h.scene().createObject("rotater", &vehicle.transform());
+  auto& player = vehicle.addComponent<Player>();
+  h.scene().endBuild();
+  h.frames(5);
+  EXPECT_TRUE(h.logContains("no tunnel chain is set"));
+  EXPECT_EQ(player.currentPipe, nullptr);
+  EXPECT_EQ(Player::distanceTraveled, 0.0f);
+}
+
+}  // namespace
