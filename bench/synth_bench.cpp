@@ -12,15 +12,15 @@ namespace {
 
 void BM_RenderLevelTrack(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
-  const content::SynthTrackSpec spec = content::defaultTrackSpec(level);
+  const content::SynthTrackSpec track = content::defaultTrackSpec(level);
   for (auto _ : state) {
-    std::vector<float> pcm = content::renderTrack(spec, 44100);
+    std::vector<float> pcm = content::renderTrack(track, 44100);
     benchmark::DoNotOptimize(pcm.data());
     benchmark::ClobberMemory();
   }
-  state.counters["audio_s"] = spec.seconds;
+  state.counters["audio_s"] = track.seconds;
   state.counters["x_realtime"] = benchmark::Counter(
-      static_cast<double>(spec.seconds) * static_cast<double>(state.iterations()),
+      static_cast<double>(track.seconds) * static_cast<double>(state.iterations()),
       benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RenderLevelTrack)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);

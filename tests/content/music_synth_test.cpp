@@ -75,10 +75,10 @@ const std::vector<float>& defaultTrack(int level) {
 }
 
 SynthTrackSpec shortSpec(std::uint32_t seed, float seconds) {
-  SynthTrackSpec spec = content::defaultTrackSpec(2);
-  spec.seed = seed;
-  spec.seconds = seconds;
-  return spec;
+  SynthTrackSpec track = content::defaultTrackSpec(2);
+  track.seed = seed;
+  track.seconds = seconds;
+  return track;
 }
 
 // A fresh folder under the system temp folder, removed afterwards.
@@ -131,13 +131,13 @@ TEST(MusicSynthLevels, EachLevelHasItsOwnKeyTempoSeedAndTitle) {
   std::set<std::string> titles;
   std::set<std::pair<int, int>> keys;
   for (int level = 1; level <= 5; ++level) {
-    const SynthTrackSpec spec = content::defaultTrackSpec(level);
-    EXPECT_EQ(spec.level, level);
-    EXPECT_GE(spec.seconds, 120.0f) << "level " << level;
-    EXPECT_LE(spec.seconds, 150.0f) << "level " << level;
-    seeds.insert(spec.seed);
-    tempos.insert(spec.bpm);
-    keys.insert({spec.rootNote, static_cast<int>(spec.scale)});
+    const SynthTrackSpec track = content::defaultTrackSpec(level);
+    EXPECT_EQ(track.level, level);
+    EXPECT_GE(track.seconds, 120.0f) << "level " << level;
+    EXPECT_LE(track.seconds, 150.0f) << "level " << level;
+    seeds.insert(track.seed);
+    tempos.insert(track.bpm);
+    keys.insert({track.rootNote, static_cast<int>(track.scale)});
     const std::string title = content::trackTitle(level);
     EXPECT_FALSE(title.empty());
     titles.insert(title);
@@ -162,8 +162,8 @@ TEST(MusicSynthLevels, SectionsFollowTheDanceArcAndTileTheTrack) {
                                              SynthSectionKind::kBuild, SynthSectionKind::kDrop,
                                              SynthSectionKind::kOutro};
   for (int level = 1; level <= 5; ++level) {
-    const SynthTrackSpec spec = content::defaultTrackSpec(level);
-    const auto sections = content::trackSections(spec);
+    const SynthTrackSpec track = content::defaultTrackSpec(level);
+    const auto sections = content::trackSections(track);
     ASSERT_EQ(sections.size(), arc.size()) << "level " << level;
     double time = 0.0;
     int bar = 0;
@@ -173,20 +173,20 @@ TEST(MusicSynthLevels, SectionsFollowTheDanceArcAndTileTheTrack) {
       EXPECT_GE(sections[i].barCount, 8);
       EXPECT_NEAR(sections[i].startSeconds, time, 1e-9);
       EXPECT_NEAR(sections[i].endSeconds - sections[i].startSeconds,
-                  sections[i].barCount * 240.0 / spec.bpm, 1e-6);
+                  sections[i].barCount * 240.0 / track.bpm, 1e-6);
       time = sections[i].endSeconds;
       bar += sections[i].barCount;
     }
     // A short tail of echoes follows the last bar.
-    EXPECT_LT(time, spec.seconds - 1.0);
-    EXPECT_GT(time, spec.seconds - 4.0);
+    EXPECT_LT(time, track.seconds - 1.0);
+    EXPECT_GT(time, track.seconds - 4.0);
   }
 }
 
 TEST(MusicSynthLevels, ShortAndLongTracksKeepContiguousSections) {
   for (const float seconds : {8.0f, 20.0f, 45.0f, 300.0f}) {
-    const SynthTrackSpec spec = shortSpec(7, seconds);
-    const auto sections = content::trackSections(spec);
+    const SynthTrackSpec track = shortSpec(7, seconds);
+    const auto sections = content::trackSections(track);
     ASSERT_FALSE(sections.empty()) << seconds;
     int bar = 0;
     for (const auto& section : sections) {
@@ -195,7 +195,7 @@ TEST(MusicSynthLevels, ShortAndLongTracksKeepContiguousSections) {
       bar += section.barCount;
     }
     EXPECT_LE(sections.back().endSeconds, seconds) << seconds;
-    EXPECT_GT(sections.back().endSeconds, seconds - 1.5 - 240.0 / spec.bpm) << seconds;
+    EXPECT_GT(sections.back().endSeconds, seconds - 1.5 - 240.0 / track.bpm) << seconds;
     if (seconds >= 300.0f) {
       EXPECT_EQ(sections.front().barCount, 8) << "long tracks stretch the drops, not the intro";
     }
@@ -207,9 +207,9 @@ TEST(MusicSynthLevels, ShortAndLongTracksKeepContiguousSections) {
 
 TEST(MusicSynthRender, DefaultTracksHaveTheRequestedLengthAndStayInRange) {
   for (int level = 1; level <= 5; ++level) {
-    const SynthTrackSpec spec = content::defaultTrackSpec(level);
+    const SynthTrackSpec track = content::defaultTrackSpec(level);
     const std::vector<float>& pcm = defaultTrack(level);
-    ASSERT_EQ(pcm.size(), 2u * static_cast<std::size_t>(std::llround(spec.seconds * kRate)))
+    ASSERT_EQ(pcm.size(), 2u * static_cast<std::size_t>(std::llround(track.seconds * kRate)))
         << "level " << level;
     float peak = 0.0f;
     std::size_t bad = 0;
@@ -271,9 +271,9 @@ TEST(MusicSynthRender, LevelsSoundDifferent) {
 
 TEST(MusicSynthRender, LoudnessFollowsTheSections) {
   for (int level = 1; level <= 5; ++level) {
-    const SynthTrackSpec spec = content::defaultTrackSpec(level);
-    const auto sections = content::trackSections(spec);
-    const double bar = 240.0 / spec.bpm;
+    const SynthTrackSpec track = content::defaultTrackSpec(level);
+    const auto sections = content::trackSections(track);
+    const double bar = 240.0 / track.bpm;
     for (int channel = 0; channel < 2; ++channel) {
       SCOPED_TRACE("level " + std::to_string(level) + " channel " + std::to_string(channel));
       const std::vector<float> loudness = followLoudness(defaultTrack(level), kRate, channel);
@@ -314,26 +314,26 @@ TEST(MusicSynthRender, LoudnessFollowsTheSections) {
         }
       }
       // The last seconds fade to silence.
-      const auto ending = slice(loudness, spec.seconds - 1.0, spec.seconds);
+      const auto ending = slice(loudness, track.seconds - 1.0, track.seconds);
       EXPECT_LT(quantile(ending, 0.5), 0.02f);
     }
   }
 }
 
 TEST(MusicSynthRender, BadSpecFieldsAreClampedNotFatal) {
-  SynthTrackSpec spec;
-  spec.bpm = std::numeric_limits<float>::quiet_NaN();
-  spec.seconds = -5.0f;
-  spec.rootNote = 500;
-  spec.scale = static_cast<content::SynthScale>(200);
-  spec.progression = {-1, 9, 700, -15};
-  spec.bassStyle = static_cast<content::SynthBassStyle>(77);
-  spec.leadTimbre = static_cast<content::SynthLeadTimbre>(99);
-  spec.swing = 4.0f;
-  spec.brightness = std::numeric_limits<float>::infinity();
-  spec.hatDensity = -1.0f;
+  SynthTrackSpec track;
+  track.bpm = std::numeric_limits<float>::quiet_NaN();
+  track.seconds = -5.0f;
+  track.rootNote = 500;
+  track.scale = static_cast<content::SynthScale>(200);
+  track.progression = {-1, 9, 700, -15};
+  track.bassStyle = static_cast<content::SynthBassStyle>(77);
+  track.leadTimbre = static_cast<content::SynthLeadTimbre>(99);
+  track.swing = 4.0f;
+  track.brightness = std::numeric_limits<float>::infinity();
+  track.hatDensity = -1.0f;
 
-  const SynthTrackSpec clean = content::sanitizedSpec(spec);
+  const SynthTrackSpec clean = content::sanitizedSpec(track);
   EXPECT_EQ(clean.bpm, SynthTrackSpec{}.bpm);
   EXPECT_EQ(clean.seconds, 8.0f);
   EXPECT_EQ(clean.rootNote, 72);
@@ -345,7 +345,7 @@ TEST(MusicSynthRender, BadSpecFieldsAreClampedNotFatal) {
   EXPECT_EQ(clean.brightness, SynthTrackSpec{}.brightness);
   EXPECT_EQ(clean.hatDensity, 0.0f);
 
-  const std::vector<float> pcm = content::renderTrack(spec, 8000);
+  const std::vector<float> pcm = content::renderTrack(track, 8000);
   ASSERT_EQ(pcm.size(), 2u * 8u * 8000u);
   EXPECT_TRUE(std::all_of(pcm.begin(), pcm.end(),
                           [](float x) { return std::isfinite(x) && std::fabs(x) <= 1.0f; }));
@@ -357,9 +357,9 @@ TEST(MusicSynthRender, ExtremeTemposAndRatesStayClean) {
     int rate;
   };
   for (const Case c : {Case{60.0f, 8000}, Case{200.0f, 8000}, Case{140.0f, 96000}}) {
-    SynthTrackSpec spec = shortSpec(3, 12.0f);
-    spec.bpm = c.bpm;
-    const std::vector<float> pcm = content::renderTrack(spec, c.rate);
+    SynthTrackSpec track = shortSpec(3, 12.0f);
+    track.bpm = c.bpm;
+    const std::vector<float> pcm = content::renderTrack(track, c.rate);
     ASSERT_EQ(pcm.size(), 2u * 12u * static_cast<std::size_t>(c.rate)) << c.bpm;
     EXPECT_TRUE(std::all_of(pcm.begin(), pcm.end(),
                             [](float x) { return std::isfinite(x) && std::fabs(x) < 1.0f; }))

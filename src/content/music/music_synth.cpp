@@ -14,27 +14,27 @@ using synth::kStepsPerBar;
 
 struct LevelTrack {
   const char* title;
-  SynthTrackSpec spec;
+  SynthTrackSpec track;
 };
 
 SynthTrackSpec makeSpec(std::uint32_t seed, int level, float bpm, int root, SynthScale scale,
                         std::array<int, 4> progression, SynthBassStyle bass, SynthLeadTimbre lead,
                         float swing, float brightness, float hats) {
-  SynthTrackSpec spec;
-  spec.seed = seed;
-  spec.level = level;
-  spec.bpm = bpm;
+  SynthTrackSpec track;
+  track.seed = seed;
+  track.level = level;
+  track.bpm = bpm;
   // 72 bars plus the tail, with a little slack so rounding never loses the last bar.
-  spec.seconds = static_cast<float>(72.0 * 240.0 / bpm + synth::kTailSeconds + 0.25);
-  spec.rootNote = root;
-  spec.scale = scale;
-  spec.progression = progression;
-  spec.bassStyle = bass;
-  spec.leadTimbre = lead;
-  spec.swing = swing;
-  spec.brightness = brightness;
-  spec.hatDensity = hats;
-  return spec;
+  track.seconds = static_cast<float>(72.0 * 240.0 / bpm + synth::kTailSeconds + 0.25);
+  track.rootNote = root;
+  track.scale = scale;
+  track.progression = progression;
+  track.bassStyle = bass;
+  track.leadTimbre = lead;
+  track.swing = swing;
+  track.brightness = brightness;
+  track.hatDensity = hats;
+  return track;
 }
 
 // Each level has its own key, mode, tempo and feel; the tempo rises with the level.
@@ -94,25 +94,25 @@ float softClip(float x) {
 
 class TrackRenderer {
  public:
-  TrackRenderer(const SynthTrackSpec& spec, int sampleRate)
-      : spec_(spec),
+  TrackRenderer(const SynthTrackSpec& track, int sampleRate)
+      : track_(track),
         sampleRate_(static_cast<float>(sampleRate)),
-        sections_(synth::layoutSections(spec)),
-        bars_(synth::planBars(spec, sections_)),
-        noise_(static_cast<std::uint32_t>(synth::mixSeed(spec.seed) >> 32) | 1u),
-        samplesPerStep_(static_cast<double>(sampleRate) * 15.0 / spec.bpm),
+        sections_(synth::layoutSections(track)),
+        bars_(synth::planBars(track, sections_)),
+        noise_(static_cast<std::uint32_t>(synth::mixSeed(track.seed) >> 32) | 1u),
+        samplesPerStep_(static_cast<double>(sampleRate) * 15.0 / track.bpm),
         frames_(static_cast<std::size_t>(
-            std::llround(static_cast<double>(spec.seconds) * sampleRate))) {
+            std::llround(static_cast<double>(track.seconds) * sampleRate))) {
     const float sr = sampleRate_;
     // Lower kick for the darker tracks, a touch higher for the bright ones.
-    kick_.configure(sr, 46.0f + 8.0f * spec.brightness);
-    snare_.configure(sr, 170.0f + 40.0f * spec.brightness, 0.45f);
+    kick_.configure(sr, 46.0f + 8.0f * track.brightness);
+    snare_.configure(sr, 170.0f + 40.0f * track.brightness, 0.45f);
     hat_.configure(sr);
     crash_.configure(sr);
     impact_.configure(sr);
     bass_.configure(sr);
     for (auto& voice : pads_) voice.configure(sr, 0.35f, 0.2f);
-    lead_.configure(sr, static_cast<int>(spec.leadTimbre));
+    lead_.configure(sr, static_cast<int>(track.leadTimbre));
     arp_.configure(sr);
     reverb_.configure(sr);
     // Dotted-eighth echo: three 16ths.
@@ -155,7 +155,7 @@ class TrackRenderer {
 
   // First sample of a 16th step; odd steps are pushed late by the swing.
   std::size_t stepStart(int step) const {
-    const double swing = (step % 2 == 1) ? spec_.swing : 0.0;
+    const double swing = (step % 2 == 1) ? track_.swing : 0.0;
     return static_cast<std::size_t>(std::llround((step + swing) * samplesPerStep_));
   }
 
@@ -183,14 +183,14 @@ class TrackRenderer {
       }
       if (chosen == nullptr) chosen = &pads_[nextSteal_++ % pads_.size()];
       const float noteVelocity = i == 0 ? velocity * 0.7f : velocity;
-      const float detune = 6.0f + 5.0f * spec_.brightness;
+      const float detune = 6.0f + 5.0f * track_.brightness;
       chosen->noteOn(bar.padNotes[i], noteVelocity, detune, padRng_.uniform());
     }
   }
 
   void playBassPattern(const BarInfo& bar, int step, float velocity, float cutoff, float envHz) {
     const int root = bar.bassNote;
-    switch (spec_.bassStyle) {
+    switch (track_.bassStyle) {
       case SynthBassStyle::kOffbeat:
         if (step % 4 == 2) bass_.noteOn(root, velocity, gateSamples(1.5), cutoff, envHz);
         break;
@@ -223,7 +223,7 @@ class TrackRenderer {
                 bool octaveLayer) {
     // Sustained timbres hold each note into the next one, so the line glides legato; the
     // pluck lets go early and stays detached.
-    const bool legato = spec_.leadTimbre != SynthLeadTimbre::kPluck;
+    const bool legato = track_.leadTimbre != SynthLeadTimbre::kPluck;
     for (const synth::LeadNote& note : bar.lead) {
       if (note.step != step) continue;
       const double gate = legato ? note.length + 0.15 : note.length * 0.85;
@@ -244,7 +244,7 @@ class TrackRenderer {
     const int step = globalStep % kStepsPerBar;
     const float sectionSteps = static_cast<float>(bar.sectionBars * kStepsPerBar);
     const float p = static_cast<float>(bar.barInSection * kStepsPerBar + step) / sectionSteps;
-    const float bright = spec_.brightness;
+    const float bright = track_.brightness;
     const bool firstHalf = bar.barInSection * 2 < bar.sectionBars;
     const int barsLeft = bar.sectionBars - bar.barInSection;
     StepMix mix;
@@ -640,12 +640,12 @@ class TrackRenderer {
   static constexpr std::size_t kBlock = 256;
   float* scratch(Scratch which) { return scratch_.data() + which * kBlock; }
 
-  SynthTrackSpec spec_;
+  SynthTrackSpec track_;
   float sampleRate_;
   std::vector<SynthSection> sections_;
   std::vector<BarInfo> bars_;
   synth::Noise noise_;
-  synth::Rng padRng_{spec_.seed ^ 0x7061647Fu};
+  synth::Rng padRng_{track_.seed ^ 0x7061647Fu};
   double samplesPerStep_;
   std::size_t frames_;
   std::size_t fadeStart_ = static_cast<std::size_t>(-1);
@@ -700,7 +700,7 @@ class TrackRenderer {
 
 SynthTrackSpec defaultTrackSpec(int levelNumber) {
   const int level = std::clamp(levelNumber, 1, 5);
-  return levelTracks()[static_cast<std::size_t>(level - 1)].spec;
+  return levelTracks()[static_cast<std::size_t>(level - 1)].track;
 }
 
 std::string trackTitle(int level) {
@@ -708,37 +708,37 @@ std::string trackTitle(int level) {
   return levelTracks()[static_cast<std::size_t>(level - 1)].title;
 }
 
-SynthTrackSpec sanitizedSpec(const SynthTrackSpec& spec) {
+SynthTrackSpec sanitizedSpec(const SynthTrackSpec& track) {
   const SynthTrackSpec defaults;
-  SynthTrackSpec out = spec;
-  out.bpm = std::clamp(finiteOr(spec.bpm, defaults.bpm), 60.0f, 200.0f);
-  out.seconds = std::clamp(finiteOr(spec.seconds, defaults.seconds), 8.0f, 600.0f);
-  out.rootNote = std::clamp(spec.rootNote, 36, 72);
-  if (static_cast<int>(spec.scale) > static_cast<int>(SynthScale::kHarmonicMinor)) {
+  SynthTrackSpec out = track;
+  out.bpm = std::clamp(finiteOr(track.bpm, defaults.bpm), 60.0f, 200.0f);
+  out.seconds = std::clamp(finiteOr(track.seconds, defaults.seconds), 8.0f, 600.0f);
+  out.rootNote = std::clamp(track.rootNote, 36, 72);
+  if (static_cast<int>(track.scale) > static_cast<int>(SynthScale::kHarmonicMinor)) {
     out.scale = defaults.scale;
   }
   for (int& degree : out.progression) degree = ((degree % 7) + 7) % 7;
-  if (static_cast<int>(spec.bassStyle) > static_cast<int>(SynthBassStyle::kOctaves)) {
+  if (static_cast<int>(track.bassStyle) > static_cast<int>(SynthBassStyle::kOctaves)) {
     out.bassStyle = defaults.bassStyle;
   }
-  if (static_cast<int>(spec.leadTimbre) > static_cast<int>(SynthLeadTimbre::kPluck)) {
+  if (static_cast<int>(track.leadTimbre) > static_cast<int>(SynthLeadTimbre::kPluck)) {
     out.leadTimbre = defaults.leadTimbre;
   }
-  out.swing = std::clamp(finiteOr(spec.swing, 0.0f), 0.0f, 0.3f);
-  out.brightness = std::clamp(finiteOr(spec.brightness, defaults.brightness), 0.0f, 1.0f);
-  out.hatDensity = std::clamp(finiteOr(spec.hatDensity, defaults.hatDensity), 0.0f, 1.0f);
+  out.swing = std::clamp(finiteOr(track.swing, 0.0f), 0.0f, 0.3f);
+  out.brightness = std::clamp(finiteOr(track.brightness, defaults.brightness), 0.0f, 1.0f);
+  out.hatDensity = std::clamp(finiteOr(track.hatDensity, defaults.hatDensity), 0.0f, 1.0f);
   return out;
 }
 
-std::vector<SynthSection> trackSections(const SynthTrackSpec& spec) {
-  return synth::layoutSections(sanitizedSpec(spec));
+std::vector<SynthSection> trackSections(const SynthTrackSpec& track) {
+  return synth::layoutSections(sanitizedSpec(track));
 }
 
-std::vector<float> renderTrack(const SynthTrackSpec& spec, int sampleRate,
+std::vector<float> renderTrack(const SynthTrackSpec& track, int sampleRate,
                                std::atomic<float>* progress) {
   if (sampleRate < 8000 || sampleRate > 192000) return {};
   if (progress != nullptr) progress->store(0.0f, std::memory_order_relaxed);
-  TrackRenderer renderer(sanitizedSpec(spec), sampleRate);
+  TrackRenderer renderer(sanitizedSpec(track), sampleRate);
   return renderer.render(progress);
 }
 

@@ -61,18 +61,18 @@ SynthTrackSpec defaultTrackSpec(int levelNumber);
 std::string trackTitle(int level);
 
 // The settings with every field clamped into its documented range (NaN takes the default).
-SynthTrackSpec sanitizedSpec(const SynthTrackSpec& spec);
+SynthTrackSpec sanitizedSpec(const SynthTrackSpec& track);
 
 // Section layout of a track (intro, build, drop, breakdown, build, drop, outro), after
 // sanitizing. The sections end a short tail before the end of the output.
-std::vector<SynthSection> trackSections(const SynthTrackSpec& spec);
+std::vector<SynthSection> trackSections(const SynthTrackSpec& track);
 
 // Renders the whole track as interleaved stereo float PCM (L, R, L, R...) in [-1, 1], exactly
 // round(seconds * sampleRate) frames long (seconds after clamping). Runs on the calling thread
 // and shares no state, so several tracks may render at once; `progress`, when given, rises
 // from 0 to 1 while rendering (relaxed stores, safe to poll from another thread). Returns an
 // empty vector when sampleRate is outside 8000..192000.
-std::vector<float> renderTrack(const SynthTrackSpec& spec, int sampleRate,
+std::vector<float> renderTrack(const SynthTrackSpec& track, int sampleRate,
                                std::atomic<float>* progress = nullptr);
 
 // Writes 16-bit PCM stereo WAV: first to "<path>.tmp", then renamed over `path`, so a crash

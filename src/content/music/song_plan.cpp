@@ -117,7 +117,7 @@ BarMelody shapeBar(std::uint16_t rhythm, int anchor, int chordDegree,
   return bar;
 }
 
-std::vector<LeadNote> toNotes(const BarMelody& bar, const SynthTrackSpec& spec, Rng& rng,
+std::vector<LeadNote> toNotes(const BarMelody& bar, const SynthTrackSpec& track, Rng& rng,
                               bool holdLast) {
   std::vector<LeadNote> notes;
   std::vector<int> onsets;
@@ -130,7 +130,7 @@ std::vector<LeadNote> toNotes(const BarMelody& bar, const SynthTrackSpec& spec, 
     const int next = i + 1 < onsets.size() ? onsets[i + 1] : kStepsPerBar;
     note.length = std::max(1, std::min(next - onsets[i], 4));
     if (holdLast && i + 1 == onsets.size()) note.length = std::max(1, kStepsPerBar - onsets[i]);
-    note.midi = degreeToMidi(bar.degrees[i], spec.rootNote, spec.scale);
+    note.midi = degreeToMidi(bar.degrees[i], track.rootNote, track.scale);
     const bool strong = onsets[i] % 4 == 0;
     note.velocity = (strong ? 0.95f : 0.78f) + 0.05f * rng.bipolar();
     notes.push_back(note);
@@ -139,7 +139,7 @@ std::vector<LeadNote> toNotes(const BarMelody& bar, const SynthTrackSpec& spec, 
 }
 
 // The eight-bar theme: A A A B over the four chords, then the same with a different ending.
-std::array<std::vector<LeadNote>, 8> composeTheme(const SynthTrackSpec& spec, Rng& rng) {
+std::array<std::vector<LeadNote>, 8> composeTheme(const SynthTrackSpec& track, Rng& rng) {
   const std::uint16_t mainRhythm =
       mutateRhythm(kThemeRhythms[static_cast<std::size_t>(rng.below(6))], rng);
   const std::uint16_t endA = kEndingRhythms[static_cast<std::size_t>(rng.below(3))];
@@ -154,14 +154,14 @@ std::array<std::vector<LeadNote>, 8> composeTheme(const SynthTrackSpec& spec, Rn
   std::array<std::vector<LeadNote>, 8> theme;
   int anchor = 9 + rng.below(3);
   for (int bar = 0; bar < 8; ++bar) {
-    const int chord = spec.progression[static_cast<std::size_t>(bar % 4)];
+    const int chord = track.progression[static_cast<std::size_t>(bar % 4)];
     const bool ending = bar % 4 == 3;
     const std::uint16_t rhythm = ending ? (bar == 3 ? endA : endB) : mainRhythm;
     BarMelody melody = shapeBar(rhythm, anchor, chord, ending ? answer : contour, ending);
     if (bar == 7 && !melody.degrees.empty() && isChordTone(7, chord)) {
       melody.degrees.back() = 7;  // the second ending comes home to the tonic when it can
     }
-    theme[static_cast<std::size_t>(bar)] = toNotes(melody, spec, rng, ending);
+    theme[static_cast<std::size_t>(bar)] = toNotes(melody, track, rng, ending);
     if (!melody.degrees.empty()) anchor = melody.degrees.front();
   }
   return theme;
@@ -169,15 +169,15 @@ std::array<std::vector<LeadNote>, 8> composeTheme(const SynthTrackSpec& spec, Rn
 
 // Close voicing around middle C: each chord tone takes the octave nearest the centre, so the
 // pad moves by small steps from chord to chord.
-std::array<int, 4> voiceChord(int chordDegree, const SynthTrackSpec& spec) {
+std::array<int, 4> voiceChord(int chordDegree, const SynthTrackSpec& track) {
   std::array<int, 4> notes{};
   for (std::size_t i = 0; i < 3; ++i) {
-    int midi = degreeToMidi(chordDegree + 2 * static_cast<int>(i), spec.rootNote, spec.scale);
+    int midi = degreeToMidi(chordDegree + 2 * static_cast<int>(i), track.rootNote, track.scale);
     while (midi < 55) midi += 12;
     while (midi >= 67) midi -= 12;
     notes[i + 1] = midi;
   }
-  int root = degreeToMidi(chordDegree, spec.rootNote, spec.scale);
+  int root = degreeToMidi(chordDegree, track.rootNote, track.scale);
   while (root >= 55) root -= 12;
   while (root < 43) root += 12;
   notes[0] = root;
@@ -211,15 +211,15 @@ int degreeToMidi(int degree, int rootNote, SynthScale scale) {
   return rootNote + 12 * octave + scaleIntervals(scale)[static_cast<std::size_t>(index)];
 }
 
-int barCountFor(const SynthTrackSpec& spec) {
-  const double barSeconds = 240.0 / spec.bpm;
+int barCountFor(const SynthTrackSpec& track) {
+  const double barSeconds = 240.0 / track.bpm;
   // The epsilon keeps an exact fit (72 bars in 72 bars' time) from rounding down a bar.
-  const int bars = static_cast<int>(std::floor((spec.seconds - kTailSeconds) / barSeconds + 1e-6));
+  const int bars = static_cast<int>(std::floor((track.seconds - kTailSeconds) / barSeconds + 1e-6));
   return std::max(1, bars);
 }
 
-std::vector<SynthSection> layoutSections(const SynthTrackSpec& spec) {
-  const int total = barCountFor(spec);
+std::vector<SynthSection> layoutSections(const SynthTrackSpec& track) {
+  const int total = barCountFor(track);
   std::array<int, kLayout.size()> bars{};
   if (total >= kLayoutBars) {
     // Longer tracks stretch the drops: that is where a run is fun.
@@ -240,7 +240,7 @@ std::vector<SynthSection> layoutSections(const SynthTrackSpec& spec) {
       previousEdge = edge;
     }
   }
-  const double barSeconds = 240.0 / spec.bpm;
+  const double barSeconds = 240.0 / track.bpm;
   std::vector<SynthSection> sections;
   int firstBar = 0;
   for (std::size_t i = 0; i < kLayout.size(); ++i) {
@@ -257,14 +257,14 @@ std::vector<SynthSection> layoutSections(const SynthTrackSpec& spec) {
   return sections;
 }
 
-std::vector<BarInfo> planBars(const SynthTrackSpec& spec,
+std::vector<BarInfo> planBars(const SynthTrackSpec& track,
                               const std::vector<SynthSection>& sections) {
-  Rng melodyRng(mixSeed(spec.seed) ^ 0x6D656C6F64790001ull);
-  Rng drumRng(mixSeed(spec.seed) ^ 0x6472756D73000002ull);
-  const std::uint64_t arpChoice = mixSeed(spec.seed ^ 0xA3u);
+  Rng melodyRng(mixSeed(track.seed) ^ 0x6D656C6F64790001ull);
+  Rng drumRng(mixSeed(track.seed) ^ 0x6472756D73000002ull);
+  const std::uint64_t arpChoice = mixSeed(track.seed ^ 0xA3u);
   const auto& arpOrder = kArpOrders[arpChoice % kArpOrders.size()];
 
-  const std::array<std::vector<LeadNote>, 8> theme = composeTheme(spec, melodyRng);
+  const std::array<std::vector<LeadNote>, 8> theme = composeTheme(track, melodyRng);
 
   std::vector<BarInfo> bars;
   std::array<int, 5> ordinals{};
@@ -276,7 +276,7 @@ std::vector<BarInfo> planBars(const SynthTrackSpec& spec,
       bar.barInSection = i;
       bar.sectionBars = section.barCount;
       bar.kindOrdinal = ordinal;
-      bar.chordDegree = spec.progression[static_cast<std::size_t>(i % 4)];
+      bar.chordDegree = track.progression[static_cast<std::size_t>(i % 4)];
       bars.push_back(bar);
     }
   }
@@ -286,15 +286,16 @@ std::vector<BarInfo> planBars(const SynthTrackSpec& spec,
   }
 
   for (BarInfo& bar : bars) {
-    bar.padNotes = voiceChord(bar.chordDegree, spec);
-    int bass = degreeToMidi(bar.chordDegree, spec.rootNote, spec.scale);
+    bar.padNotes = voiceChord(bar.chordDegree, track);
+    int bass = degreeToMidi(bar.chordDegree, track.rootNote, track.scale);
     while (bass >= 40) bass -= 12;
     while (bass < 28) bass += 12;
     bar.bassNote = bass;
 
     std::array<int, 4> tones{};
     for (std::size_t i = 0; i < 3; ++i) {
-      int midi = degreeToMidi(bar.chordDegree + 2 * static_cast<int>(i), spec.rootNote, spec.scale);
+      int midi =
+          degreeToMidi(bar.chordDegree + 2 * static_cast<int>(i), track.rootNote, track.scale);
       while (midi < 64) midi += 12;
       while (midi >= 76) midi -= 12;
       tones[i] = midi;
@@ -310,7 +311,7 @@ std::vector<BarInfo> planBars(const SynthTrackSpec& spec,
 
     std::uint16_t ghosts = 0;
     for (int step = 0; step < kStepsPerBar; ++step) {
-      if (step % 2 == 1 && drumRng.chance(spec.hatDensity)) {
+      if (step % 2 == 1 && drumRng.chance(track.hatDensity)) {
         ghosts = static_cast<std::uint16_t>(ghosts | (1u << step));
       }
     }

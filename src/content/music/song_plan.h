@@ -44,13 +44,13 @@ const std::array<int, 7>& scaleIntervals(SynthScale scale);
 int degreeToMidi(int degree, int rootNote, SynthScale scale);
 
 // Bars of a track's body (without the tail), for sanitized settings.
-int barCountFor(const SynthTrackSpec& spec);
+int barCountFor(const SynthTrackSpec& track);
 
 // Section layout, for sanitized settings.
-std::vector<SynthSection> layoutSections(const SynthTrackSpec& spec);
+std::vector<SynthSection> layoutSections(const SynthTrackSpec& track);
 
 // The bar-by-bar plan for sanitized settings; the same settings give the same plan.
-std::vector<BarInfo> planBars(const SynthTrackSpec& spec,
+std::vector<BarInfo> planBars(const SynthTrackSpec& track,
                               const std::vector<SynthSection>& sections);
 
 }  // namespace content::synth
