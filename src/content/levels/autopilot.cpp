@@ -21,24 +21,28 @@ namespace {
 
 constexpr float kStep = 36.0f;
 
-bool isHazard(const std::string& tag) {
-  return tag == "ObsBad" || tag == "ObsBadFIre" || tag == "ObsBadRay" || tag == "ObsCrazy";
-}
+enum class ItemKind { Other, Cube, Hazard, Ray };
 
-// The strongest tag in an item's subtree: hazards win over cubes.
-int itemValue(const engine::GameObject& o) {
-  if (isHazard(o.tag())) {
-    return -1;
+// What an item means to the vehicle, from the tags in its subtree: hazards win over cubes.
+ItemKind kindOf(const engine::GameObject& o) {
+  const std::string& tag = o.tag();
+  if (tag == "ObsBadRay") {
+    return ItemKind::Ray;
   }
-  int value = o.tag() == "Obstacle" ? 1 : 0;
+  if (tag == "ObsBad" || tag == "ObsBadFIre" || tag == "ObsCrazy") {
+    return ItemKind::Hazard;
+  }
+  ItemKind kind = tag == "Obstacle" ? ItemKind::Cube : ItemKind::Other;
   for (engine::Transform* c : o.transform().children()) {
-    const int v = itemValue(c->gameObject());
-    if (v < 0) {
-      return -1;
+    const ItemKind k = kindOf(c->gameObject());
+    if (k == ItemKind::Ray || k == ItemKind::Hazard) {
+      return k;
     }
-    value = std::max(value, v);
+    if (k == ItemKind::Cube) {
+      kind = k;
+    }
   }
-  return value;
+  return kind;
 }
 
 int wrapLane(int lane, int lanes) { return ((lane % lanes) + lanes) % lanes; }
@@ -81,19 +85,29 @@ int Autopilot::chooseLane() const {
       if (placed == nullptr || placed->rotater == nullptr || item.pendingDestroy()) {
         continue;
       }
-      const int value = itemValue(item);
-      if (value == 0) {
+      const ItemKind kind = kindOf(item);
+      if (kind == ItemKind::Other) {
         continue;
       }
-      // The vehicle is at the origin looking along +x; lane θ sits at (0, -cos θ, -sin θ).
-      const glm::vec3 p = placed->rotater->transform().position();
-      if (p.x < -0.5f || p.x > lookAhead) {
+      // The rotater sits on the tube's axis; its +y points at the item's lane on the wall.
+      const engine::Transform& rotater = placed->rotater->transform();
+      const float ahead = rotater.position().x;
+      if (ahead < -0.5f || ahead > lookAhead) {
         continue;
       }
-      const float angle = std::atan2(-p.z, -p.y) * 57.295776f;
+      // The vehicle's lane a sits at (0, -cos a, -sin a) around the axis.
+      const glm::vec3 d = rotater.transformDirection({0.0f, 1.0f, 0.0f});
+      const float angle = std::atan2(-d.z, -d.y) * 57.295776f;
       const int lane = wrapLane(static_cast<int>(std::lround(angle / kStep)), lanes);
-      const float nearness = 1.0f / (1.0f + 0.15f * std::max(p.x, 0.0f));
-      score[static_cast<size_t>(lane)] += value < 0 ? -10.0f * nearness : nearness;
+      const float nearness = 1.0f / (1.0f + 0.15f * std::max(ahead, 0.0f));
+      if (kind == ItemKind::Cube) {
+        score[static_cast<size_t>(lane)] += nearness;
+      } else {
+        score[static_cast<size_t>(lane)] -= 10.0f * nearness;
+        if (kind == ItemKind::Ray) {  // a beam across the tube touches the opposite wall too
+          score[static_cast<size_t>(wrapLane(lane + lanes / 2, lanes))] -= 10.0f * nearness;
+        }
+      }
     }
   }
   const int here = targetLane();
