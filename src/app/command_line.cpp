@@ -19,6 +19,7 @@ const char* usageText() {
          "  --help              show this text\n"
          "  --headless          run without a window or sound\n"
          "  --frames N          quit after N frames\n"
+         "  --seconds S         quit after S seconds of game time\n"
          "  --scene NAME        start in the scene NAME\n"
          "  --seed N            seed of the shared random source\n"
          "  --data-dir DIR      keep preferences, save file, music cache and log under DIR\n"
@@ -56,6 +57,14 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         return std::nullopt;
       }
       cl.frames = n;
+    } else if (a == "--seconds") {
+      if (!value(v)) return std::nullopt;
+      double s = 0;
+      if (!parseNumber(v, s) || s < 0) {
+        error = "--seconds needs a number of seconds, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      cl.seconds = s;
     } else if (a == "--seed") {
       if (!value(v)) return std::nullopt;
       uint64_t n = 0;

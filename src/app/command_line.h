@@ -11,7 +11,8 @@ namespace app {
 struct CommandLine {
   bool help = false;
   bool headless = false;
-  long frames = -1;  // stop after this many frames; -1 = run until quit
+  long frames = -1;       // stop after this many frames; -1 = run until quit
+  double seconds = -1.0;  // stop after this much game time; negative = no limit
   std::string scene;
   std::optional<uint64_t> seed;
   std::string dataDir;

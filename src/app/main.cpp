@@ -85,6 +85,14 @@ int main(int argc, char** argv) {
   content::RunOptions runOptions;
   runOptions.autoplay = cl->autoplay;
   content::registerScenes(engine.scenes(), runOptions);
+  if (cl->seconds >= 0.0) {
+    const float limit = static_cast<float>(cl->seconds);
+    engine.addFrameHook([&engine, limit] {
+      if (engine.time().time >= limit) {
+        engine.requestQuit();
+      }
+    });
+  }
   if (!cl->track.empty()) {
     chooseTrack(engine, cl->track);
   }
