@@ -3,27 +3,14 @@
 # screenshot of the last frame shows a picture: not blank, with the background colour around
 # the edges and something bright near the middle. Needs xvfb-run and ImageMagick.
 set -euo pipefail
-bin=${TORUSONIC_BIN:?set TORUSONIC_BIN to the torusonic binary}
-out=${TORUSONIC_E2E_OUT:-$(mktemp -d)}/render_check
-mkdir -p "$out"
-rm -f "$out/rc.png"
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+e2e_init render_check
+need xvfb-run "xvfb xauth"
+need convert imagemagick
 
-fail() {
-  echo "render_check: $*" >&2
-  exit 1
-}
-
-command -v xvfb-run >/dev/null || fail "xvfb-run is missing (apt-get install xvfb xauth)"
-command -v convert >/dev/null || fail "ImageMagick's convert is missing"
-
-status=0
-timeout 120 xvfb-run -a -s "-screen 0 1280x720x24" \
-  "$bin" --scene RenderCheck --frames 120 --seed 7 --data-dir "$out/data" \
-  --screenshot "$out/rc.png" >"$out/run.log" 2>&1 || status=$?
-if [ "$status" -ne 0 ]; then
-  cat "$out/run.log" >&2
-  fail "the game exited with status $status"
-fi
+status=$(run_game 120 "$out/run.log" --scene RenderCheck --frames 120 --seed 7 \
+  --data-dir "$out/data" --screenshot "$out/rc.png")
+[ "$status" -eq 0 ] || { show_log "$out/run.log"; fail "the game exited with status $status"; }
 [ -s "$out/rc.png" ] || fail "no screenshot was written"
 grep -q "first frame presented after" "$out/run.log" || fail "no first-frame line in the log"
 if grep -qE "GL error|shader \"[^\"]*\" is not available|does not compile" "$out/run.log"; then
@@ -31,10 +18,9 @@ if grep -qE "GL error|shader \"[^\"]*\" is not available|does not compile" "$out
   fail "the renderer reported a problem"
 fi
 
-size=$(convert "$out/rc.png" -format "%wx%h" info:)
+size=$(png_size "$out/rc.png")
 [ "$size" = "1280x720" ] || fail "screenshot is $size, expected 1280x720"
-deviation=$(convert "$out/rc.png" -colorspace Gray -format "%[fx:standard_deviation]" info:)
-awk -v d="$deviation" 'BEGIN { exit !(d > 0.05) }' || fail "screenshot looks blank (deviation $deviation)"
+deviation=$(png_not_blank "$out/rc.png")
 # The corner is the camera's dark violet background; the middle holds the lit, glowing torus.
 corner=$(convert "$out/rc.png" -crop 40x40+0+0 -resize 1x1 -format "%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]" info:)
 middle=$(convert "$out/rc.png" -crop 400x200+440+260 -format "%[fx:maxima]" info:)

@@ -2,10 +2,9 @@
 # --track FILE: a run plays the player's file; a file that cannot be used is logged and the run
 # goes on with no music instead of stopping the game.
 set -euo pipefail
-out="${TORUSONIC_E2E_OUT:-/tmp/torusonic-e2e}/track_option"
-rm -rf "$out"
-mkdir -p "$out"
-bin="${TORUSONIC_BIN:?}"
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+e2e_init track_option
+need sox sox
 
 sox -n -r 44100 -c 2 "$out/tone.wav" synth 20 sine 330 vol 0.5
 timeout 60 "$bin" --headless --scene Level1 --frames 300 --data-dir "$out/good" \
@@ -15,8 +14,7 @@ if grep -q "could not be loaded" "$out/good.log"; then
   cat "$out/good.log"
   exit 1
 fi
-grep -q '"TToUse"' "$out/good/config/prefs.json" 2>/dev/null ||
-  grep -q 'TToUse' "$out/good/config/prefs.json"
+grep -q '"TToUse"' "$out/good/config/prefs.json" || fail "--track did not choose the file"
 
 head -c 5000 /dev/urandom >"$out/noise.wav"
 timeout 60 "$bin" --headless --scene Level1 --frames 300 --data-dir "$out/bad" \

@@ -4,37 +4,23 @@
 # colours of items on it (red obstacles, magenta rays, gold or cyan cubes). Needs xvfb-run and
 # ImageMagick.
 set -euo pipefail
-bin=${TORUSONIC_BIN:?set TORUSONIC_BIN to the torusonic binary}
-out=${TORUSONIC_E2E_OUT:-$(mktemp -d)}/tunnel_preview
-mkdir -p "$out"
-rm -f "$out/tunnel.png"
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+e2e_init tunnel_preview
+need xvfb-run "xvfb xauth"
+need convert imagemagick
 
-fail() {
-  echo "tunnel_preview: $*" >&2
-  exit 1
-}
-
-command -v xvfb-run >/dev/null || fail "xvfb-run is missing (apt-get install xvfb xauth)"
-command -v convert >/dev/null || fail "ImageMagick's convert is missing"
-
-status=0
-timeout 180 xvfb-run -a -s "-screen 0 1280x720x24" \
-  "$bin" --scene TunnelPreview --frames 600 --seed 8 --data-dir "$out/data" \
-  --screenshot "$out/tunnel.png" >"$out/run.log" 2>&1 || status=$?
-if [ "$status" -ne 0 ]; then
-  cat "$out/run.log" >&2
-  fail "the game exited with status $status"
-fi
+status=$(run_game 180 "$out/run.log" --scene TunnelPreview --frames 600 --seed 8 \
+  --data-dir "$out/data" --screenshot "$out/tunnel.png")
+[ "$status" -eq 0 ] || { show_log "$out/run.log"; fail "the game exited with status $status"; }
 [ -s "$out/tunnel.png" ] || fail "no screenshot was written"
 if grep -qE "\[error\]|GL error|shader \"[^\"]*\" is not available" "$out/run.log"; then
   cat "$out/run.log" >&2
   fail "the run logged a problem"
 fi
 
-size=$(convert "$out/tunnel.png" -format "%wx%h" info:)
+size=$(png_size "$out/tunnel.png")
 [ "$size" = "1280x720" ] || fail "screenshot is $size, expected 1280x720"
-deviation=$(convert "$out/tunnel.png" -colorspace Gray -format "%[fx:standard_deviation]" info:)
-awk -v d="$deviation" 'BEGIN { exit !(d > 0.05) }' || fail "screenshot looks blank (deviation $deviation)"
+deviation=$(png_not_blank "$out/tunnel.png")
 
 # Share of pixels matching a colour test, on a quarter-size copy (fast, same proportions).
 share() {
