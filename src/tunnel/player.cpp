@@ -150,16 +150,14 @@ void Player::update() {
   }
 
   const float dt = scene().time().deltaTime;
-  float v = velocity;
-  if (dieStart) {
-    v = velocity;
-  } else if (finish) {
-    v = velocity = min_velocity;
-  } else {
+  // A crash holds the speed (only braking lowers it); a completed track coasts at the minimum.
+  if (!dieStart) {
     const float loudness = OutputVolume != nullptr ? OutputVolume->newScale : 0.0f;
-    v = velocity =
-        min_velocity + (max_velocity - min_velocity) * std::clamp(2.0f * loudness, 0.0f, 1.0f);
+    velocity = finish ? min_velocity
+                      : min_velocity +
+                            (max_velocity - min_velocity) * std::clamp(2.0f * loudness, 0.0f, 1.0f);
   }
+  const float v = velocity;
   distanceTraveled += v * dt * 0.5f;
   systemRotation += v * dt * deltaToRotation;
   if (!dieStart && avatar != nullptr && avatar->DistanceTravel != nullptr) {
