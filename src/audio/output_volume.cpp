@@ -31,9 +31,12 @@ float OutputVolume::rms(const std::vector<float>& samples) {
   }
   double sum = 0.0;
   for (float s : samples) {
-    sum += static_cast<double>(s) * s;
+    if (std::isfinite(s)) {  // a broken sample counts as silence, not as a NaN level
+      sum += static_cast<double>(s) * s;
+    }
   }
-  return static_cast<float>(std::sqrt(sum / static_cast<double>(samples.size())));
+  const auto level = static_cast<float>(std::sqrt(sum / static_cast<double>(samples.size())));
+  return std::isfinite(level) ? level : 0.0f;
 }
 
 float OutputVolume::GetRMS(engine::AudioSource* source, int sampleSize, int channelUsed) {
@@ -85,8 +88,19 @@ void OutputVolume::update() {
     newValue = sourceType == SourceType::AudioSource ? GetRMS(audioSource, sampleAmount, channel)
                                                      : GetRMS(sampleAmount, channel);
   }
+  // Everything that moves with the music reads newScale: a non-finite value never gets in.
+  if (!std::isfinite(newValue)) {
+    newValue = 0.0f;
+  }
+  if (!std::isfinite(oldScale)) {
+    oldScale = 0.0f;
+  }
   const float damp = newValue > oldScale ? attackDamp : decayDamp;
-  newScale = oldScale + (newValue - oldScale) * std::clamp(damp, 0.0f, 1.0f);
+  newScale =
+      oldScale + (newValue - oldScale) * (std::isnan(damp) ? 0.0f : std::clamp(damp, 0.0f, 1.0f));
+  if (!std::isfinite(newScale)) {
+    newScale = newValue;
+  }
   oldScale = newScale;
 
   switch (outputType) {
@@ -96,6 +110,9 @@ void OutputVolume::update() {
       }
       if (useColorGradient && materialColourCanBeUsed && mat != nullptr) {
         float v = colorCurve ? colorCurve(newScale) : newScale;
+        if (!std::isfinite(v)) {
+          v = 0.0f;
+        }
         if (v > oldColorVal && colorAttackDamp != 1.0f) {
           v = oldColorVal + (v - oldColorVal) * std::clamp(colorAttackDamp, 0.0f, 1.0f);
         }

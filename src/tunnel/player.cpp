@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "audio/output_volume.h"
@@ -48,6 +49,18 @@ void setEmission(engine::ParticleSystem* p, bool on) {
   if (p != nullptr) {
     p->emissionEnabled = on;
   }
+}
+
+float finiteOr(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
+
+// The distance truncated toward zero; a value outside int (or NaN) must not reach the cast.
+int wholeDistance(float distance) {
+  if (!std::isfinite(distance)) {
+    return 0;
+  }
+  const double d = std::trunc(static_cast<double>(distance));
+  return static_cast<int>(std::clamp(d, static_cast<double>(std::numeric_limits<int>::min()),
+                                     static_cast<double>(std::numeric_limits<int>::max())));
 }
 
 }  // namespace
@@ -152,16 +165,19 @@ void Player::update() {
   const float dt = scene().time().deltaTime;
   // A crash holds the speed (only braking lowers it); a completed track coasts at the minimum.
   if (!dieStart) {
-    const float loudness = OutputVolume != nullptr ? OutputVolume->newScale : 0.0f;
+    const float loudness = OutputVolume != nullptr ? finiteOr(OutputVolume->newScale, 0.0f) : 0.0f;
     velocity = finish ? min_velocity
                       : min_velocity +
                             (max_velocity - min_velocity) * std::clamp(2.0f * loudness, 0.0f, 1.0f);
+  }
+  if (!std::isfinite(velocity)) {
+    velocity = finiteOr(min_velocity, 0.0f);  // a NaN speed would carry the tube away for good
   }
   const float v = velocity;
   distanceTraveled += v * dt * 0.5f;
   systemRotation += v * dt * deltaToRotation;
   if (!dieStart && avatar != nullptr && avatar->DistanceTravel != nullptr) {
-    avatar->DistanceTravel->text = std::to_string(static_cast<int>(distanceTraveled));
+    avatar->DistanceTravel->text = std::to_string(wholeDistance(distanceTraveled));
   }
   if (systemRotation >= currentPipe->CurveAngle()) {
     // The excess is measured on the old segment and carried onto the new one.
@@ -267,7 +283,7 @@ void Player::LevelComplete() {
     StatsFinal->setEnabled(true);
   }
   const int c = avatar != nullptr ? avatar->getPunt() : 0;
-  const int d = static_cast<int>(distanceTraveled);
+  const int d = wholeDistance(distanceTraveled);
   const int score = static_cast<int>(static_cast<unsigned>(c) * static_cast<unsigned>(d));
   const bool spanish = PrefKeys::isSpanish(language);
   if (Banner != nullptr) {
@@ -289,7 +305,7 @@ void Player::LevelComplete() {
 }
 
 void Player::saveProgress() {
-  const int d = static_cast<int>(distanceTraveled);
+  const int d = wholeDistance(distanceTraveled);
   if (max < d) {
     scene().prefs().setInt(PrefKeys::levelKey(Actuallevel), d);
   }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -103,6 +105,65 @@ TEST_F(FollowerFixture, OutputsOfTheOwnObjectAndTheMaterial) {
   ov->valueMultiplier = {0.0f, 0.0f, 45.0f};
   h.frames(1);
   EXPECT_NEAR(ov->transform().localEulerAngles().z, 90.0f * ov->newScale, 1e-2f);
+}
+
+// A broken measurement, a broken smoothing state or a NaN factor never gives a non-finite
+// newScale, and the follower recovers as soon as the measurement is good again.
+TEST_F(FollowerFixture, NonFiniteInputsNeverReachNewScale) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    const char* name;
+    std::function<void(OutputVolume&)> spoil;
+  } cases[] = {
+      {"measured nan", [&](OutputVolume& o) { o.newValue = nan; }},
+      {"measured +inf", [&](OutputVolume& o) { o.newValue = inf; }},
+      {"measured -inf", [&](OutputVolume& o) { o.newValue = -inf; }},
+      {"smoothed state nan", [&](OutputVolume& o) { o.oldScale = nan; }},
+      {"smoothed state +inf", [&](OutputVolume& o) { o.oldScale = inf; }},
+      {"attack factor nan", [&](OutputVolume& o) { o.attackDamp = nan; }},
+      {"decay factor nan", [&](OutputVolume& o) { o.decayDamp = nan; }},
+      {"huge opposite values",
+       [&](OutputVolume& o) {
+         o.oldScale = -3e38f;
+         o.newValue = 3e38f;
+       }},
+  };
+  for (const auto& c : cases) {
+    ov->attackDamp = 0.75f;
+    ov->decayDamp = 0.25f;
+    follow(0.2f, 30);
+    c.spoil(*ov);
+    for (int i = 0; i < 5; ++i) {
+      h.frames(1);
+      ASSERT_TRUE(std::isfinite(ov->newScale)) << c.name << " frame " << i;
+      ASSERT_TRUE(std::isfinite(ov->outputValue())) << c.name;
+    }
+    ov->attackDamp = 0.75f;
+    ov->decayDamp = 0.25f;
+    const auto after = follow(0.3f, 400);  // long enough to decay from 3e38 too
+    EXPECT_NEAR(after.back(), 0.3f, 1e-3f) << c.name;
+  }
+}
+
+TEST(OutputVolume, RmsCountsBrokenSamplesAsSilence) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    std::vector<float> samples;
+    float expected;
+  } cases[] = {
+      {{0.5f, 0.5f, 0.5f, 0.5f}, 0.5f},
+      {{0.5f, nan, 0.5f, 0.5f}, std::sqrt(0.75f) * 0.5f},
+      {{inf, 0.5f, -inf, 0.5f}, std::sqrt(0.5f) * 0.5f},
+      {{nan, nan}, 0.0f},
+      {{3e38f, 3e38f}, 3e38f},  // finite, summed in double: no overflow to infinity
+  };
+  for (const auto& c : cases) {
+    const float r = OutputVolume::rms(c.samples);
+    EXPECT_TRUE(std::isfinite(r));
+    EXPECT_NEAR(r, c.expected, c.expected * 1e-5f + 1e-7f) << c.samples.size();
+  }
 }
 
 TEST(OutputVolumeBar, ScalesTheBarAndColoursIt) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
 
 #include "player_rig.h"
 
@@ -32,6 +35,72 @@ TEST(Player, SpeedFollowsTheLoudnessAndActiveSpeed) {
   rig.player().ActiveSpeed(false, 10.0f);
   rig.frame();
   EXPECT_NEAR(rig.player().velocity, 10.0f, 1e-5f);  // not the configured 7
+}
+
+// Whatever non-finite value reaches the speed (a broken loudness, a broken speed setting, a
+// speed held through a crash), the speed, the distance and the tube's turn stay finite, and the
+// distance label stays a plain non-negative number.
+TEST(Player, NonFiniteLoudnessOrSpeedKeepsTheRunFinite) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    const char* name;
+    std::function<void(PlayerRig&)> spoil;
+  } cases[] = {
+      {"loudness nan", [&](PlayerRig& r) { r.follower().newScale = nan; }},
+      {"loudness +inf", [&](PlayerRig& r) { r.follower().newScale = inf; }},
+      {"loudness -inf", [&](PlayerRig& r) { r.follower().newScale = -inf; }},
+      {"top speed nan", [&](PlayerRig& r) { r.player().ActiveSpeed(true, nan); }},
+      {"top speed +inf", [&](PlayerRig& r) { r.player().ActiveSpeed(true, inf); }},
+      {"minimum speed nan", [&](PlayerRig& r) { r.player().min_velocity = nan; }},
+      {"held crash speed nan",
+       [&](PlayerRig& r) {
+         r.player().dieStart = true;
+         r.player().velocity = nan;
+       }},
+  };
+  for (const auto& c : cases) {
+    PlayerRig rig;
+    rig.setLoudness(0.3f);
+    rig.frame();
+    rig.frame();
+    const float before = Player::distanceTraveled;
+    for (int i = 0; i < 30; ++i) {
+      c.spoil(rig);
+      rig.frame();
+      ASSERT_TRUE(std::isfinite(rig.player().velocity)) << c.name << " frame " << i;
+      ASSERT_TRUE(std::isfinite(Player::distanceTraveled)) << c.name << " frame " << i;
+      ASSERT_TRUE(std::isfinite(rig.player().systemRotation)) << c.name << " frame " << i;
+    }
+    EXPECT_GE(Player::distanceTraveled, before) << c.name;
+    const std::string& label = rig.distanceLabel().text;
+    ASSERT_FALSE(label.empty()) << c.name;
+    EXPECT_EQ(label.find_first_not_of("0123456789"), std::string::npos) << c.name << ": " << label;
+  }
+}
+
+// The distance shown and saved is truncated to an int without an undefined cast.
+TEST(Player, ADistanceBeyondIntOrNotFiniteShowsAndSavesSafely) {
+  const struct {
+    float distance;
+    const char* label;
+  } cases[] = {{12.9f, "12"},
+               {3e9f, "2147483647"},
+               {std::numeric_limits<float>::infinity(), "0"},
+               {std::numeric_limits<float>::quiet_NaN(), "0"}};
+  for (const auto& c : cases) {
+    PlayerRig rig;
+    rig.setLoudness(0.0f);
+    rig.frame();
+    Player::distanceTraveled = c.distance;
+    rig.player().min_velocity = 0.0f;
+    rig.player().velocity = 0.0f;
+    rig.frame();
+    EXPECT_EQ(rig.distanceLabel().text, c.label) << c.distance;
+    rig.player().LevelComplete();
+    const int saved = rig.h().engine().prefs().getInt("Level2");
+    EXPECT_EQ(std::to_string(saved), c.label) << c.distance;
+  }
 }
 
 TEST(Player, DistanceIsHalfThePathAndTheLabelShowsItTruncated) {

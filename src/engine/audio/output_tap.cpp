@@ -1,6 +1,7 @@
 #include "engine/audio/output_tap.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace engine {
@@ -26,6 +27,13 @@ void OutputTap::push(const float* interleaved, int frames) {
     std::memcpy(&ring_[static_cast<size_t>(head_) * static_cast<size_t>(channels_)],
                 interleaved + static_cast<size_t>(done) * static_cast<size_t>(channels_),
                 sizeof(float) * static_cast<size_t>(run) * static_cast<size_t>(channels_));
+    // Readers (the loudness follower) never see a non-finite sample, whoever wrote it.
+    float* written = &ring_[static_cast<size_t>(head_) * static_cast<size_t>(channels_)];
+    for (size_t i = 0; i < static_cast<size_t>(run) * static_cast<size_t>(channels_); ++i) {
+      if (!std::isfinite(written[i])) {
+        written[i] = 0.0f;
+      }
+    }
     head_ = (head_ + run) % capacity_;
     done += run;
   }

@@ -98,7 +98,8 @@ void VoiceRenderer::render(float* out, int frames, int outChannels, int outFrequ
       } else if (c < channels_) {
         value = at(c);
       }
-      dst[c] = value * gain;
+      // A clip's data may come from any decoder: a broken sample plays as silence.
+      dst[c] = std::isfinite(value) ? value * gain : 0.0f;
     }
     cursor_ += step;
   }

@@ -42,6 +42,14 @@ bool switchToDummy(bool subsystemUp) {
   return ok;
 }
 
+void replaceNonFinite(float* samples, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    if (!std::isfinite(samples[i])) {
+      samples[i] = 0.0f;
+    }
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(engine::Engine& engine, engine::Log& log,
@@ -177,6 +185,7 @@ void SdlMixerBackend::effect(int /*channel*/, void* stream, int length, void* sl
 void SdlMixerBackend::postMix(void* selfPtr, unsigned char* stream, int length) {
   auto* self = static_cast<SdlMixerBackend*>(selfPtr);
   const int frames = length / static_cast<int>(sizeof(float) * kChannels);
+  replaceNonFinite(reinterpret_cast<float*>(stream), static_cast<size_t>(frames) * kChannels);
   self->mixTap_.push(reinterpret_cast<const float*>(stream), frames);
   if (self->paceSilence_ && !self->anyAudible_.load()) {
     // The disk driver would otherwise write silence as fast as the disk takes it.
@@ -199,6 +208,8 @@ engine::AudioData SdlMixerBackend::decode(const std::string& path) const {
     Mix_FreeChunk(chunk);
     return engine::AudioData::failure("the file holds no audio");
   }
+  // SDL_mixer passes a float file's NaN and infinite samples through unchanged.
+  replaceNonFinite(reinterpret_cast<float*>(chunk->abuf), frames * kChannels);
   engine::AudioData data;
   data.frames = frames;
   data.channels = kChannels;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <numbers>
 #include <string>
@@ -65,6 +66,41 @@ inline std::vector<uint8_t> wav16(const std::vector<float>& interleaved, int cha
     put16(b, static_cast<uint16_t>(static_cast<int16_t>(std::lround(c * 32767.0f))));
   }
   return b;
+}
+
+// A 32-bit float WAV file image; the samples are written bit for bit, NaN and infinities too.
+inline std::vector<uint8_t> wavFloat(const std::vector<float>& interleaved, int channels,
+                                     int rate) {
+  std::vector<uint8_t> b;
+  const auto dataBytes = static_cast<uint32_t>(interleaved.size() * 4);
+  putTag(b, "RIFF");
+  put32(b, 36 + dataBytes);
+  putTag(b, "WAVE");
+  putTag(b, "fmt ");
+  put32(b, 16);
+  put16(b, 3);
+  put16(b, static_cast<uint32_t>(channels));
+  put32(b, static_cast<uint32_t>(rate));
+  put32(b, static_cast<uint32_t>(rate * channels * 4));
+  put16(b, static_cast<uint32_t>(channels * 4));
+  put16(b, 32);
+  putTag(b, "data");
+  put32(b, dataBytes);
+  for (float s : interleaved) {
+    uint32_t raw;
+    std::memcpy(&raw, &s, 4);
+    put32(b, raw);
+  }
+  return b;
+}
+
+// A steady level with every period-th sample replaced by the given bad value.
+inline std::vector<float> spoiled(float level, float bad, int period, int frames, int channels) {
+  std::vector<float> out(static_cast<size_t>(frames) * static_cast<size_t>(channels), level);
+  for (size_t i = 0; i < out.size(); i += static_cast<size_t>(period)) {
+    out[i] = bad;
+  }
+  return out;
 }
 
 inline void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -205,6 +207,39 @@ TEST_F(SdlMixer, DecodesMp3AndOggDetectedFromTheData) {
     s.play();
     ASSERT_TRUE(runUntil(h, [&] { return rms(read(s)) > 0.2f; })) << path;
     s.stop();
+  }
+}
+
+// SDL_mixer hands a float file's samples over as they are: NaN and infinities read as silence
+// in the decoded clip, in the source's read and in the mix, at the mixer's rate and at another
+// rate (where the resampler would spread one NaN over its neighbours).
+TEST_F(SdlMixer, NonFiniteSamplesOfAFloatWavPlayAsSilence) {
+  const float bad[] = {std::numeric_limits<float>::quiet_NaN(),
+                       std::numeric_limits<float>::infinity(),
+                       -std::numeric_limits<float>::infinity()};
+  for (const int rate : {kRate, 22050}) {
+    for (const float b : bad) {
+      const std::string path = dir.file("broken.wav");
+      audio_test::writeFile(
+          path, audio_test::wavFloat(audio_test::spoiled(0.5f, b, 101, 2 * rate, 2), 2, rate));
+      auto clip = load(path);
+      ASSERT_TRUE(clip->isLoaded()) << b << " at " << rate << ": " << clip->error();
+      const float* data = clip->data();
+      size_t broken = 0;
+      for (size_t i = 0; i < clip->samples() * 2; ++i) {
+        broken += std::isfinite(data[i]) ? 0 : 1;
+      }
+      EXPECT_EQ(broken, 0u) << b << " at " << rate;
+      auto& s = makeSource(clip);
+      s.play();
+      ASSERT_TRUE(runUntil(h, [&] { return rms(read(s)) > 0.3f; })) << b << " at " << rate;
+      for (const auto& v : {read(s, 4096), mix(4096)}) {
+        for (float x : v) {
+          ASSERT_TRUE(std::isfinite(x)) << b << " at " << rate;
+        }
+      }
+      s.stop();
+    }
   }
 }
 
