@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -50,10 +51,11 @@ bool splitWords(const std::string& line, std::vector<std::string>& words, std::s
   return true;
 }
 
+// A finite decimal number, the whole word: "inf" and "nan" would wait forever or tap nowhere.
 bool number(const std::string& text, double& out) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end;
+  return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
 std::string keyList() {
