@@ -38,6 +38,9 @@ class Component {
   // When a trigger contact with another collider begins (this object or its body).
   virtual void onTriggerEnter(Collider& /*other*/) {}
   virtual void onTriggerExit(Collider& /*other*/) {}
+  // Every frame of a pointer drag (mouse button or finger held) that began on this object's
+  // collider, seen through the main camera.
+  virtual void onMouseDrag() {}
 
   GameObject& gameObject() const { return *object_; }
   Transform& transform() const;

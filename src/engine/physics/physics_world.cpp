@@ -16,6 +16,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/pointer_drag.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene.h"
 #include "engine/transform.h"
@@ -556,7 +557,9 @@ struct PhysicsWorld::Impl {
 };
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
-    : impl_(std::make_unique<Impl>(engine)), self_(std::make_shared<PhysicsWorld*>(this)) {
+    : impl_(std::make_unique<Impl>(engine)),
+      pointerDrag_(std::make_unique<PointerDrag>(engine, *this)),
+      self_(std::make_shared<PhysicsWorld*>(this)) {
   impl_->world->setGravity(toBt(gravity_));
 }
 
@@ -572,6 +575,11 @@ PhysicsWorld& PhysicsWorld::install(Engine& engine) {
   engine.addFixedStepHook([self = world.self_](float dt) {
     if (*self != nullptr) {
       (*self)->step(dt);
+    }
+  });
+  engine.addFrameHook([self = world.self_] {
+    if (*self != nullptr) {
+      (*self)->pointerDrag().frame();
     }
   });
   for (Scene* scene : {&engine.persistentScene(), &engine.activeScene()}) {

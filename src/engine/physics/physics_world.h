@@ -9,6 +9,7 @@ namespace engine {
 
 class Collider;
 class Engine;
+class PointerDrag;
 class Rigidbody;
 
 // Bit mask of GameObject::layer values: bit n selects layer n (0..31).
@@ -64,10 +65,13 @@ class PhysicsWorld {
   size_t colliderCount() const;
   // Trigger contacts currently touching.
   size_t contactCount() const;
+  // Drags of the pointer on colliders (run every frame by install's frame hook).
+  PointerDrag& pointerDrag() { return *pointerDrag_; }
 
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  std::unique_ptr<PointerDrag> pointerDrag_;
   glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
   std::shared_ptr<PhysicsWorld*> self_;  // read by the fixed-step hook; nulled when we go
 };

@@ -25,8 +25,14 @@ std::vector<ImageEffect*> imageEffectsOf(const Camera& camera) {
 void renderCameraFrame(Camera& camera, RenderTargets& targets,
                        const std::function<void(const RenderTexture&)>& drawScene) {
   Engine& engine = camera.scene().engine();
-  const std::vector<ImageEffect*> effects = imageEffectsOf(camera);
-  for (ImageEffect* e : effects) {
+  const std::vector<ImageEffect*> all = imageEffectsOf(camera);
+  std::vector<ImageEffect*> effects;
+  for (ImageEffect* e : all) {
+    if (e->hasImageStep()) {
+      effects.push_back(e);
+    }
+  }
+  for (ImageEffect* e : all) {
     engine.safeCall(*e, "onPreRender", [&] { e->onPreRender(camera, targets); });
   }
   const RenderTexture output =
@@ -49,7 +55,7 @@ void renderCameraFrame(Camera& camera, RenderTargets& targets,
       source = destination;
     }
   }
-  for (ImageEffect* e : effects) {
+  for (ImageEffect* e : all) {
     engine.safeCall(*e, "onPostRender", [&] { e->onPostRender(camera, targets); });
   }
 }

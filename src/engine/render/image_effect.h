@@ -18,6 +18,9 @@ class ImageEffect : public Component {
   // The image step; must fill all of destination. The default copies.
   virtual void render(const RenderTexture& source, const RenderTexture& destination,
                       RenderTargets& targets);
+  // False for effects that only work around the camera's draw (pre- and post-render hooks):
+  // they take no part in the chain of image steps.
+  virtual bool hasImageStep() const { return true; }
   // Before the camera draws (may point camera.targetTexture somewhere else).
   virtual void onPreRender(Camera& /*camera*/, RenderTargets& /*targets*/) {}
   // After the camera's image step has finished.

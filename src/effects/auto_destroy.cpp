@@ -1,0 +1,5 @@
+#include "effects/auto_destroy.h"
+
+#include "engine/scene.h"
+
+void AutoDestroy::start() { scene().destroy(gameObject(), time); }
