@@ -237,6 +237,39 @@ TEST(MusicSynthRender, SameSpecRendersBitIdentically) {
   EXPECT_EQ(progress.load(), 1.0f);
 }
 
+// FNV-1a over the bits of every sample: equal only for a sample-identical render.
+std::uint64_t hashSamples(const std::vector<float>& pcm) {
+  std::uint64_t hash = 0xCBF29CE484222325ull;
+  for (const float x : pcm) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    for (int byte = 0; byte < 4; ++byte) {
+      hash = (hash ^ ((bits >> (8 * byte)) & 0xFFu)) * 0x100000001B3ull;
+    }
+  }
+  return hash;
+}
+
+TEST(MusicSynthRender, LevelTracksSoundAsTheirCachedVersion) {
+  // The level tracks are cached under kSynthVersion: a change that alters one sample of them
+  // must raise the version (so old caches render again) and note the new hashes here. Between
+  // them the five tracks use every lead timbre and bass style, swung and straight.
+  struct Case {
+    int level;
+    std::uint64_t hash;
+  };
+  constexpr int kHashedVersion = 1;
+  const Case cases[] = {
+      {1, 0x0BF6CEEBB51FC381ull}, {2, 0x46BD736577428EA3ull}, {3, 0xF0C68DD5674F528Dull},
+      {4, 0x339A2ABD203896BAull}, {5, 0xF23C9AA279B9D965ull},
+  };
+  ASSERT_EQ(content::kSynthVersion, kHashedVersion) << "note the hashes of the new version";
+  for (const Case& c : cases) {
+    EXPECT_EQ(hashSamples(defaultTrack(c.level)), c.hash)
+        << "level " << c.level << " renders 0x" << std::hex << hashSamples(defaultTrack(c.level));
+  }
+}
+
 TEST(MusicSynthRender, AnotherSeedGivesAnotherTrackOfTheSameLength) {
   const std::vector<float> a = content::renderTrack(shortSpec(11, 30.0f), 22050);
   const std::vector<float> b = content::renderTrack(shortSpec(12, 30.0f), 22050);
