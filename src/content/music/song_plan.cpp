@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "content/music/synth_voices.h"
+#include "content/music/synth/synth_random.h"
 
 namespace content::synth {
 namespace {
