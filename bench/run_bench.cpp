@@ -14,6 +14,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/scene.h"
 #include "engine/system_services.h"
+#include "platform/system/asset_locator.h"
 #include "tunnel/pipe_system.h"
 #include "tunnel/player.h"
 
@@ -26,7 +27,10 @@ void BM_Level1AutopilotTenMinutes(benchmark::State& state) {
     config.echoLog = false;
     config.seed = 11;
     engine::Engine e(config);
-    e.services().set<engine::SystemServices>(std::make_unique<engine::HeadlessSystemServices>());
+    engine::Paths paths;
+    paths.assetsDir = platform::findAssets(platform::currentAssetSearch()).dir;
+    e.services().set<engine::SystemServices>(
+        std::make_unique<engine::HeadlessSystemServices>(paths));
     engine::HeadlessAudioBackend::install(e);
     engine::PhysicsWorld::install(e);
     content::RunOptions options;

@@ -6,17 +6,20 @@
 #include <string>
 
 #include "content/game_statics.h"
+#include "content/levels/level_files.h"
 #include "content/tunnel/tunnel_builder.h"
 #include "content/tunnel/tunnel_config.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
+#include "platform/system/asset_locator.h"
 #include "tunnel/pipe_system.h"
 
 namespace {
 
 content::TunnelConfig levelConfig() {
   std::string error;
-  auto config = content::loadLevelTunnelConfig("Level1", error);
+  const platform::AssetFolder assets = platform::findAssets(platform::currentAssetSearch());
+  auto config = content::loadLevelTunnelConfig(assets.dir, "Level1", error);
   return config ? *config : content::fallbackTunnelConfig();
 }
 

@@ -17,9 +17,9 @@
 #include "engine/system_services.h"
 #include "platform/app/window_app.h"
 #include "platform/audio/sdl_audio.h"
-#include "platform/gl/asset_locator.h"
 #include "platform/input/input_mapper.h"
 #include "platform/script/window_script.h"
+#include "platform/system/asset_locator.h"
 #include "platform/system/desktop_system_services.h"
 #include "platform/tags/taglib_tag_reader.h"
 #include "platform/ui/ui_layer.h"
@@ -72,12 +72,21 @@ int main(int argc, char** argv) {
     }
   }
 
-  const engine::Paths paths = app::resolvePaths(cl->dataDir);
+  // Shaders, levels and fonts all come from this one folder; a game drawn and played with
+  // built-in stand-ins for all of them is no use to anyone.
+  const platform::AssetFolder assets = platform::findAssets(platform::currentAssetSearch());
+  if (!assets.found()) {
+    std::fprintf(stderr, "torusonic: %s\n", assets.error.c_str());
+    return 1;
+  }
+  engine::Paths paths = app::resolvePaths(cl->dataDir);
+  paths.assetsDir = assets.dir;
   engine::EngineConfig config;
   config.seed = cl->seed.value_or(static_cast<uint64_t>(std::random_device{}()));
   config.prefsPath = paths.configDir + "/prefs.json";
   config.logPath = paths.dataDir + "/torusonic.log";
   engine::Engine engine(config);
+  engine.log().info("assets: " + assets.dir + " (" + assets.rule + ")");
   // Made here on the main thread, before any scene builder may reach it from a loading thread.
   engine::TextureRegistry::of(engine.services());
   engine::PhysicsWorld::install(engine);
@@ -119,6 +128,7 @@ int main(int argc, char** argv) {
   platform::WindowApp window(engine.log());
   platform::WindowOptions options;
   options.screenshotPath = cl->screenshot;
+  options.assetsDir = paths.assetsDir;
   options.processStart = processStart;
   if (!window.open(options, &error)) {
     engine.log().error("cannot start the game window: " + error);
@@ -132,7 +142,7 @@ int main(int argc, char** argv) {
 
   // The UI sees every event first; what it does not use goes on to the game's input.
   platform::UiLayer ui;
-  if (!ui.init(window.window(), window.glContext(), platform::findAssetsDir(), engine.log())) {
+  if (!ui.init(window.window(), window.glContext(), paths.assetsDir, engine.log())) {
     engine.log().error("the user interface could not start; the game runs without it");
   }
   window.onUiEvent = [&](const SDL_Event& e) { return ui.processEvent(e); };

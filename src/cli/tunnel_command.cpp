@@ -6,9 +6,11 @@
 #include <optional>
 #include <sstream>
 
+#include "content/levels/level_files.h"
 #include "content/tunnel/json_value.h"
 #include "content/tunnel/tunnel_config.h"
 #include "content/tunnel/tunnel_dump.h"
+#include "platform/system/asset_locator.h"
 
 namespace cli {
 namespace {
@@ -145,7 +147,12 @@ int runTunnelCommand(const std::vector<std::string>& args) {
   if (!flags->plan || flags->level) {
     // The named level's tunnel with the standard layout.
     const std::string level = flags->level.value_or("Level1");
-    auto config = content::loadLevelTunnelConfig(level, error);
+    const platform::AssetFolder assets = platform::findAssets(platform::currentAssetSearch());
+    if (!assets.found()) {
+      std::fprintf(stderr, "torusonic-cli tunnel: %s\n", assets.error.c_str());
+      return 1;
+    }
+    auto config = content::loadLevelTunnelConfig(assets.dir, level, error);
     if (!config) {
       return refuse(error);
     }

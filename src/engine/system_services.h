@@ -9,6 +9,7 @@ struct Paths {
   std::string configDir;  // prefs.json
   std::string dataDir;    // save file, cached music, log
   std::string musicDir;   // default folder of the music scan
+  std::string assetsDir;  // the game's read-only data (shaders/, levels/, fonts/, ui/)
 };
 
 // Device services: language, vibration, web addresses. The desktop platform implements them;

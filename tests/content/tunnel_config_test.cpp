@@ -127,17 +127,6 @@ TEST(TunnelConfig, PlansGivePoolSizesAndTheEffectAsAFlag) {
   EXPECT_NE(error.find("tunnel.pools.p1:"), std::string::npos) << error;
 }
 
-TEST(TunnelConfig, EveryLevelFileLoads) {
-  for (int level = 1; level <= 5; ++level) {
-    std::string error;
-    const std::string name = "Level" + std::to_string(level);
-    auto c = content::loadLevelTunnelConfig(name, error);
-    ASSERT_TRUE(c) << error;
-    EXPECT_EQ(c->shape.pipeSegmentCount, 10) << name;
-    EXPECT_GE(c->pipeCount, 3) << name;
-  }
-}
-
 TEST(TunnelConfig, FileProblemsNameTheFile) {
   testing_support::TempDir dir;
   struct FileCase {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "content/levels/level_files.h"
 #include "content/tunnel/tube_texture.h"
 #include "content/tunnel/tunnel_config.h"
 #include "engine/physics/collider.h"
@@ -136,7 +137,8 @@ TEST(TunnelItemTemplates, CubesObstaclesAndRaysTellApart) {
       {"default", content::TunnelPalette{}}};
   for (int level = 1; level <= 5; ++level) {
     std::string error;
-    auto config = content::loadLevelTunnelConfig("Level" + std::to_string(level), error);
+    auto config = content::loadLevelTunnelConfig(testing_support::assetsDir(),
+                                                 "Level" + std::to_string(level), error);
     ASSERT_TRUE(config) << error;
     palettes.emplace_back("Level" + std::to_string(level), config->palette);
   }

@@ -6,6 +6,8 @@
 
 namespace testing_support {
 
+std::string assetsDir() { return TORUSONIC_TEST_ASSETS; }
+
 TempDir::TempDir() {
   std::random_device rd;
   path_ = std::filesystem::temp_directory_path() /
@@ -29,7 +31,9 @@ HeadlessEngine::HeadlessEngine(uint64_t seed, std::string prefsPath) {
   engine_ = std::make_unique<engine::Engine>(config);
   engine_->log().addSink(
       [this](engine::LogLevel, const std::string& line) { lines_.push_back(line); });
-  auto system = std::make_unique<engine::HeadlessSystemServices>();
+  engine::Paths paths;
+  paths.assetsDir = assetsDir();
+  auto system = std::make_unique<engine::HeadlessSystemServices>(paths);
   system_ = system.get();
   engine_->services().set<engine::SystemServices>(std::move(system));
 }

@@ -25,8 +25,11 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// The source tree's assets folder, which the tests read the game's data from.
+std::string assetsDir();
+
 // A headless engine with an in-memory preference store, an empty active scene, headless system
-// services and a log that is captured for assertions.
+// services (reading the data from assetsDir()) and a log that is captured for assertions.
 class HeadlessEngine {
  public:
   explicit HeadlessEngine(uint64_t seed = 1, std::string prefsPath = "");

@@ -5,6 +5,7 @@
 #include "audio/output_volume.h"
 #include "content/levels/autopilot.h"
 #include "content/levels/camera_follow.h"
+#include "content/levels/level_files.h"
 #include "content/levels/level_track.h"
 #include "content/tunnel/tube_view.h"
 #include "content/tunnel/tunnel_builder.h"
@@ -113,7 +114,7 @@ std::string levelSceneName(int levelNumber) { return "Level" + std::to_string(le
 void buildLevelScene(engine::Scene& scene, int levelNumber, const RunOptions& options) {
   const std::string name = levelSceneName(levelNumber);
   std::string error;
-  auto config = loadLevelTunnelConfig(name, error);
+  auto config = loadLevelTunnelConfig(sceneAssetsDir(scene), name, error);
   if (!config) {
     scene.log().error(error + "; " + name + " uses the built-in tunnel");
     config = fallbackTunnelConfig();

@@ -502,30 +502,6 @@ bool validateTunnelConfig(const TunnelConfig& config, const std::string& fieldPr
   return true;
 }
 
-std::string assetsDir() {
-  if (const char* env = std::getenv("TORUSONIC_ASSETS"); env != nullptr && *env != '\0') {
-    return env;
-  }
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path dir = fs::read_symlink("/proc/self/exe", ec).parent_path();
-  for (int up = 0; !ec && up < 6 && !dir.empty(); ++up) {
-    std::error_code missing;  // a folder that is not there is not an error here
-    if (fs::is_directory(dir / "assets" / "levels", missing)) {
-      return (dir / "assets").string();
-    }
-    if (dir == dir.parent_path()) {
-      break;
-    }
-    dir = dir.parent_path();
-  }
-  return "assets";
-}
-
-std::string levelFilePath(const std::string& levelName) {
-  return assetsDir() + "/levels/" + levelName + ".json";
-}
-
 std::optional<TunnelConfig> loadTunnelConfigFile(const std::string& path, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
@@ -557,11 +533,6 @@ std::optional<TunnelConfig> loadTunnelConfigFile(const std::string& path, std::s
     error = path + ": " + fieldError;
   }
   return config;
-}
-
-std::optional<TunnelConfig> loadLevelTunnelConfig(const std::string& levelName,
-                                                  std::string& error) {
-  return loadTunnelConfigFile(levelFilePath(levelName), error);
 }
 
 }  // namespace content

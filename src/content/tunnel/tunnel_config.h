@@ -85,14 +85,7 @@ std::optional<TunnelConfig> parseTunnelConfig(const JsonValue& section, PoolForm
 bool validateTunnelConfig(const TunnelConfig& config, const std::string& fieldPrefix,
                           std::string& error);
 
-// The folder of the game's assets: $TORUSONIC_ASSETS, else the nearest "assets" folder with
-// a "levels" subfolder beside or above the running program, else "assets".
-std::string assetsDir();
-// Path of a level file ("Level1" -> ASSETS/levels/Level1.json).
-std::string levelFilePath(const std::string& levelName);
 // Loads the "tunnel" section of a level file; errors name the file and the field.
-std::optional<TunnelConfig> loadLevelTunnelConfig(const std::string& levelName, std::string& error);
-// Same for a file path.
 std::optional<TunnelConfig> loadTunnelConfigFile(const std::string& path, std::string& error);
 
 }  // namespace content

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/levels/level_files.h"
 #include "content/tunnel/tube_view.h"
 #include "content/tunnel/tunnel_builder.h"
 #include "content/tunnel/tunnel_config.h"
@@ -66,7 +67,7 @@ void TunnelPreviewMotion::update() {
 
 void buildTunnelPreviewScene(engine::Scene& scene) {
   std::string error;
-  auto config = loadLevelTunnelConfig(kPreviewLevel, error);
+  auto config = loadLevelTunnelConfig(sceneAssetsDir(scene), kPreviewLevel, error);
   if (!config) {
     scene.log().error(error + "; the preview uses the built-in tunnel");
     config = fallbackTunnelConfig();

@@ -7,7 +7,6 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "platform/gl/asset_locator.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/gl/screenshot.h"
 
@@ -98,9 +97,7 @@ bool WindowApp::open(const WindowOptions& options, std::string* error) {
   log_.info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
             " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
-  std::string how;
-  assetsDir_ = options.assetsDir.empty() ? findAssetsDir(&how) : options.assetsDir;
-  log_.info("assets: " + assetsDir_ + (how.empty() ? "" : " (" + how + ")"));
+  assetsDir_ = options.assetsDir;
   renderer_ = std::make_unique<GlRenderer>(log_);
   if (!renderer_->init(assetsDir_)) {
     return fail("the OpenGL renderer could not start (see the log)");

@@ -24,7 +24,7 @@ struct WindowOptions {
   bool vsync = true;
   bool hidden = false;  // no visible window (tests); the GL context still works
   std::string title = "Torusonic";
-  std::string assetsDir;       // empty: found by findAssetsDir()
+  std::string assetsDir;       // the game's data folder (shaders/), found once at start-up
   std::string screenshotPath;  // non-empty: a PNG of the last frame of run()
   // "first frame presented after N ms" is measured from here.
   std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();

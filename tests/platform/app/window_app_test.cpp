@@ -27,6 +27,7 @@ platform::WindowOptions hiddenWindow() {
   o.width = 320;
   o.height = 180;
   o.hidden = true;
+  o.assetsDir = testing_support::assetsDir();
   return o;
 }
 

@@ -43,6 +43,7 @@ class GlRendererTest : public ::testing::Test {
     o.width = kSize;
     o.height = kSize;
     o.hidden = true;
+    o.assetsDir = testing_support::assetsDir();
     std::string error;
     if (!app_.open(o, &error)) {
       GTEST_SKIP() << "no GL 3.3 window here: " << error;

@@ -91,10 +91,11 @@ TEST(OpenUrl, OnlyHttpAndHttpsAddressesBecomeACommand) {
 class DesktopSystemServicesTest : public ::testing::Test {
  protected:
   DesktopSystemServicesTest()
-      : services({"/cfg", "/data", "/music"}, log, [this](const std::vector<std::string>& argv) {
-          launched.push_back(argv);
-          return launchWorks;
-        }) {
+      : services({"/cfg", "/data", "/music", "/assets"}, log,
+                 [this](const std::vector<std::string>& argv) {
+                   launched.push_back(argv);
+                   return launchWorks;
+                 }) {
     log.setEcho(false);
     log.addSink([this](engine::LogLevel, const std::string& line) { lines.push_back(line); });
   }
@@ -147,7 +148,7 @@ TEST(DesktopSystemServicesFactory, ReadsTheLanguageFromTheEnvironment) {
   setenv("LC_ALL", "es_ES.UTF-8", 1);
   engine::Log log;
   log.setEcho(false);
-  auto services = platform::makeDesktopSystemServices({"/c", "/d", "/m"}, log);
+  auto services = platform::makeDesktopSystemServices({"/c", "/d", "/m", "/a"}, log);
   EXPECT_EQ(services->systemLanguage(), "es");
   EXPECT_EQ(services->paths().dataDir, "/d");
   if (saved != nullptr) {
