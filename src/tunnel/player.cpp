@@ -23,6 +23,7 @@
 #include "tunnel/avatar.h"
 #include "tunnel/pipe.h"
 #include "tunnel/pipe_system.h"
+#include "tunnel/tunnel_names.h"
 
 float Player::distanceTraveled = 0.0f;
 float Player::lengthAS = 10.0f;
@@ -97,7 +98,7 @@ void Player::start() {
     max = scene().prefs().getInt(levelKey);
   }
   StartGame();
-  if (engine::GameObject* body = scene().find("UFO_body")) {
+  if (engine::GameObject* body = scene().find(TunnelNames::kUfoBody)) {
     animRotating = body->getComponent<engine::Animator>();
   }
   if (model != nullptr) {

@@ -13,6 +13,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "support/headless_engine.h"
+#include "tunnel/tunnel_names.h"
 
 namespace {
 
@@ -217,7 +218,7 @@ TEST_F(VehicleModels, OnlyTheSaucerHasASpinningUfoBody) {
     SCOPED_TRACE(kNames[v]);
     HeadlessEngine fresh;
     auto& root = content::buildVehicleModel(fresh.scene(), v, nullptr);
-    engine::GameObject* body = fresh.scene().find(content::kUfoBodyName);
+    engine::GameObject* body = fresh.scene().find(TunnelNames::kUfoBody);
     if (v != 0) {
       EXPECT_EQ(body, nullptr);
       continue;
@@ -268,7 +269,7 @@ TEST_F(VehicleModels, UnknownVehicleIndexBuildsTheSaucerAndSaysSo) {
     HeadlessEngine fresh;
     auto& root = content::buildVehicleModel(fresh.scene(), bad, nullptr);
     EXPECT_EQ(root.name(), "Saucer");
-    EXPECT_NE(fresh.scene().find(content::kUfoBodyName), nullptr);
+    EXPECT_NE(fresh.scene().find(TunnelNames::kUfoBody), nullptr);
     EXPECT_TRUE(fresh.logContains("vehicle " + std::to_string(bad)));
     EXPECT_TRUE(content::vehicleGlowMaterials(bad).empty());
     EXPECT_EQ(fresh.scene().instantiate(content::vehicleTemplate(bad)).name(), "Saucer");

@@ -15,6 +15,7 @@
 #include "tunnel/pipe_item.h"
 #include "tunnel/pipe_system.h"
 #include "tunnel/player.h"
+#include "tunnel/tunnel_names.h"
 
 namespace content {
 namespace {
@@ -26,13 +27,14 @@ enum class ItemKind { Other, Cube, Hazard, Ray };
 // What an item means to the vehicle, from the tags in its subtree: hazards win over cubes.
 ItemKind kindOf(const engine::GameObject& o) {
   const std::string& tag = o.tag();
-  if (tag == "ObsBadRay") {
+  if (tag == TunnelNames::kRayTag) {
     return ItemKind::Ray;
   }
-  if (tag == "ObsBad" || tag == "ObsBadFIre" || tag == "ObsCrazy") {
+  if (tag == TunnelNames::kBadTag || tag == TunnelNames::kFireTag ||
+      tag == TunnelNames::kCrazyTag) {
     return ItemKind::Hazard;
   }
-  ItemKind kind = tag == "Obstacle" ? ItemKind::Cube : ItemKind::Other;
+  ItemKind kind = tag == TunnelNames::kCubeTag ? ItemKind::Cube : ItemKind::Other;
   for (engine::Transform* c : o.transform().children()) {
     const ItemKind k = kindOf(c->gameObject());
     if (k == ItemKind::Ray || k == ItemKind::Hazard) {

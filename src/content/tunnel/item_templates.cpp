@@ -18,6 +18,7 @@
 #include "engine/scene.h"
 #include "tunnel/pipe.h"
 #include "tunnel/pipe_item.h"
+#include "tunnel/tunnel_names.h"
 
 namespace content {
 namespace {
@@ -42,11 +43,9 @@ std::string hexColour(const glm::vec3& c) {
   return text;
 }
 
-}  // namespace
-
 // One visible (and possibly colliding) part of an item, placed in the rotater's frame, where
 // +x is the tube's axis and +y points from the axis to the item's lane on the wall.
-struct ItemLibrary::Part {
+struct Part {
   std::string name;
   std::shared_ptr<engine::Mesh> mesh;
   std::shared_ptr<engine::Material> material;
@@ -58,12 +57,318 @@ struct ItemLibrary::Part {
   glm::vec3 boxCentre{0.0f};  // centre of the trigger box, local units
 };
 
-const std::vector<std::string>& itemTemplateNames() {
-  static const std::vector<std::string> names = {
-      "Cube", "GoldCube", "Spike", "Fire",      "Ray",   "Crazy",     "Ring",
-      "Arch", "Struts",   "Hoops", "SideRails", "Rails", "OuterRail", "Burst"};
-  return names;
+// An item: a PipeItem with its rotater and the parts on it. growTo > 0: the parts start small
+// and grow to that scale in half a second (the spawn effect).
+engine::Template item(const std::string& name, std::vector<Part> parts, float growTo) {
+  return engine::Template{
+      name, [name, parts = std::move(parts), growTo](engine::Scene& s) -> engine::GameObject& {
+        auto& root = s.createObject(name);
+        auto& rotater = s.createObject("rotater", &root.transform());
+        for (const Part& p : parts) {
+          auto& o = s.createObject(p.name, &rotater.transform());
+          o.transform().setLocalPosition(p.position);
+          o.transform().setLocalRotation(p.rotation);
+          auto& renderer = o.addComponent<engine::MeshRenderer>();
+          renderer.mesh = p.mesh;
+          renderer.setSharedMaterial(p.material);
+          if (p.tag != nullptr) {
+            o.setTag(p.tag);
+            auto& box = o.addComponent<engine::BoxCollider>();
+            box.isTrigger = true;
+            box.size = p.boxSize;
+            box.center = p.boxCentre;
+          }
+          if (p.spin != 0.0f || growTo > 0.0f) {
+            auto& motion = o.addComponent<ItemMotion>();
+            motion.degreesPerSecond = p.spin;
+            if (growTo > 0.0f) {
+              o.transform().setLocalScale(glm::vec3(0.3f));
+              motion.growPerSecond = (growTo - 0.3f) / 0.5f;
+              motion.maxScale = growTo;
+            }
+          }
+        }
+        // Last, so the rotater is the first child when the hook looks for it.
+        root.addComponent<PipeItem>();
+        return root;
+      }};
 }
+
+// What every item builder draws on: the tube it sits in and the level's colours.
+struct ItemKit {
+  float radius;
+  const TunnelPalette& palette;
+};
+
+engine::Template cubeItem(const ItemKit& kit, const std::string& name) {
+  const float r = kit.radius;
+  const TunnelPalette& c = kit.palette;
+  const glm::quat diamond =
+      engine::angleAxis(45.0f, {1.0f, 0.0f, 0.0f}) * engine::angleAxis(35.26f, {0.0f, 0.0f, 1.0f});
+  // Small glowing cubes standing on a corner, spinning: the things to collect.
+  const bool gold = name == "GoldCube";
+  auto m = glowMaterial(name, gold ? c.goldCube : c.cube, 0.9f);
+  Part body{"body",
+            shapes::box(glm::vec3(0.42f)),
+            m,
+            {0.0f, r - 0.45f, 0.0f},
+            diamond,
+            TunnelNames::kCubeTag,
+            glm::vec3(0.6f),
+            120.0f};
+  return item(name, {body}, 0.0f);
+}
+
+engine::Template spikeItem(const ItemKit& kit, const std::string& name) {
+  const float r = kit.radius;
+  const TunnelPalette& c = kit.palette;
+  // A red spiky block: the big obstacle.
+  auto m = glowMaterial(name, c.obstacle, 0.45f);
+  Part body{"body",
+            shapes::spikyBall(0.3f, 0.32f),
+            m,
+            {0.0f, r - 0.5f, 0.0f},
+            {},
+            TunnelNames::kBadTag,
+            glm::vec3(0.8f),
+            40.0f};
+  Part base{"base",
+            shapes::box({0.7f, 0.12f, 0.7f}),
+            glowMaterial("SpikeBase", c.obstacle, 0.2f),
+            {0.0f, r - 0.08f, 0.0f},
+            {},
+            nullptr,
+            {},
+            0.0f};
+  return item(name, {body, base}, 0.0f);
+}
+
+engine::Template fireItem(const ItemKit& kit, const std::string& name) {
+  const float r = kit.radius;
+  const TunnelPalette& c = kit.palette;
+  // A tall orange flame pointing at the axis, a yellow tongue rising out of it: the fire
+  // obstacle.
+  Part outer{"body",
+             shapes::octahedron({0.28f, 0.55f, 0.28f}),
+             glowMaterial(name, c.fire, 0.3f),
+             {0.0f, r - 0.62f, 0.0f},
+             {},
+             TunnelNames::kFireTag,
+             {0.7f, 1.1f, 0.7f},
+             200.0f};
+  Part inner{"core",
+             shapes::octahedron({0.12f, 0.7f, 0.12f}),
+             glowMaterial("FireCore", glm::mix(c.fire, glm::vec3(1.0f, 0.7f, 0.1f), 0.5f), 0.6f),
+             {0.0f, r - 0.78f, 0.0f},
+             {},
+             nullptr,
+             {},
+             -260.0f};
+  return item(name, {outer, inner}, 0.0f);
+}
+
+engine::Template rayItem(const ItemKit& kit, const std::string& name) {
+  const float r = kit.radius;
+  const TunnelPalette& c = kit.palette;
+  // A thin bright beam across the whole tube, from this lane's wall to the opposite one.
+  Part beam{"body",
+            shapes::beamY(2.0f * r * 0.98f, 0.09f),
+            glowMaterial(name, c.ray, 2.0f),
+            {0.0f, -r * 0.98f, 0.0f},
+            {},
+            TunnelNames::kRayTag,
+            {0.25f, 2.0f * r, 0.25f},
+            0.0f};
+  beam.boxCentre = {0.0f, r * 0.98f, 0.0f};  // the beam starts at the object's origin
+  Part capA{"emitter",
+            shapes::box(glm::vec3(0.22f)),
+            glowMaterial("RayCap", c.ray, 0.6f),
+            {0.0f, r - 0.1f, 0.0f},
+            {},
+            nullptr,
+            {},
+            90.0f};
+  Part capB = capA;
+  capB.position.y = -r + 0.1f;
+  return item(name, {beam, capA, capB}, 0.0f);
+}
+
+engine::Template crazyItem(const ItemKit& kit, const std::string& name) {
+  const float r = kit.radius;
+  const TunnelPalette& c = kit.palette;
+  // A purple gem with a pink glow: the crazy trip.
+  Part gem{"body",
+           shapes::octahedron({0.3f, 0.38f, 0.3f}),
+           glowMaterial(name, c.crazy, 1.2f),
+           {0.0f, r - 0.55f, 0.0f},
+           {},
+           TunnelNames::kCrazyTag,
+           glm::vec3(0.7f),
+           160.0f};
+  Part halo{"halo",
+            shapes::torusX(0.36f, 0.03f, 360.0f, 24, 4),
+            glowMaterial("CrazyHalo", glm::vec3(1.0f, 0.3f, 0.8f), 1.5f),
+            {0.0f, r - 0.55f, 0.0f},
+            engine::angleAxis(90.0f, {0.0f, 0.0f, 1.0f}),
+            nullptr,
+            {},
+            -90.0f};
+  return item(name, {gem, halo}, 0.0f);
+}
+
+engine::Template burstEffect(const ItemKit& kit, const std::string& name) {
+  const float r = kit.radius;
+  const TunnelPalette& c = kit.palette;
+  // The short-lived spawn effect: a star that grows for its half second inside a spray of
+  // sparks.
+  Part star{"burst",
+            shapes::spikyBall(0.18f, 0.35f),
+            glowMaterial(name, c.edge, 2.0f),
+            {0.0f, r - 0.7f, 0.0f},
+            {},
+            nullptr,
+            {},
+            360.0f};
+  engine::Template stars = item(name, {star}, 1.6f);
+  auto sparks = std::make_shared<engine::Material>("particle");
+  sparks->name = "BurstSparks";
+  sparks->setColor("_Color", glm::vec4(c.edge, 1.0f));
+  sparks->setColor("_EmissionColor", glm::vec4(c.edge * 2.0f, 1.0f));
+  sparks->setTexture("_MainTex", "particle_dot");
+  const glm::vec4 tint(glm::mix(c.edge, glm::vec3(1.0f), 0.5f), 1.0f);
+  return engine::Template{
+      name, [stars, sparks, tint, r](engine::Scene& s) -> engine::GameObject& {
+        engine::GameObject& root = stars.build(s);
+        auto& spray = s.createObject("sparks", root.transform().child(0));
+        spray.transform().setLocalPosition({0.0f, r - 0.7f, 0.0f});
+        auto& ps = spray.addComponent<engine::ParticleSystem>();
+        ps.duration = 0.5f;
+        ps.loop = false;
+        ps.rateOverTime = 0.0f;
+        ps.bursts = {{0.0f, 36}};
+        ps.shape = engine::ParticleShape::Sphere;
+        ps.startLifetime = {0.25f, 0.45f};
+        ps.startSpeed = {1.5f, 4.0f};
+        ps.startSize = {0.08f, 0.16f};
+        ps.startColor = tint;
+        ps.colorOverLifetime = {{0.0f, glm::vec4(1.0f)}, {1.0f, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f)}};
+        ps.sizeEnd = 0.3f;
+        ps.material = sparks;
+        return root;
+      }};
+}
+
+// Decorations: no PipeItem; placed with their origin on the segment's first ring (visuals1)
+// or at the centre of its curve (Centered). +x is the tube's axis there.
+using DecorationParts = std::vector<std::pair<std::shared_ptr<engine::Mesh>, glm::mat4>>;
+
+engine::Template decoration(const std::string& name, DecorationParts parts,
+                            std::shared_ptr<engine::Material> material) {
+  return engine::Template{
+      name, [name, parts = std::move(parts), material](engine::Scene& s) -> engine::GameObject& {
+        auto& root = s.createObject(name);
+        for (const auto& [mesh, pose] : parts) {
+          auto& o = s.createObject("part", &root.transform());
+          o.transform().setLocalPosition(glm::vec3(pose[3]));
+          o.transform().setLocalRotation(glm::quat_cast(glm::mat3(pose)));
+          auto& renderer = o.addComponent<engine::MeshRenderer>();
+          renderer.mesh = mesh;
+          renderer.setSharedMaterial(material);
+        }
+        return root;
+      }};
+}
+
+std::shared_ptr<engine::Material> decorMaterial(const TunnelPalette& c) {
+  return glowMaterial("Decor", c.decor, 1.0f);
+}
+
+// A pose x along the tube's axis.
+glm::mat4 at(float x) {
+  glm::mat4 m(1.0f);
+  m[3] = glm::vec4(x, 0.0f, 0.0f, 1.0f);
+  return m;
+}
+
+engine::Template ringDecoration(const ItemKit& kit, const std::string& name) {
+  const float r = kit.radius;
+  return decoration(name, {{shapes::torusX(r * 0.96f, 0.06f, 360.0f, 40, 6), at(0.0f)}},
+                    decorMaterial(kit.palette));
+}
+
+engine::Template hoopsDecoration(const ItemKit& kit, const std::string& name) {
+  const float r = kit.radius;
+  auto hoop = shapes::torusX(r * 0.97f, 0.035f, 360.0f, 40, 4);
+  return decoration(name, {{hoop, at(0.0f)}, {hoop, at(0.35f)}, {hoop, at(0.7f)}},
+                    decorMaterial(kit.palette));
+}
+
+engine::Template archDecoration(const ItemKit& kit, const std::string& name) {
+  const float r = kit.radius;
+  // Half a hoop over one side of the tube.
+  glm::mat4 turned = glm::mat4_cast(engine::angleAxis(-90.0f, {1.0f, 0.0f, 0.0f}));
+  return decoration(name, {{shapes::torusX(r * 0.94f, 0.08f, 180.0f, 24, 6), turned}},
+                    decorMaterial(kit.palette));
+}
+
+engine::Template strutsDecoration(const ItemKit& kit, const std::string& name) {
+  const float r = kit.radius;
+  // Four ribs along the wall, pointing down the tube.
+  std::vector<std::pair<std::shared_ptr<engine::Mesh>, glm::mat4>> parts;
+  auto rib = shapes::beamY(2.5f, 0.07f);
+  for (float a : {45.0f, 135.0f, 225.0f, 315.0f}) {
+    const glm::quat around = engine::angleAxis(a, {1.0f, 0.0f, 0.0f});
+    glm::mat4 m = glm::mat4_cast(around * engine::angleAxis(-90.0f, {0.0f, 0.0f, 1.0f}));
+    m[3] = glm::vec4(around * glm::vec3(0.0f, r * 0.93f, 0.0f), 1.0f);
+    parts.emplace_back(rib, m);
+  }
+  return decoration(name, std::move(parts), decorMaterial(kit.palette));
+}
+
+engine::Template railsDecoration(const ItemKit& kit, const std::string& name) {
+  const float r = kit.radius;
+  const TunnelPalette& c = kit.palette;
+  std::vector<SegmentRails::Rail> rails;
+  if (name == "SideRails") {
+    rails = {{0.0f, r * 0.92f}, {0.0f, -r * 0.92f}};
+  } else if (name == "OuterRail") {
+    rails = {{r * 0.92f, 0.0f}};
+  } else {
+    rails = {{r * 0.92f, 0.0f}, {0.0f, r * 0.92f}, {0.0f, -r * 0.92f}};
+  }
+  const auto material = glowMaterial("Rail", glm::mix(c.decor, c.edge, 0.5f), 1.2f);
+  return engine::Template{name, [name, rails, material](engine::Scene& s) -> engine::GameObject& {
+                            auto& root = s.createObject(name);
+                            auto& fitted = root.addComponent<SegmentRails>();
+                            fitted.rails = rails;
+                            fitted.material = material;
+                            fitted.thickness = 0.025f;
+                            return root;
+                          }};
+}
+
+// Every item a level can name, in the order of itemTemplateNames.
+struct ItemKind {
+  const char* name;
+  engine::Template (*build)(const ItemKit& kit, const std::string& name);
+};
+constexpr ItemKind kItemKinds[] = {
+    {"Cube", cubeItem},
+    {"GoldCube", cubeItem},
+    {"Spike", spikeItem},
+    {"Fire", fireItem},
+    {"Ray", rayItem},
+    {"Crazy", crazyItem},
+    {"Ring", ringDecoration},
+    {"Arch", archDecoration},
+    {"Struts", strutsDecoration},
+    {"Hoops", hoopsDecoration},
+    {"SideRails", railsDecoration},
+    {"Rails", railsDecoration},
+    {"OuterRail", railsDecoration},
+    {"Burst", burstEffect},
+};
+}  // namespace
 
 ItemLibrary::ItemLibrary(float pipeRadius, const TunnelPalette& palette)
     : radius_(pipeRadius), palette_(palette) {
@@ -101,254 +406,18 @@ void ItemLibrary::registerTextures(engine::Engine& engine) const {
                toTexture(tubePanelPixels(kTubeTextureSize, palette_.panel, palette_.edge)));
 }
 
-engine::Template ItemLibrary::item(const std::string& name, std::vector<Part> parts,
-                                   float growTo) const {
-  return engine::Template{
-      name, [name, parts = std::move(parts), growTo](engine::Scene& s) -> engine::GameObject& {
-        auto& root = s.createObject(name);
-        auto& rotater = s.createObject("rotater", &root.transform());
-        for (const Part& p : parts) {
-          auto& o = s.createObject(p.name, &rotater.transform());
-          o.transform().setLocalPosition(p.position);
-          o.transform().setLocalRotation(p.rotation);
-          auto& renderer = o.addComponent<engine::MeshRenderer>();
-          renderer.mesh = p.mesh;
-          renderer.setSharedMaterial(p.material);
-          if (p.tag != nullptr) {
-            o.setTag(p.tag);
-            auto& box = o.addComponent<engine::BoxCollider>();
-            box.isTrigger = true;
-            box.size = p.boxSize;
-            box.center = p.boxCentre;
-          }
-          if (p.spin != 0.0f || growTo > 0.0f) {
-            auto& motion = o.addComponent<ItemMotion>();
-            motion.degreesPerSecond = p.spin;
-            if (growTo > 0.0f) {
-              o.transform().setLocalScale(glm::vec3(0.3f));
-              motion.growPerSecond = (growTo - 0.3f) / 0.5f;
-              motion.maxScale = growTo;
-            }
-          }
-        }
-        // Last, so the rotater is the first child when the hook looks for it.
-        root.addComponent<PipeItem>();
-        return root;
-      }};
+const std::vector<std::string>& itemTemplateNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    for (const ItemKind& kind : kItemKinds) all.emplace_back(kind.name);
+    return all;
+  }();
+  return names;
 }
 
 std::optional<engine::Template> ItemLibrary::get(const std::string& name) const {
-  const float r = radius_;
-  const TunnelPalette& c = palette_;
-  const glm::quat diamond =
-      engine::angleAxis(45.0f, {1.0f, 0.0f, 0.0f}) * engine::angleAxis(35.26f, {0.0f, 0.0f, 1.0f});
-  if (name == "Cube" || name == "GoldCube") {
-    // Small glowing cubes standing on a corner, spinning: the things to collect.
-    const bool gold = name == "GoldCube";
-    auto m = glowMaterial(name, gold ? c.goldCube : c.cube, 0.9f);
-    Part body{"body",
-              shapes::box(glm::vec3(0.42f)),
-              m,
-              {0.0f, r - 0.45f, 0.0f},
-              diamond,
-              kTagCube,
-              glm::vec3(0.6f),
-              120.0f};
-    return item(name, {body}, 0.0f);
-  }
-  if (name == "Spike") {
-    // A red spiky block: the big obstacle.
-    auto m = glowMaterial(name, c.obstacle, 0.45f);
-    Part body{"body",
-              shapes::spikyBall(0.3f, 0.32f),
-              m,
-              {0.0f, r - 0.5f, 0.0f},
-              {},
-              kTagBad,
-              glm::vec3(0.8f),
-              40.0f};
-    Part base{"base",
-              shapes::box({0.7f, 0.12f, 0.7f}),
-              glowMaterial("SpikeBase", c.obstacle, 0.2f),
-              {0.0f, r - 0.08f, 0.0f},
-              {},
-              nullptr,
-              {},
-              0.0f};
-    return item(name, {body, base}, 0.0f);
-  }
-  if (name == "Fire") {
-    // A tall orange flame pointing at the axis, a yellow tongue rising out of it: the fire
-    // obstacle.
-    Part outer{"body",
-               shapes::octahedron({0.28f, 0.55f, 0.28f}),
-               glowMaterial(name, c.fire, 0.3f),
-               {0.0f, r - 0.62f, 0.0f},
-               {},
-               kTagFire,
-               {0.7f, 1.1f, 0.7f},
-               200.0f};
-    Part inner{"core",
-               shapes::octahedron({0.12f, 0.7f, 0.12f}),
-               glowMaterial("FireCore", glm::mix(c.fire, glm::vec3(1.0f, 0.7f, 0.1f), 0.5f), 0.6f),
-               {0.0f, r - 0.78f, 0.0f},
-               {},
-               nullptr,
-               {},
-               -260.0f};
-    return item(name, {outer, inner}, 0.0f);
-  }
-  if (name == "Ray") {
-    // A thin bright beam across the whole tube, from this lane's wall to the opposite one.
-    Part beam{"body",
-              shapes::beamY(2.0f * r * 0.98f, 0.09f),
-              glowMaterial(name, c.ray, 2.0f),
-              {0.0f, -r * 0.98f, 0.0f},
-              {},
-              kTagRay,
-              {0.25f, 2.0f * r, 0.25f},
-              0.0f};
-    beam.boxCentre = {0.0f, r * 0.98f, 0.0f};  // the beam starts at the object's origin
-    Part capA{"emitter",
-              shapes::box(glm::vec3(0.22f)),
-              glowMaterial("RayCap", c.ray, 0.6f),
-              {0.0f, r - 0.1f, 0.0f},
-              {},
-              nullptr,
-              {},
-              90.0f};
-    Part capB = capA;
-    capB.position.y = -r + 0.1f;
-    return item(name, {beam, capA, capB}, 0.0f);
-  }
-  if (name == "Crazy") {
-    // A purple gem with a pink glow: the crazy trip.
-    Part gem{"body",
-             shapes::octahedron({0.3f, 0.38f, 0.3f}),
-             glowMaterial(name, c.crazy, 1.2f),
-             {0.0f, r - 0.55f, 0.0f},
-             {},
-             kTagCrazy,
-             glm::vec3(0.7f),
-             160.0f};
-    Part halo{"halo",
-              shapes::torusX(0.36f, 0.03f, 360.0f, 24, 4),
-              glowMaterial("CrazyHalo", glm::vec3(1.0f, 0.3f, 0.8f), 1.5f),
-              {0.0f, r - 0.55f, 0.0f},
-              engine::angleAxis(90.0f, {0.0f, 0.0f, 1.0f}),
-              nullptr,
-              {},
-              -90.0f};
-    return item(name, {gem, halo}, 0.0f);
-  }
-  if (name == "Burst") {
-    // The short-lived spawn effect: a star that grows for its half second inside a spray of
-    // sparks.
-    Part star{"burst",
-              shapes::spikyBall(0.18f, 0.35f),
-              glowMaterial(name, c.edge, 2.0f),
-              {0.0f, r - 0.7f, 0.0f},
-              {},
-              nullptr,
-              {},
-              360.0f};
-    engine::Template stars = item(name, {star}, 1.6f);
-    auto sparks = std::make_shared<engine::Material>("particle");
-    sparks->name = "BurstSparks";
-    sparks->setColor("_Color", glm::vec4(c.edge, 1.0f));
-    sparks->setColor("_EmissionColor", glm::vec4(c.edge * 2.0f, 1.0f));
-    sparks->setTexture("_MainTex", "particle_dot");
-    const glm::vec4 tint(glm::mix(c.edge, glm::vec3(1.0f), 0.5f), 1.0f);
-    return engine::Template{name,
-                            [stars, sparks, tint, r](engine::Scene& s) -> engine::GameObject& {
-                              engine::GameObject& root = stars.build(s);
-                              auto& spray = s.createObject("sparks", root.transform().child(0));
-                              spray.transform().setLocalPosition({0.0f, r - 0.7f, 0.0f});
-                              auto& ps = spray.addComponent<engine::ParticleSystem>();
-                              ps.duration = 0.5f;
-                              ps.loop = false;
-                              ps.rateOverTime = 0.0f;
-                              ps.bursts = {{0.0f, 36}};
-                              ps.shape = engine::ParticleShape::Sphere;
-                              ps.startLifetime = {0.25f, 0.45f};
-                              ps.startSpeed = {1.5f, 4.0f};
-                              ps.startSize = {0.08f, 0.16f};
-                              ps.startColor = tint;
-                              ps.colorOverLifetime = {{0.0f, glm::vec4(1.0f)},
-                                                      {1.0f, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f)}};
-                              ps.sizeEnd = 0.3f;
-                              ps.material = sparks;
-                              return root;
-                            }};
-  }
-
-  // Decorations: no PipeItem; placed with their origin on the segment's first ring (visuals1)
-  // or at the centre of its curve (Centered). +x is the tube's axis there.
-  auto decoration = [](const std::string& n,
-                       std::vector<std::pair<std::shared_ptr<engine::Mesh>, glm::mat4>> parts,
-                       std::shared_ptr<engine::Material> material) {
-    return engine::Template{
-        n, [n, parts = std::move(parts), material](engine::Scene& s) -> engine::GameObject& {
-          auto& root = s.createObject(n);
-          for (const auto& [mesh, pose] : parts) {
-            auto& o = s.createObject("part", &root.transform());
-            o.transform().setLocalPosition(glm::vec3(pose[3]));
-            o.transform().setLocalRotation(glm::quat_cast(glm::mat3(pose)));
-            auto& renderer = o.addComponent<engine::MeshRenderer>();
-            renderer.mesh = mesh;
-            renderer.setSharedMaterial(material);
-          }
-          return root;
-        }};
-  };
-  const auto decor = glowMaterial("Decor", c.decor, 1.0f);
-  auto at = [](float x) {
-    glm::mat4 m(1.0f);
-    m[3] = glm::vec4(x, 0.0f, 0.0f, 1.0f);
-    return m;
-  };
-  if (name == "Ring") {
-    return decoration(name, {{shapes::torusX(r * 0.96f, 0.06f, 360.0f, 40, 6), at(0.0f)}}, decor);
-  }
-  if (name == "Hoops") {
-    auto hoop = shapes::torusX(r * 0.97f, 0.035f, 360.0f, 40, 4);
-    return decoration(name, {{hoop, at(0.0f)}, {hoop, at(0.35f)}, {hoop, at(0.7f)}}, decor);
-  }
-  if (name == "Arch") {
-    // Half a hoop over one side of the tube.
-    glm::mat4 turned = glm::mat4_cast(engine::angleAxis(-90.0f, {1.0f, 0.0f, 0.0f}));
-    return decoration(name, {{shapes::torusX(r * 0.94f, 0.08f, 180.0f, 24, 6), turned}}, decor);
-  }
-  if (name == "Struts") {
-    // Four ribs along the wall, pointing down the tube.
-    std::vector<std::pair<std::shared_ptr<engine::Mesh>, glm::mat4>> parts;
-    auto rib = shapes::beamY(2.5f, 0.07f);
-    for (float a : {45.0f, 135.0f, 225.0f, 315.0f}) {
-      const glm::quat around = engine::angleAxis(a, {1.0f, 0.0f, 0.0f});
-      glm::mat4 m = glm::mat4_cast(around * engine::angleAxis(-90.0f, {0.0f, 0.0f, 1.0f}));
-      m[3] = glm::vec4(around * glm::vec3(0.0f, r * 0.93f, 0.0f), 1.0f);
-      parts.emplace_back(rib, m);
-    }
-    return decoration(name, std::move(parts), decor);
-  }
-  if (name == "SideRails" || name == "Rails" || name == "OuterRail") {
-    std::vector<SegmentRails::Rail> rails;
-    if (name == "SideRails") {
-      rails = {{0.0f, r * 0.92f}, {0.0f, -r * 0.92f}};
-    } else if (name == "OuterRail") {
-      rails = {{r * 0.92f, 0.0f}};
-    } else {
-      rails = {{r * 0.92f, 0.0f}, {0.0f, r * 0.92f}, {0.0f, -r * 0.92f}};
-    }
-    const auto material = glowMaterial("Rail", glm::mix(c.decor, c.edge, 0.5f), 1.2f);
-    return engine::Template{name, [name, rails, material](engine::Scene& s) -> engine::GameObject& {
-                              auto& root = s.createObject(name);
-                              auto& fitted = root.addComponent<SegmentRails>();
-                              fitted.rails = rails;
-                              fitted.material = material;
-                              fitted.thickness = 0.025f;
-                              return root;
-                            }};
+  for (const ItemKind& kind : kItemKinds) {
+    if (name == kind.name) return kind.build(ItemKit{radius_, palette_}, name);
   }
   return std::nullopt;
 }

@@ -17,14 +17,8 @@ class Mesh;
 
 namespace content {
 
-// Collision tags of the items, as the vehicle's collision component reads them.
-inline constexpr const char* kTagCube = "Obstacle";
-inline constexpr const char* kTagCrazy = "ObsCrazy";
-inline constexpr const char* kTagBad = "ObsBad";
-inline constexpr const char* kTagFire = "ObsBadFIre";
-inline constexpr const char* kTagRay = "ObsBadRay";
-
-// Names of every item template a level can put in its pools (and of its SpwnEffect).
+// Names of every item template a level can put in its pools (and of its SpwnEffect), each
+// of which get() builds.
 const std::vector<std::string>& itemTemplateNames();
 
 // Builds the tunnel's item templates for one tube and palette. Meshes and materials are made
@@ -45,9 +39,6 @@ class ItemLibrary {
   void registerTextures(engine::Engine& engine) const;
 
  private:
-  struct Part;
-  engine::Template item(const std::string& name, std::vector<Part> parts, float spin) const;
-
   float radius_;
   TunnelPalette palette_;
   std::string tubeTexture_;

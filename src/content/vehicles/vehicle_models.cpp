@@ -17,6 +17,7 @@
 #include "engine/render/texture_registry.h"
 #include "engine/scene.h"
 #include "engine/transform.h"
+#include "tunnel/tunnel_names.h"
 
 namespace content {
 namespace {
@@ -137,7 +138,7 @@ void rearDisc(MeshBuilder& b, float x, float y, float z, float r, float t, int s
 void buildSaucer(engine::Scene& scene, engine::GameObject& root) {
   auto glowA = glowLibrary()[0];
   auto glowB = glowLibrary()[1];
-  auto& body = scene.createObject(kUfoBodyName, &root.transform());
+  auto& body = scene.createObject(TunnelNames::kUfoBody, &root.transform());
 
   MeshBuilder upper;
   upper.setUvScale(10.0f);

@@ -20,8 +20,6 @@ class Transform;
 namespace content {
 
 inline constexpr int kVehicleCount = 4;
-// The saucer's spinning body, found by name by the run.
-inline constexpr const char* kUfoBodyName = "UFO_body";
 inline constexpr glm::vec3 kVehicleBoundsMin{-0.33f, -0.12f, -0.31f};
 inline constexpr glm::vec3 kVehicleBoundsMax{0.33f, 0.2f, 0.31f};
 inline constexpr float kVehicleRideHeight = 0.14f;  // world units from the wall to the origin
