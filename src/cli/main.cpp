@@ -3,12 +3,14 @@
 #include <vector>
 
 #include "cli/cli_command.h"
+#include "cli/save_command.h"
 #include "cli/tunnel_command.h"
 
 namespace {
 
 // Every command, one file each.
 const cli::CliCommand kCommands[] = {
+    {"save", "show or write a save file", cli::runSaveCommand},
     {"tunnel", "dump runs of the tunnel (segments, draws, items) as JSON", cli::runTunnelCommand},
 };
 

@@ -102,7 +102,9 @@ std::optional<GameSave> GameSave::deserialize(std::string_view bytes, std::strin
   }
   if (cubes == nullptr || ships == nullptr || levels == nullptr) {
     error = std::string("GameSave lacks its member \"") +
-            (cubes == nullptr ? kCubesMember : ships == nullptr ? kShipsMember : kLevelsMember) +
+            (cubes == nullptr   ? kCubesMember
+             : ships == nullptr ? kShipsMember
+                                : kLevelsMember) +
             "\"";
     return std::nullopt;
   }

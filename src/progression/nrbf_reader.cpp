@@ -122,7 +122,7 @@ class Parser {
     if constexpr (sizeof(T) == 8) {
       std::memcpy(&out, &v, 8);
     } else {
-        using Bits = std::conditional_t<sizeof(T) == 4, uint32_t,
+      using Bits = std::conditional_t<sizeof(T) == 4, uint32_t,
                                       std::conditional_t<sizeof(T) == 2, uint16_t, uint8_t>>;
       const auto bits = static_cast<Bits>(v);
       std::memcpy(&out, &bits, sizeof(T));

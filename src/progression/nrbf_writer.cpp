@@ -34,8 +34,7 @@ void Writer::binaryLibrary(int32_t libraryId, std::string_view name) {
 }
 
 void Writer::classWithMembersAndTypes(int32_t objectId, std::string_view name,
-                                      const std::vector<MemberSpec>& members,
-                                      int32_t libraryId) {
+                                      const std::vector<MemberSpec>& members, int32_t libraryId) {
   record(RecordType::ClassWithMembersAndTypes);
   i32(objectId);
   text(name);
