@@ -24,6 +24,7 @@
 #include "platform/tags/taglib_tag_reader.h"
 #include "platform/ui/ui_layer.h"
 #include "progression/pref_keys.h"
+#include "progression/save_load.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
   engine::TextureRegistry::of(engine.services());
   engine::PhysicsWorld::install(engine);
   platform::installTagLibReader(engine);
+  SaveLoad::useStorage({paths.dataDir, &engine.log()});
   content::RunOptions runOptions;
   runOptions.autoplay = cl->autoplay;
   content::registerScenes(engine.scenes(), runOptions);

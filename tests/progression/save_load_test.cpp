@@ -1,0 +1,347 @@
+#include "progression/save_load.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "content/game_statics.h"
+#include "engine/log.h"
+#include "progression/nrbf_bytes.h"
+#include "support/headless_engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<int32_t> kDefaultShips{1, 0, 0, 0};
+const std::vector<int32_t> kDefaultLevels{1, 0, 0, 0, 0};
+
+class SaveLoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    content::resetGameStatics();
+    log_.setEcho(false);
+    log_.addSink([this](engine::LogLevel, const std::string& line) { lines_.push_back(line); });
+    SaveLoad::useStorage({dir_.path().string(), &log_});
+  }
+  void TearDown() override { content::resetGameStatics(); }
+
+  std::string path() const { return dir_.file(SaveLoad::kFileName); }
+  void put(const std::string& bytes, const std::string& name = SaveLoad::kFileName) {
+    std::ofstream(dir_.file(name), std::ios::binary) << bytes;
+  }
+  std::string contents(const std::string& name = SaveLoad::kFileName) const {
+    std::ifstream in(dir_.file(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // Identity of the file on disk: an atomic replacement changes the inode.
+  struct Stamp {
+    ino_t inode = 0;
+    int64_t mtimeNs = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+  Stamp stamp() const {
+    struct stat st {};
+    if (::lstat(path().c_str(), &st) != 0) {
+      return {};
+    }
+    return {st.st_ino, st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec};
+  }
+  size_t filesInFolder() const {
+    return static_cast<size_t>(std::distance(fs::directory_iterator(dir_.path()), {}));
+  }
+  bool logged(const std::string& fragment) const {
+    for (const auto& l : lines_) {
+      if (l.find(fragment) != std::string::npos) return true;
+    }
+    return false;
+  }
+  // Values that no file of these tests holds, to see that a refused file changes nothing.
+  static void setSentinels() {
+    SaveLoad::overallCubesQ = 4242;
+    SaveLoad::unlockedShips = std::vector<int32_t>{1, 1, 0, 1};
+    SaveLoad::unlockedLevels = std::vector<int32_t>{1, 0, 1, 0, 1};
+  }
+  static void expectSentinels() {
+    EXPECT_EQ(SaveLoad::overallCubesQ, 4242);
+    EXPECT_EQ(SaveLoad::unlockedShips, (std::vector<int32_t>{1, 1, 0, 1}));
+    EXPECT_EQ(SaveLoad::unlockedLevels, (std::vector<int32_t>{1, 0, 1, 0, 1}));
+  }
+
+  testing_support::TempDir dir_;
+  engine::Log log_;
+  std::vector<std::string> lines_;
+};
+
+TEST_F(SaveLoadTest, FirstLaunchCreatesTheDefaultFile) {
+  SaveLoad::LoadFile();
+  EXPECT_EQ(SaveLoad::overallCubesQ, 0);
+  EXPECT_EQ(SaveLoad::unlockedShips, kDefaultShips);
+  EXPECT_EQ(SaveLoad::unlockedLevels, kDefaultLevels);
+  EXPECT_EQ(contents(), GameSave(0, kDefaultShips, kDefaultLevels).serialize());
+  EXPECT_EQ(filesInFolder(), 1u);  // no temporary file left behind
+  EXPECT_TRUE(SaveLoad::lastError().empty());
+}
+
+TEST_F(SaveLoadTest, AMissingFileGetsTheValuesInMemory) {
+  SaveLoad::LoadFile();
+  SaveLoad::overallCubesQ = 750;
+  SaveLoad::unlockedShips->at(2) = 1;
+  fs::remove(path());  // deleted outside the game while it runs
+  SaveLoad::LoadFile();
+  EXPECT_EQ(SaveLoad::overallCubesQ, 750);
+  EXPECT_EQ(contents(),
+            GameSave(750, std::vector<int32_t>{1, 0, 1, 0}, kDefaultLevels).serialize());
+}
+
+TEST_F(SaveLoadTest, SavedValuesLoadBack) {
+  SaveLoad::overallCubesQ = 1'234'567'890;  // above the nine digits the wallet shows
+  SaveLoad::unlockedShips = std::vector<int32_t>{1, 1};
+  SaveLoad::unlockedLevels = std::vector<int32_t>{1, 1, 1, 0, 0, 0, 1};
+  SaveLoad::SaveFile();
+  content::resetGameStatics();
+  SaveLoad::useStorage({dir_.path().string(), &log_});
+  SaveLoad::LoadFile();
+  EXPECT_EQ(SaveLoad::overallCubesQ, 1'234'567'890);
+  EXPECT_EQ(SaveLoad::unlockedShips, (std::vector<int32_t>{1, 1}));
+  EXPECT_EQ(SaveLoad::unlockedLevels, (std::vector<int32_t>{1, 1, 1, 0, 0, 0, 1}));
+}
+
+TEST_F(SaveLoadTest, AHealthyFileReadTwiceWritesNothing) {
+  put(GameSave(90, std::vector<int32_t>{1, 0, 1, 0}, kDefaultLevels).serialize());
+  const Stamp before = stamp();
+  SaveLoad::LoadFile();
+  SaveLoad::LoadFile();
+  EXPECT_EQ(stamp(), before);
+  EXPECT_EQ(filesInFolder(), 1u);
+  EXPECT_EQ(SaveLoad::overallCubesQ, 90);
+}
+
+TEST_F(SaveLoadTest, SavingReplacesTheFileAndDropsStaleBytes) {
+  const std::string healthy = GameSave(5000, kDefaultShips, kDefaultLevels).serialize();
+  put(healthy + "left over from a longer file");
+  SaveLoad::LoadFile();
+  EXPECT_EQ(SaveLoad::overallCubesQ, 5000);
+  const Stamp before = stamp();
+  SaveLoad::overallCubesQ = 0;
+  SaveLoad::SaveFile();
+  EXPECT_NE(stamp().inode, before.inode);  // a new file, not the old one written over
+  EXPECT_EQ(contents(), GameSave(0, kDefaultShips, kDefaultLevels).serialize());
+  EXPECT_EQ(contents().size(), healthy.size());
+}
+
+TEST_F(SaveLoadTest, MissingTablesAreRepairedAndWritten) {
+  const std::vector<int32_t> levels{1, 1, 0, 0, 0};
+  const std::vector<int32_t> ships{1, 0, 0, 1};
+  struct Case {
+    const char* name;
+    UnlockTable ships, levels;
+    std::vector<int32_t> wantShips, wantLevels;
+  };
+  const Case cases[] = {
+      {"null vehicle table before the levels", std::nullopt, levels, kDefaultShips, levels},
+      {"null level table", ships, std::nullopt, ships, kDefaultLevels},
+      {"both null", std::nullopt, std::nullopt, kDefaultShips, kDefaultLevels},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    content::resetGameStatics();
+    SaveLoad::useStorage({dir_.path().string(), &log_});
+    put(GameSave(321, c.ships, c.levels).serialize());
+    SaveLoad::LoadFile();
+    EXPECT_EQ(SaveLoad::overallCubesQ, 321);
+    EXPECT_EQ(SaveLoad::unlockedShips, c.wantShips);
+    EXPECT_EQ(SaveLoad::unlockedLevels, c.wantLevels);
+    EXPECT_EQ(contents(), GameSave(321, c.wantShips, c.wantLevels).serialize());
+    const Stamp repaired = stamp();
+    SaveLoad::LoadFile();  // the repaired file is healthy now
+    EXPECT_EQ(stamp(), repaired);
+  }
+}
+
+TEST_F(SaveLoadTest, EveryTruncationIsRefusedAndChangesNothing) {
+  const std::string whole = GameSave(5000, kDefaultShips, kDefaultLevels).serialize();
+  for (size_t n = 0; n < whole.size(); ++n) {
+    const std::string cut = whole.substr(0, n);
+    put(cut);
+    setSentinels();
+    SaveLoad::LoadFile();
+    expectSentinels();
+    EXPECT_EQ(contents(), cut) << "cut at " << n;
+    EXPECT_FALSE(SaveLoad::lastError().empty()) << "cut at " << n;
+    SaveLoad::SaveFile();  // never written over
+    EXPECT_EQ(contents(), cut) << "cut at " << n;
+  }
+}
+
+// Files that are not save files: the values in memory and the file stay as they are.
+TEST_F(SaveLoadTest, ForeignAndHostileFilesAreRefused) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  };
+  NrbfBytes otherClass;
+  otherClass.header(1).library(2).u8(5).i32(1).str("Settings").i32(0).i32(2).end();
+  const std::vector<Case> cases{
+      {"text", "{\"overallCubesQ\": 5}", "no stream header"},
+      {"another class", otherClass, "not a GameSave"},
+      {"bad record type", NrbfBytes().header(1).u8(0x42).end(), "record type 66"},
+      {"huge array", NrbfBytes().header(1).u8(15).i32(3).i32(0x7fffffff).u8(8).end(), "more than"},
+      {"huge string",
+       NrbfBytes().header(1).u8(12).i32(2).raw(std::string("\xff\xff\xff\xff\x07", 5)).end(),
+       "bytes with"},
+      {"larger than a save file can be", std::string(GameSave::kMaxFileBytes + 1, '\0'),
+       "too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    put(c.bytes);
+    setSentinels();
+    SaveLoad::LoadFile();
+    SaveLoad::SaveFile();
+    expectSentinels();
+    EXPECT_EQ(contents(), c.bytes);
+    EXPECT_NE(SaveLoad::lastError().find(c.reason), std::string::npos) << SaveLoad::lastError();
+    EXPECT_TRUE(logged(c.reason));
+  }
+}
+
+TEST_F(SaveLoadTest, ARefusedFileIsCopiedOnceAndThePlayerToldOnce) {
+  const std::string damaged = "not a save file";
+  put(damaged);
+  SaveLoad::LoadFile();
+  SaveLoad::LoadFile();
+  SaveLoad::SaveFile();
+  const std::string copy = std::string(SaveLoad::kFileName) + SaveLoad::kDamagedSuffix;
+  EXPECT_EQ(contents(copy), damaged);
+  EXPECT_EQ(filesInFolder(), 2u);
+
+  const auto problem = SaveLoad::takeProblemForPlayer();
+  ASSERT_TRUE(problem);
+  EXPECT_STREQ(problem->text(false), SaveLoad::kUnreadableProblem.english);
+  EXPECT_STREQ(problem->text(true), SaveLoad::kUnreadableProblem.spanish);
+  EXPECT_FALSE(SaveLoad::takeProblemForPlayer());
+
+  // Another damaged file gets a copy of its own; the first copy stays, nobody is told again.
+  put("damaged in another way");
+  SaveLoad::LoadFile();
+  EXPECT_EQ(contents(copy), damaged);
+  EXPECT_EQ(contents(copy + "-2"), "damaged in another way");
+  EXPECT_FALSE(SaveLoad::takeProblemForPlayer());
+  EXPECT_TRUE(logged("kept as"));
+}
+
+TEST_F(SaveLoadTest, SpecialFilesAreNeverOpenedForLongOrReplaced) {
+  struct Case {
+    const char* name;
+    void (*make)(const std::string& path);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       "not a regular file"},
+      {"symlink loop", [](const std::string& p) { ASSERT_EQ(::symlink(p.c_str(), p.c_str()), 0); },
+       "loop"},
+      {"folder", [](const std::string& p) { fs::create_directory(p); }, "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(path());
+    c.make(path());
+    setSentinels();
+    SaveLoad::LoadFile();
+    SaveLoad::SaveFile();
+    expectSentinels();
+    EXPECT_NE(SaveLoad::lastError().find(c.reason), std::string::npos) << SaveLoad::lastError();
+    EXPECT_EQ(filesInFolder(), 1u);  // no copy of something that is not a file
+  }
+  EXPECT_TRUE(fs::is_directory(path()));
+}
+
+TEST_F(SaveLoadTest, AnUnreadableFileIsLeftAlone) {
+  if (::geteuid() == 0) {
+    GTEST_SKIP() << "permissions do not stop root";
+  }
+  const std::string healthy = GameSave(800, kDefaultShips, kDefaultLevels).serialize();
+  put(healthy);
+  fs::permissions(path(), fs::perms::none);
+  setSentinels();
+  SaveLoad::LoadFile();
+  SaveLoad::SaveFile();
+  expectSentinels();
+  fs::permissions(path(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(contents(), healthy);
+  EXPECT_TRUE(SaveLoad::takeProblemForPlayer());
+}
+
+TEST_F(SaveLoadTest, AFailedWriteKeepsTheValuesAndTellsThePlayer) {
+  SaveLoad::useStorage({dir_.file("no such folder"), &log_});
+  SaveLoad::overallCubesQ = 60;
+  SaveLoad::LoadFile();
+  EXPECT_EQ(SaveLoad::overallCubesQ, 60);
+  EXPECT_FALSE(SaveLoad::lastError().empty());
+  EXPECT_TRUE(logged("save file not written"));
+  const auto problem = SaveLoad::takeProblemForPlayer();
+  ASSERT_TRUE(problem);
+  EXPECT_STREQ(problem->english, SaveLoad::kWriteProblem.english);
+}
+
+TEST_F(SaveLoadTest, ASymlinkedSaveFileStaysALink) {
+  put(GameSave(1, kDefaultShips, kDefaultLevels).serialize(), "real.dat");
+  fs::create_symlink(dir_.file("real.dat"), path());
+  SaveLoad::LoadFile();
+  SaveLoad::overallCubesQ = 2;
+  SaveLoad::SaveFile();
+  EXPECT_TRUE(fs::is_symlink(path()));
+  EXPECT_EQ(contents("real.dat"), GameSave(2, kDefaultShips, kDefaultLevels).serialize());
+}
+
+TEST_F(SaveLoadTest, ReadOnlyStorageNeverWrites) {
+  SaveLoad::useStorage({dir_.path().string(), &log_, /*readOnly=*/true});
+  SaveLoad::LoadFile();  // missing: not created
+  EXPECT_EQ(filesInFolder(), 0u);
+
+  const std::string lacking = GameSave(70, std::nullopt, kDefaultLevels).serialize();
+  put(lacking);
+  SaveLoad::LoadFile();
+  EXPECT_EQ(SaveLoad::overallCubesQ, 70);
+  EXPECT_EQ(SaveLoad::unlockedShips, kDefaultShips);  // repaired in memory only
+  SaveLoad::overallCubesQ = 99;
+  SaveLoad::SaveFile();
+  EXPECT_EQ(contents(), lacking);
+
+  put("damaged");
+  SaveLoad::LoadFile();
+  EXPECT_EQ(filesInFolder(), 1u);  // no copy either
+  EXPECT_TRUE(logged("another instance"));
+}
+
+TEST_F(SaveLoadTest, WithoutADataFolderNothingHappens) {
+  SaveLoad::useStorage({});
+  SaveLoad::overallCubesQ = 5;
+  SaveLoad::LoadFile();
+  SaveLoad::SaveFile();
+  EXPECT_EQ(SaveLoad::overallCubesQ, 5);
+  EXPECT_FALSE(SaveLoad::unlockedShips);
+  EXPECT_EQ(SaveLoad::lastError(), "no data folder is set");
+}
+
+TEST_F(SaveLoadTest, TheResetPutsProgramStartValuesBack) {
+  SaveLoad::LoadFile();
+  SaveLoad::overallCubesQ = 10;
+  put("damaged");
+  SaveLoad::LoadFile();
+  content::resetGameStatics();
+  EXPECT_EQ(SaveLoad::overallCubesQ, 0);
+  EXPECT_FALSE(SaveLoad::unlockedShips);
+  EXPECT_FALSE(SaveLoad::unlockedLevels);
+  EXPECT_FALSE(SaveLoad::takeProblemForPlayer());
+  EXPECT_TRUE(SaveLoad::lastError().empty());
+}
+
+}  // namespace
