@@ -1,11 +1,177 @@
 #include "tunnel/avatar.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
+#include "effects/acid_trip.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/scene.h"
+#include "engine/system_services.h"
+#include "engine/transform.h"
 #include "engine/ui/text.h"
+#include "progression/pref_keys.h"
+#include "tunnel/player.h"
+
+namespace {
+
+constexpr float kTripSeconds = 10.0f;
+constexpr float kCrashSeconds = 1.0f;
+constexpr float kTripSpeed = 15.0f;
+constexpr float kSpeedAfterTrip = 10.0f;
+
+// The distance shown in whole units, truncated toward zero; NaN and out-of-range values must
+// not reach the int cast.
+int truncatedDistance(float d) {
+  if (!std::isfinite(d)) {
+    return 0;
+  }
+  const float limit = static_cast<float>(std::numeric_limits<int>::max());
+  return static_cast<int>(std::clamp(d, -limit, limit));
+}
+
+}  // namespace
+
+void Avatar::awake() {
+  scene().engine().time().targetFrameRate = 60;
+  engine::Transform* root = &transform();
+  while (root->parent() != nullptr) {
+    root = root->parent();
+  }
+  if (Player* p = root->gameObject().getComponent<Player>()) {
+    player = p;
+  }
+  const engine::PrefStore& prefs = scene().prefs();
+  if (prefs.hasKey(PrefKeys::kD.name)) {
+    dif = prefs.getInt(PrefKeys::kD.name, PrefKeys::kD.whenAbsent);
+  }
+}
+
+void Avatar::start() { showPoints(); }
+
+bool Avatar::spanish() const { return player != nullptr && PrefKeys::isSpanish(player->language); }
+
+void Avatar::showPoints() {
+  if (Cubos != nullptr) {
+    Cubos->text = std::to_string(points);
+  }
+}
+
+void Avatar::burstFrom(engine::GameObject& item) {
+  glm::vec4 color(1.0f);
+  if (auto* renderer = item.getComponent<engine::MeshRenderer>()) {
+    if (auto material = renderer->sharedMaterial()) {
+      color = material->color("_Color");
+    }
+  }
+  scene().destroy(item);
+  if (ParticleDestruction == nullptr) {
+    return;
+  }
+  if (!ParticleDestruction->material) {
+    ParticleDestruction->material = std::make_shared<engine::Material>("particle");
+  }
+  // Every user of the burst's material takes the new tint.
+  ParticleDestruction->material->setColor("_EmissionColor", color * 3.0f);
+  ParticleDestruction->play();
+}
+
+void Avatar::onTriggerEnter(engine::Collider& other) {
+  engine::GameObject& item = other.gameObject();
+  const std::string& tag = item.tag();
+  const bool finished = player == nullptr || player->finish;
+  if (tag == kTagCube || tag == kTagCrazy || tag == kTagBad) {
+    burstFrom(item);
+    if (finished) {
+      return;
+    }
+    if (tag == kTagCube) {
+      points += 1;
+      showPoints();
+      detColisionGood = true;
+    } else if (tag == kTagCrazy) {
+      player->ActiveSpeed(true, kTripSpeed);
+      if (!tripEnabled) {
+        tripEnabled = true;
+        if (act != nullptr) {
+          act->setEnabled(true);
+        }
+        invoke(&Avatar::deactivateTrip, kTripSeconds);
+      }
+    } else {
+      hit(0);
+      detColision = true;
+    }
+  } else if (tag == kTagFire) {
+    scene().destroy(item);
+    if (finished) {
+      return;
+    }
+    hit(1);
+    detColision = true;
+  } else if (tag == kTagRay) {
+    if (finished) {
+      return;
+    }
+    hit(0);
+    detColisionRay = true;
+  }
+}
+
+void Avatar::hit(int kind) {
+  if (dif == 1) {
+    if (deathCountdown < 0.0f) {
+      deathCountdown = kCrashSeconds;
+    }
+    player->playerDieStart(kind);
+  } else {
+    player->fadeInOutInf(kind);
+  }
+  points = std::max(points - 1, 0);
+  showPoints();
+  if (auto* system = scene().engine().services().get<engine::SystemServices>()) {
+    system->vibrate();
+  }
+}
+
+void Avatar::deactivateTrip() {
+  tripEnabled = false;
+  if (act != nullptr) {
+    act->setEnabled(false);
+  }
+  if (player != nullptr) {
+    player->ActiveSpeed(false, kSpeedAfterTrip);
+  }
+}
+
+void Avatar::update() {
+  if (deathCountdown < 0.0f || player == nullptr || player->dieFinal) {
+    return;
+  }
+  deathCountdown -= scene().time().deltaTime;
+  player->deshacelerar();
+  if (deathCountdown <= 0.0f) {
+    deathCountdown = -1.0f;
+    UpdateText();
+    player->Die();
+  }
+}
 
 void Avatar::UpdateText() {
-  if (cubesLabel != nullptr) {
-    cubesLabel->text = std::to_string(points);
+  const bool es = spanish();
+  const int distance = player != nullptr ? truncatedDistance(player->getDistance()) : 0;
+  const int best = player != nullptr ? player->max : 0;
+  if (Score != nullptr) {
+    Score->text = (es ? "<size=20><b>Distancia:</b></size> \nActual: "
+                      : "<size=20><b>Distance:</b></size> \nCurrent: ") +
+                  std::to_string(distance);
+  }
+  if (BestScore != nullptr) {
+    BestScore->text = (es ? "\nMejor: " : "\nBest: ") + std::to_string(best);
   }
 }

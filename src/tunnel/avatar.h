@@ -1,22 +1,61 @@
 #pragma once
 
+#include <string>
+
 #include "engine/component.h"
 
 namespace engine {
+class Collider;
+class ParticleSystem;
 class Text;
-}
+}  // namespace engine
 
-// The vehicle's collision and scoring component: owner of the run's cube count. The collision
-// rules arrive with the scoring work; the run controller already shows the distance through
-// DistanceTravel.
+class AcidTrip;
+class Player;
+
+// The vehicle's collision and scoring component: what touching an item does (by the item's
+// tag), the run's cube count, the one-second crash countdown, the end panel's distance lines and
+// the one-shot event flags the tutorial reads.
 class Avatar : public engine::Component {
  public:
-  engine::Text* DistanceTravel = nullptr;  // distance label of the HUD
-  engine::Text* cubesLabel = nullptr;      // cube count label of the HUD
-  int points = 0;                          // cubes collected in this run
+  // The collision tags, in the order they are tested.
+  static constexpr const char* kTagCube = "Obstacle";
+  static constexpr const char* kTagCrazy = "ObsCrazy";
+  static constexpr const char* kTagBad = "ObsBad";
+  static constexpr const char* kTagFire = "ObsBadFIre";
+  static constexpr const char* kTagRay = "ObsBadRay";
+
+  Player* player = nullptr;  // found at creation on the root of the vehicle's hierarchy
+  engine::ParticleSystem* ParticleDestruction = nullptr;  // burst, re-tinted before each play
+  float deathCountdown = -1.0f;            // seconds to game over; -1 = no crash pending
+  int points = 0;                          // cubes of this run, never below 0
+  engine::Text* DistanceTravel = nullptr;  // HUD distance (written by the run controller)
+  engine::Text* Cubos = nullptr;           // HUD cube count
+  engine::Text* Score = nullptr;           // end panel: distance line
+  engine::Text* BestScore = nullptr;       // end panel: best-distance line
+  AcidTrip* act = nullptr;                 // the crazy trip's screen effect
+  bool tripEnabled = false;
+  int dif = 0;  // 1 = hard; taken from "D" at creation when the key exists
+  bool detColision = false;
+  bool detColisionRay = false;
+  bool detColisionGood = false;
+
+  // Caps the game at 60 frames per second, finds the run controller, reads the difficulty.
+  void awake() override;
+  void start() override;
+  void onTriggerEnter(engine::Collider& other) override;
+  // The crash countdown.
+  void update() override;
 
   int getPunt() const { return points; }
-  // Shows the cube count.
+  // The end panel's distance and best-distance lines.
   void UpdateText();
-  void start() override { UpdateText(); }
+  // Ends a crazy trip (a delayed call, 10 s after the trip began).
+  void deactivateTrip();
+
+ private:
+  void hit(int kind);
+  void showPoints();
+  void burstFrom(engine::GameObject& item);
+  bool spanish() const;
 };

@@ -104,6 +104,26 @@ class Player : public engine::Component {
   // Loads the track at cpath ("file:///" + absolute path) and starts it.
   engine::Routine GetAudioClip(std::string cpath);
 
+  // Crash start (hard-mode hit): type 1 = fire explosion, 0 = plain.
+  void playerDieStart(int type);
+  // A hit without a crash (trivial mode): explosion and a dip of the music.
+  void fadeInOutInf(int type);
+  // Game over: the end panel, the run saved, the music paused.
+  void Die();
+  // The pause control: the end panel as a pause; nothing is saved.
+  void Pause();
+  // The end panel's continue control: main menu after completion, resume after a pause, the
+  // continue offer after a game over.
+  void continueGamePopUp();
+  // Ad outcomes, on the main thread.
+  void adClosed();
+  void adFailedToLoad(const std::string& s);
+  void setOnContinue();
+  // The continue offer's controls: watch an ad, close, continue now.
+  void showAd();
+  void ExitContinueGamePopUp();
+  void revivePlusCounter();
+
   // Track completion: result panel, best distance saved, no more items.
   void LevelComplete();
   // Stores the run's distance under "Level" + Actuallevel when it beats the stored best.
@@ -114,4 +134,16 @@ class Player : public engine::Component {
 
  private:
   float playbackPosition() const;
+  bool spanish() const;
+  void stopFades();
+  void adminParticles(bool b);
+  void setRotating(bool on);
+  void freeze();
+  void silence();
+  void adReady();
+  void revive();
+  void counter3();
+  void counter2();
+  void counter1();
+  void reviveFinal();
 };

@@ -7,9 +7,11 @@
 #include "audio/output_volume.h"
 #include "content/tunnel/item_templates.h"
 #include "content/tunnel/tunnel_builder.h"
+#include "engine/animator/animator.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/headless_audio_backend.h"
+#include "engine/render/particle_system.h"
 #include "engine/ui/text.h"
 #include "support/headless_engine.h"
 #include "tunnel/avatar.h"
@@ -28,6 +30,28 @@ class PlayerRig {
     content::TunnelConfig config = smallConfig(10, 12, 12, 5.0f, 5.0f, 4, 0);
     float clipSeconds = 30.0f;  // length of the configured (default) track
     std::function<void(engine::PrefStore&)> prefs;
+  };
+
+  // The end of the run's panels, labels and effects, as the level scene wires them.
+  struct RunEndUi {
+    engine::GameObject* canvas = nullptr;
+    engine::GameObject* gameOver = nullptr;
+    engine::GameObject* canvasAd = nullptr;
+    engine::GameObject* continueButtonAd = nullptr;
+    engine::GameObject* noMore = nullptr;
+    engine::GameObject* goButton = nullptr;
+    engine::Text* adPopUpText = nullptr;
+    engine::Text* contador = nullptr;
+    engine::Text* statsFinal = nullptr;
+    engine::Text* cubos = nullptr;
+    engine::Text* score = nullptr;
+    engine::Text* bestScore = nullptr;
+    engine::Animator* black = nullptr;
+    engine::Animator* vehicleAnimator = nullptr;
+    engine::ParticleSystem* explosion = nullptr;
+    engine::ParticleSystem* explosionFire = nullptr;
+    engine::ParticleSystem* burst = nullptr;
+    engine::ParticleSystem* trail = nullptr;  // one of the model's particle systems
   };
 
   PlayerRig() : PlayerRig(Options()) {}
@@ -66,6 +90,7 @@ class PlayerRig {
     player_->avatar = avatar_;
     player_->Banner = banner_;
     player_->Actuallevel = 2;
+    buildRunEndUi(s, vehicle);
     s.endBuild();
   }
 
@@ -76,6 +101,8 @@ class PlayerRig {
   engine::Text& distanceLabel() { return *distance_; }
   engine::Text& banner() { return *banner_; }
   PipeSystem& chain() { return *objects_.pipeSystem; }
+  Avatar& avatar() { return *avatar_; }
+  const RunEndUi& ui() const { return ui_; }
   engine::Input& input() { return h_.engine().input(); }
 
   // The loudness the speed follows from the next frame on.
@@ -85,6 +112,59 @@ class PlayerRig {
   void release() { input().setTouches({}); }
 
  private:
+  engine::GameObject& child(engine::Scene& s, engine::GameObject& parent, const char* name) {
+    return s.createObject(name, &parent.transform());
+  }
+  void buildRunEndUi(engine::Scene& s, engine::GameObject& vehicle) {
+    auto& root = s.createObject("runUi");
+    ui_.canvas = &child(s, root, "canvas");
+    ui_.gameOver = &child(s, root, "gameOver");
+    ui_.canvasAd = &child(s, root, "canvasAd");
+    ui_.continueButtonAd = &child(s, *ui_.canvasAd, "ContinueButtonAd");
+    ui_.noMore = &child(s, *ui_.canvasAd, "NoMore");
+    ui_.goButton = &child(s, *ui_.canvasAd, "goButton");
+    ui_.adPopUpText = &child(s, *ui_.canvasAd, "AdPopUpText").addComponent<engine::Text>();
+    ui_.contador = &child(s, root, "Contador").addComponent<engine::Text>();
+    ui_.statsFinal = &child(s, *ui_.gameOver, "StatsFinal").addComponent<engine::Text>();
+    ui_.score = &child(s, *ui_.gameOver, "Score").addComponent<engine::Text>();
+    ui_.bestScore = &child(s, *ui_.gameOver, "BestScore").addComponent<engine::Text>();
+    ui_.cubos = &child(s, *ui_.canvas, "Cubos").addComponent<engine::Text>();
+    ui_.black = &child(s, root, "black").addComponent<engine::Animator>();
+    ui_.black->addBool("active");
+    ui_.vehicleAnimator = &vehicle.addComponent<engine::Animator>();
+    for (const char* b : {"left", "right", "Die"}) {
+      ui_.vehicleAnimator->addBool(b);
+    }
+    auto particles = [&](engine::GameObject& parent, const char* name) {
+      auto& p = child(s, parent, name).addComponent<engine::ParticleSystem>();
+      p.playOnAwake = false;
+      return &p;
+    };
+    ui_.explosion = particles(vehicle, "explosion");
+    ui_.explosionFire = particles(vehicle, "explosionFire");
+    ui_.burst = particles(vehicle, "burst");
+    ui_.trail = particles(vehicle, "trail");
+    player_->canvas = ui_.canvas;
+    player_->gameOver = ui_.gameOver;
+    player_->canvasAd = ui_.canvasAd;
+    player_->ContinueButtonAd = ui_.continueButtonAd;
+    player_->NoMore = ui_.noMore;
+    player_->goButton = ui_.goButton;
+    player_->AdPopUpText = ui_.adPopUpText;
+    player_->Contador = ui_.contador;
+    player_->StatsFinal = ui_.statsFinal;
+    player_->black = ui_.black;
+    player_->m_Animator = ui_.vehicleAnimator;
+    player_->explosion = {ui_.explosion};
+    player_->explosionFire = {ui_.explosionFire};
+    player_->childrenParticleSytems = {ui_.trail};
+    avatar_->Cubos = ui_.cubos;
+    avatar_->Score = ui_.score;
+    avatar_->BestScore = ui_.bestScore;
+    avatar_->ParticleDestruction = ui_.burst;
+  }
+
+  RunEndUi ui_;
   testing_support::HeadlessEngine h_;
   Options options_;
   content::TunnelObjects objects_;

@@ -179,7 +179,7 @@ void buildLevelScene(engine::Scene& scene, int levelNumber, const RunOptions& op
 
   Hud hud = buildHud(scene);
   avatar.DistanceTravel = hud.distance;
-  avatar.cubesLabel = hud.cubes;
+  avatar.Cubos = hud.cubes;
   player.Pb = hud.progress;
   player.canvas = hud.canvas;
   player.gameOver = hud.gameOver;

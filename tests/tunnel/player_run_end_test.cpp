@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "player_rig.h"
+
+namespace {
+
+using tunnel_testing::PlayerRig;
+
+constexpr const char* kOffer = "Watch an ad to continue where you left?, Attempts left: ";
+
+void frames(PlayerRig& rig, int n) {
+  for (int i = 0; i < n; ++i) {
+    rig.frame();
+  }
+}
+
+// A run well under way: the track playing, a distance of 40 travelled, a best of 30 before it.
+PlayerRig::Options running(int best = 30) {
+  PlayerRig::Options o;
+  o.clipSeconds = 60.0f;
+  o.prefs = [best](engine::PrefStore& p) { p.setInt("Level2", best); };
+  return o;
+}
+
+void startRun(PlayerRig& rig) {
+  rig.setLoudness(0.2f);
+  frames(rig, 3);
+  Player::distanceTraveled = 40.0f;
+}
+
+TEST(RunEnd, ACrashFadesTheMusicAndGameOverFreezesAndSaves) {
+  PlayerRig rig(running());
+  startRun(rig);
+  Player& p = rig.player();
+  p.playerDieStart(0);
+  EXPECT_TRUE(p.dieStart);
+  EXPECT_FALSE(p.dieFinal);
+  EXPECT_TRUE(rig.ui().black->getBool("active"));
+  EXPECT_TRUE(rig.ui().vehicleAnimator->getBool("Die"));
+  EXPECT_FALSE(rig.ui().canvas->activeSelf());
+  EXPECT_TRUE(rig.ui().explosion->isPlaying());
+  EXPECT_FALSE(rig.ui().trail->emissionEnabled);
+  frames(rig, 10);
+  EXPECT_LT(rig.track().volume(), 1.0f);  // fading out over 0.3 s
+  p.Die();
+  EXPECT_TRUE(p.dieFinal);
+  EXPECT_FALSE(p.paused);
+  EXPECT_EQ(rig.banner().text, "GAME OVER");
+  EXPECT_TRUE(rig.ui().gameOver->activeSelf());
+  EXPECT_FALSE(rig.track().isPlaying());
+  EXPECT_EQ(rig.track().volume(), 0.0f);
+  EXPECT_EQ(rig.h().engine().prefs().getInt("Level2"), 40);
+  EXPECT_EQ(p.max, 30);  // the best read at the start is kept for the run
+}
+
+TEST(RunEnd, ARepeatedCrashStartOnlyReplaysTheExplosionAndTheAnimation) {
+  PlayerRig rig(running());
+  startRun(rig);
+  Player& p = rig.player();
+  p.playerDieStart(0);
+  frames(rig, 9);  // 0.15 s into the 0.3 s fade
+  const float volume = rig.track().volume();
+  rig.ui().vehicleAnimator->setBool("Die", false);
+  p.playerDieStart(1);
+  EXPECT_TRUE(rig.ui().vehicleAnimator->getBool("Die"));
+  EXPECT_TRUE(rig.ui().explosionFire->isPlaying());
+  rig.frame();
+  EXPECT_LT(rig.track().volume(), volume);  // the same fade goes on; it did not restart at 1
+}
+
+TEST(RunEnd, PauseHoldsTheRunAndTheContinueControlRevivesAfterThreeTwoOne) {
+  for (const char* language : {"Spanish", "English"}) {
+    SCOPED_TRACE(language);
+    PlayerRig rig(running());
+    startRun(rig);
+    Player& p = rig.player();
+    p.language = language;
+    p.Pause();
+    EXPECT_TRUE(p.paused && p.dieFinal);
+    EXPECT_EQ(rig.banner().text, std::string(language) == "Spanish" ? "PAUSA" : "PAUSE");
+    EXPECT_FALSE(rig.track().isPlaying());
+    EXPECT_EQ(rig.h().engine().prefs().getInt("Level2"), 30);  // nothing saved on pause
+    const float distance = Player::distanceTraveled;
+    frames(rig, 60);
+    EXPECT_FLOAT_EQ(Player::distanceTraveled, distance);  // the tube stands still
+    p.continueGamePopUp();
+    EXPECT_FALSE(p.paused);
+    EXPECT_FALSE(rig.ui().gameOver->activeSelf());
+    rig.frame();
+    EXPECT_EQ(rig.ui().contador->text, "3");
+    EXPECT_TRUE(rig.ui().contador->enabled());
+    frames(rig, 60);
+    EXPECT_EQ(rig.ui().contador->text, "2");
+    frames(rig, 60);
+    EXPECT_EQ(rig.ui().contador->text, "1");
+    EXPECT_TRUE(p.dieFinal);  // still frozen during the countdown
+    frames(rig, 61);
+    EXPECT_FALSE(p.dieFinal || p.dieStart);
+    EXPECT_FALSE(rig.ui().contador->enabled());
+    EXPECT_TRUE(rig.ui().canvas->activeSelf());
+    EXPECT_FALSE(rig.ui().black->getBool("active"));
+    EXPECT_TRUE(rig.track().isPlaying());
+    EXPECT_TRUE(rig.ui().trail->emissionEnabled);
+    EXPECT_EQ(p.intentos, 0);  // a pause costs no attempt
+    frames(rig, 5);
+    EXPECT_GT(Player::distanceTraveled, distance);
+  }
+}
+
+TEST(RunEnd, TheContinueOfferCountsAttemptsDownAndEndsWithNoMore) {
+  PlayerRig rig(running());
+  startRun(rig);
+  Player& p = rig.player();
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    SCOPED_TRACE(attempt);
+    p.playerDieStart(0);
+    p.Die();
+    p.continueGamePopUp();
+    EXPECT_TRUE(rig.ui().canvasAd->activeSelf());
+    if (attempt == 3) {
+      EXPECT_EQ(rig.ui().adPopUpText->text, "Sorry, you don't have any more attempts.");
+      EXPECT_FALSE(rig.ui().continueButtonAd->activeSelf());
+      EXPECT_TRUE(rig.ui().noMore->activeSelf());
+      break;
+    }
+    EXPECT_EQ(rig.ui().adPopUpText->text, kOffer + std::to_string(3 - attempt));
+    EXPECT_TRUE(rig.ui().continueButtonAd->activeSelf());
+    EXPECT_FALSE(rig.ui().goButton->activeSelf());
+    p.setOnContinue();
+    EXPECT_EQ(rig.ui().adPopUpText->text,
+              "Congratulations! Now you can press the button below to continue.");
+    EXPECT_TRUE(rig.ui().goButton->activeSelf());
+    EXPECT_FALSE(rig.ui().continueButtonAd->activeSelf());
+    p.revivePlusCounter();
+    EXPECT_EQ(p.intentos, attempt + 1);
+    frames(rig, 185);
+    EXPECT_FALSE(p.dieFinal);
+  }
+}
+
+TEST(RunEnd, AdOutcomesWithoutARewardLeaveTheRunInGameOverAndStick) {
+  struct Case {
+    const char* name;
+    void (*outcome)(Player&);
+    const char* english;
+    const char* spanish;
+  };
+  const Case cases[] = {
+      {"skipped", [](Player& p) { p.adClosed(); },
+       "You skip the ad, you have to finish watching the ad to continue quere you left.",
+       "Usted omitió el anuncio, tiene que terminar de verlo para continuar, donde se quedo."},
+      {"failed", [](Player& p) { p.adFailedToLoad("no fill"); }, "Failed to load ad: no fill.",
+       "Failed to load ad: no fill."},
+  };
+  for (const Case& c : cases) {
+    for (const char* language : {"English", "Spanish"}) {
+      SCOPED_TRACE(std::string(c.name) + " " + language);
+      PlayerRig rig(running());
+      startRun(rig);
+      Player& p = rig.player();
+      p.language = language;
+      p.playerDieStart(0);
+      p.Die();
+      p.continueGamePopUp();
+      c.outcome(p);
+      const std::string expected = std::string(language) == "Spanish" ? c.spanish : c.english;
+      EXPECT_EQ(rig.ui().adPopUpText->text, expected);
+      EXPECT_TRUE(rig.ui().noMore->activeSelf());
+      EXPECT_FALSE(rig.ui().goButton->activeSelf());
+      EXPECT_FALSE(rig.ui().continueButtonAd->activeSelf());
+      p.ExitContinueGamePopUp();
+      EXPECT_FALSE(rig.ui().canvasAd->activeSelf());
+      p.continueGamePopUp();  // reopened: the same message, no new offer
+      EXPECT_EQ(rig.ui().adPopUpText->text, expected);
+      EXPECT_FALSE(rig.ui().continueButtonAd->activeSelf());
+      EXPECT_TRUE(p.dieFinal);
+    }
+  }
+}
+
+TEST(RunEnd, ACrashCountdownRunningAtCompletionStillEndsInGameOverThenTheMenu) {
+  PlayerRig::Options o = running();
+  o.prefs = [](engine::PrefStore& p) {
+    p.setInt("Level2", 30);
+    p.setInt("D", 1);
+  };
+  PlayerRig rig(o);
+  bool menuBuilt = false;
+  rig.h().engine().scenes().registerScene("MainMenu", [&](engine::Scene&) { menuBuilt = true; });
+  startRun(rig);
+  Player& p = rig.player();
+  rig.avatar().deathCountdown = 1.0f;
+  p.playerDieStart(0);
+  frames(rig, 10);
+  p.LevelComplete();
+  EXPECT_EQ(rig.banner().text, "TRACK COMPLETED");
+  EXPECT_EQ(rig.h().engine().prefs().getInt("Level2"), 40);
+  Player::distanceTraveled = 45.0f;
+  frames(rig, 60);
+  EXPECT_EQ(rig.banner().text, "GAME OVER");
+  // Saved a second time, with the distance coasted since.
+  EXPECT_EQ(rig.h().engine().prefs().getInt("Level2"), static_cast<int>(Player::distanceTraveled));
+  EXPECT_GE(Player::distanceTraveled, 45.0f);
+  p.continueGamePopUp();
+  EXPECT_FALSE(rig.ui().canvasAd->activeSelf());  // finished: no continue offer
+  frames(rig, 5);
+  EXPECT_TRUE(menuBuilt);
+}
+
+TEST(RunEnd, TheBestIsStoredOnlyWhenStrictlyBeatenComparedWithTheStartingBest) {
+  struct Case {
+    float distance;
+    int stored;
+  };
+  const Case cases[] = {{30.9f, 30}, {31.0f, 31}, {12.0f, 30}};
+  for (const Case& c : cases) {
+    PlayerRig rig(running(30));
+    startRun(rig);
+    Player::distanceTraveled = c.distance;
+    rig.player().saveProgress();
+    EXPECT_EQ(rig.h().engine().prefs().getInt("Level2"), c.stored) << c.distance;
+  }
+  PlayerRig rig(running(30));
+  startRun(rig);
+  Player::distanceTraveled = 50.0f;
+  rig.player().saveProgress();
+  Player::distanceTraveled = 35.0f;  // better than the start's 30, worse than the 50 just saved
+  rig.player().saveProgress();
+  EXPECT_EQ(rig.h().engine().prefs().getInt("Level2"), 35);
+}
+
+}  // namespace
