@@ -1,6 +1,7 @@
 #include "engine/audio/audio_clip.h"
 
 #include <cmath>
+#include <exception>
 
 #include "engine/audio/audio_backend.h"
 
@@ -38,6 +39,19 @@ AudioData AudioData::failure(std::string message) {
   return data;
 }
 
+AudioData AudioData::streamed(PcmStreamOpener opener, std::size_t frames, int channels,
+                              int frequency) {
+  if (!opener || frames == 0 || channels < 1 || frequency < 1) {
+    return failure("a streamed track needs a source, frames, channels and a sample rate");
+  }
+  AudioData data;
+  data.stream = std::move(opener);
+  data.frames = frames;
+  data.channels = channels;
+  data.frequency = frequency;
+  return data;
+}
+
 AudioClip::AudioClip(std::string name) : name_(std::move(name)) {}
 
 std::shared_ptr<AudioClip> AudioClip::fromPcm(std::string name, int channels, int frequency,
@@ -56,6 +70,35 @@ const std::string& AudioClip::error() const {
   return loadState() == LoadState::Failed ? error_ : kNone;
 }
 
+std::unique_ptr<PcmStream> AudioClip::openStream(std::string* error) const {
+  auto fail = [&](const char* why) -> std::unique_ptr<PcmStream> {
+    if (error != nullptr) {
+      *error = why;
+    }
+    return nullptr;
+  };
+  if (!isStreamed()) {
+    return fail("not a streamed clip");
+  }
+  std::string why;
+  std::unique_ptr<PcmStream> stream;
+  try {
+    stream = opener_(&why);
+  } catch (const std::exception& e) {
+    why = e.what();
+  }
+  if (!stream) {
+    if (error != nullptr) {
+      *error = why.empty() ? std::string("cannot open the stream") : why;
+    }
+    return nullptr;
+  }
+  if (stream->channels() != channels_) {
+    return fail("the file changed its channel count since it was loaded");
+  }
+  return stream;
+}
+
 float AudioClip::length() const {
   if (!isLoaded() || frequency_ <= 0) {
     return 0.0f;
@@ -68,12 +111,15 @@ void AudioClip::finishLoading(AudioData data) {
     return;
   }
   if (!data.error.empty() || data.channels < 1 || data.frequency < 1 ||
-      (data.frames > 0 && !data.samples)) {
+      (data.frames > 0 && !data.samples && !data.stream) || (data.stream && data.frames == 0)) {
     error_ = data.error.empty() ? std::string("decoder returned no usable audio") : data.error;
     state_.store(LoadState::Failed, std::memory_order_release);
     return;
   }
   data_ = std::move(data.samples);
+  if (!data_) {
+    opener_ = std::move(data.stream);
+  }
   frames_ = data.frames;
   channels_ = data.channels;
   frequency_ = data.frequency;

@@ -6,14 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/pcm_stream.h"
+
 namespace engine {
 
 class AudioBackend;
 
 // Decoded PCM handed to a clip: interleaved float samples (frames * channels values, nominally
-// in [-1, 1]) or, when error is not empty, the reason decoding failed.
+// in [-1, 1]), or the opener of a stream that decodes them while they play (a long track), or,
+// when error is not empty, the reason decoding failed.
 struct AudioData {
   std::shared_ptr<const float> samples;  // shared with the clip; may hold a decoder's buffer
+  PcmStreamOpener stream;                // set instead of samples for a streamed clip
   std::size_t frames = 0;
   int channels = 0;
   int frequency = 0;  // frames per second
@@ -23,6 +27,9 @@ struct AudioData {
   // whole number of frames) give a failure instead. Non-finite samples become 0.
   static AudioData fromVector(std::vector<float> interleaved, int channels, int frequency);
   static AudioData failure(std::string message);
+  // A streamed clip's shape (frames > 0) and the way to open its source once per voice.
+  static AudioData streamed(PcmStreamOpener opener, std::size_t frames, int channels,
+                            int frequency);
 };
 
 // A piece of audio: name, shape and samples, or the state of its background load. Shared by
@@ -56,8 +63,13 @@ class AudioClip {
   std::size_t samples() const { return isLoaded() ? frames_ : 0; }
   // Seconds.
   float length() const;
-  // Interleaved samples of a loaded clip (samples() * channels() values), else nullptr.
+  // Interleaved samples of a loaded clip (samples() * channels() values); nullptr while loading,
+  // after a failure and for a streamed clip.
   const float* data() const { return isLoaded() ? data_.get() : nullptr; }
+  // A loaded clip whose samples are decoded while it plays instead of held in memory.
+  bool isStreamed() const { return isLoaded() && static_cast<bool>(opener_); }
+  // A new stream over a streamed clip's source (one per voice), or nullptr with *error set.
+  std::unique_ptr<PcmStream> openStream(std::string* error) const;
 
   // Publishes the result of a load once; later calls are ignored. Any thread.
   void finishLoading(AudioData data);
@@ -67,6 +79,7 @@ class AudioClip {
   std::atomic<LoadState> state_{LoadState::Loading};
   std::atomic<bool> finishing_{false};
   std::shared_ptr<const float> data_;
+  PcmStreamOpener opener_;
   std::size_t frames_ = 0;
   int channels_ = 0;
   int frequency_ = 0;

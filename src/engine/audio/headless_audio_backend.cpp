@@ -13,7 +13,9 @@ HeadlessAudioConfig sanitized(HeadlessAudioConfig config) {
   config.frequency = std::clamp(config.frequency, 8000, 192000);
   config.channels = std::clamp(config.channels, 1, 8);
   if (!config.decoder) {
-    config.decoder = decodeWavFile;
+    config.decoder = [seconds = config.streamAboveSeconds](const std::string& path) {
+      return decodeWavFile(path, seconds);
+    };
   }
   return config;
 }
@@ -77,8 +79,9 @@ void HeadlessAudioBackend::startWaiting() {
         it = voices_.erase(it);
         continue;
       }
-    } else {
-      voice.renderer.start(std::move(clip), voice.waitingStart);
+    } else if (!startRenderer(voice, std::move(clip), voice.waitingStart) && voice.oneShot) {
+      it = voices_.erase(it);
+      continue;
     }
     ++it;
   }
@@ -154,10 +157,25 @@ void HeadlessAudioBackend::play(VoiceId id, std::shared_ptr<AudioClip> clip, dou
       voice->waitingStart = std::max(0.0, startSeconds);
       break;
     case AudioClip::LoadState::Loaded:
-      voice->renderer.start(std::move(clip), startSeconds);
+      if (!startRenderer(*voice, std::move(clip), startSeconds)) {
+        return;
+      }
       break;
   }
   voice->state = VoiceState::Playing;
+}
+
+bool HeadlessAudioBackend::startRenderer(Voice& voice, std::shared_ptr<AudioClip> clip,
+                                         double seconds) {
+  const std::string name = clip->name();
+  voice.renderer.start(std::move(clip), seconds);
+  if (voice.renderer.error().empty()) {
+    return true;
+  }
+  engine_.log().warning("Audio: cannot play \"" + name + "\": " + voice.renderer.error());
+  voice.renderer.reset();
+  voice.state = VoiceState::Stopped;
+  return false;
 }
 
 void HeadlessAudioBackend::pause(VoiceId id) {

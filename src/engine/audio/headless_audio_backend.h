@@ -19,12 +19,16 @@ struct HeadlessAudioConfig {
   int channels = 2;
   // Decodes files for loadClip on the loader thread; WAV only when empty.
   ClipLoader::Decoder decoder;
+  // WAV files longer than this are streamed from the file while they play (the default
+  // decoder only).
+  double streamAboveSeconds = kStreamTracksAboveSeconds;
 };
 
 // A sound system without a device: mixes every playing voice in software on the frame loop,
 // advanced by the engine's frame time (deltaTime * frequency frames per frame, the fraction
 // carried over), so positions, output reads and loudness are the same on every run. Files are
-// decoded on a background thread like on the real device.
+// decoded on a background thread like on the real device; long ones are streamed, decoded on
+// the frame loop as they are mixed, so they too sound the same on every run.
 class HeadlessAudioBackend : public AudioBackend {
  public:
   HeadlessAudioBackend(Engine& engine, HeadlessAudioConfig config = {});
@@ -76,6 +80,8 @@ class HeadlessAudioBackend : public AudioBackend {
   };
   Voice* find(VoiceId voice) const;
   void startWaiting();
+  // Starts the clip on the voice's renderer; false (logged) when it cannot play.
+  bool startRenderer(Voice& voice, std::shared_ptr<AudioClip> clip, double seconds);
   void onFrame();
 
   Engine& engine_;

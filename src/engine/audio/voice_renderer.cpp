@@ -5,11 +5,24 @@
 
 namespace engine {
 
+namespace {
+constexpr std::size_t kPrimeFrames = 16384;  // decoded before a streamed voice starts
+}  // namespace
+
 void VoiceRenderer::start(std::shared_ptr<AudioClip> clip, double seconds) {
   reset();
   if (!clip || !clip->isLoaded()) {
     ended_ = true;
     return;
+  }
+  if (clip->isStreamed()) {
+    std::unique_ptr<PcmStream> source = clip->openStream(&error_);
+    if (!source) {
+      ended_ = true;
+      return;
+    }
+    stream_ =
+        std::make_unique<StreamBuffer>(std::move(source), clip->channels(), clip->samples(), feed_);
   }
   clip_ = std::move(clip);
   data_ = clip_->data();
@@ -17,17 +30,24 @@ void VoiceRenderer::start(std::shared_ptr<AudioClip> clip, double seconds) {
   channels_ = clip_->channels();
   frequency_ = clip_->frequency();
   seek(seconds);
+  if (stream_) {
+    stream_->prime(kPrimeFrames);
+  }
 }
 
 void VoiceRenderer::reset() {
+  stream_.reset();
   clip_.reset();
   data_ = nullptr;
   frames_ = 0;
   channels_ = 0;
   frequency_ = 0;
   cursor_ = 0.0;
+  lapBase_ = 0;
+  readyUntil_ = 0;
   lastVolume_ = -1.0f;
   ended_ = false;
+  error_.clear();
 }
 
 void VoiceRenderer::seek(double seconds) {
@@ -39,6 +59,11 @@ void VoiceRenderer::seek(double seconds) {
   }
   cursor_ = std::min(std::round(seconds * frequency_), static_cast<double>(frames_));
   ended_ = false;
+  if (stream_) {
+    stream_->restart(static_cast<std::size_t>(cursor_));
+    lapBase_ = 0;
+    readyUntil_ = 0;
+  }
 }
 
 double VoiceRenderer::positionSeconds() const {
@@ -54,13 +79,16 @@ void VoiceRenderer::render(float* out, int frames, int outChannels, int outFrequ
   const std::size_t outValues =
       static_cast<std::size_t>(frames) * static_cast<std::size_t>(outChannels);
   std::fill_n(out, outValues, 0.0f);
-  if (data_ == nullptr || frames_ == 0 || outFrequency <= 0 || ended_) {
+  if ((data_ == nullptr && !stream_) || frames_ == 0 || outFrequency <= 0 || ended_) {
     ended_ = ended_ || (clip_ != nullptr && frames_ == 0 && !loop);
     return;
   }
   volume = std::clamp(std::isfinite(volume) ? volume : 0.0f, 0.0f, 1.0f);
   if (lastVolume_ < 0.0f) {
     lastVolume_ = volume;
+  }
+  if (stream_) {
+    stream_->setLooping(loop);
   }
   const double step = static_cast<double>(frequency_) / outFrequency;
   const bool exact = step == 1.0 && cursor_ == std::floor(cursor_);
@@ -75,6 +103,7 @@ void VoiceRenderer::render(float* out, int frames, int outChannels, int outFrequ
         break;
       }
       cursor_ = std::fmod(cursor_, end);
+      lapBase_ += frames_;
     }
     const float gain = i < ramp && startVolume != volume
                            ? startVolume + (volume - startVolume) * static_cast<float>(i + 1) / ramp
@@ -82,9 +111,23 @@ void VoiceRenderer::render(float* out, int frames, int outChannels, int outFrequ
     const auto frame = static_cast<std::size_t>(cursor_);
     const float f = exact ? 0.0f : static_cast<float>(cursor_ - static_cast<double>(frame));
     const std::size_t next = frame + 1 < frames_ ? frame + 1 : (loop ? 0 : frame);
+    // The stream numbers the next lap's first frame past this lap's last.
+    const std::uint64_t streamFrame = lapBase_ + frame;
+    const std::uint64_t streamNext =
+        next == 0 && frame + 1 >= frames_ ? lapBase_ + frames_ : lapBase_ + next;
+    if (stream_ && streamNext >= readyUntil_) {
+      if (!stream_->ensure(streamFrame, streamNext)) {
+        break;  // the decoder is behind: silence now, and the position waits for it
+      }
+      readyUntil_ = stream_->readable();
+    }
     auto at = [&](int channel) {
-      return exact ? sample(frame, channel)
-                   : sample(frame, channel) * (1.0f - f) + sample(next, channel) * f;
+      const float a = stream_ ? stream_->sample(streamFrame, channel) : sample(frame, channel);
+      if (exact) {
+        return a;
+      }
+      const float b = stream_ ? stream_->sample(streamNext, channel) : sample(next, channel);
+      return a * (1.0f - f) + b * f;
     };
     float* dst = out + static_cast<std::size_t>(i) * static_cast<std::size_t>(outChannels);
     for (int c = 0; c < outChannels; ++c) {
@@ -102,6 +145,10 @@ void VoiceRenderer::render(float* out, int frames, int outChannels, int outFrequ
       dst[c] = std::isfinite(value) ? value * gain : 0.0f;
     }
     cursor_ += step;
+  }
+  if (stream_) {
+    // Frames before the current one may be overwritten by the decoder from now on.
+    stream_->release(lapBase_ + static_cast<std::uint64_t>(std::min(cursor_, end)));
   }
   lastVolume_ = volume;
   if (!loop && cursor_ >= end) {

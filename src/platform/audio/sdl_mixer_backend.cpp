@@ -3,18 +3,26 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
+#include "engine/audio/audio_file.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "platform/audio/sndfile_stream.h"
 
 namespace platform {
 
 namespace {
 
 constexpr double kNoSeek = std::numeric_limits<double>::quiet_NaN();
+// A file libsndfile cannot stream is decoded whole only up to this size: a compressed file
+// this large already decodes to about a gigabyte.
+constexpr std::uint64_t kMaxUnstreamableFileBytes = std::uint64_t{32} << 20;
 constexpr int kSilentFrames = 4096;
 
 // SDL_mixer is one global mixer per process: a second backend would share and then close it.
@@ -105,8 +113,9 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(engine::Engine& engine, e
   if (!missing.empty()) {
     log.warning("Audio: SDL_mixer lacks decoders for" + missing + "; such files will not load");
   }
-  std::unique_ptr<SdlMixerBackend> backend(new SdlMixerBackend(
-      engine, log, currentDriver(), fellBack, frequency, std::max(1, config.channels)));
+  std::unique_ptr<SdlMixerBackend> backend(
+      new SdlMixerBackend(engine, log, currentDriver(), fellBack, frequency,
+                          std::max(1, config.channels), config.streamAboveSeconds));
   log.info("Audio: SDL_mixer on the \"" + backend->driver_ + "\" driver, " +
            std::to_string(frequency) + " Hz stereo" +
            (backend->paceSilence_ ? "; silence is paced to the wall clock" : ""));
@@ -114,12 +123,14 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(engine::Engine& engine, e
 }
 
 SdlMixerBackend::SdlMixerBackend(engine::Engine& engine, engine::Log& log, std::string driver,
-                                 bool fellBack, int frequency, int channels)
+                                 bool fellBack, int frequency, int channels,
+                                 double streamAboveSeconds)
     : engine_(engine),
       log_(log),
       driver_(std::move(driver)),
       fellBack_(fellBack),
       frequency_(frequency),
+      streamAboveSeconds_(streamAboveSeconds),
       paceSilence_(driver_ == "disk"),
       silence_(static_cast<size_t>(kSilentFrames) * kChannels, 0.0f),
       // SDL keeps error texts per thread; a thread SDL did not start must free its own.
@@ -193,13 +204,47 @@ void SdlMixerBackend::postMix(void* selfPtr, unsigned char* stream, int length) 
   }
 }
 
-// Loader thread: SDL_mixer detects the format from the data and converts to the mixer's.
+// Loader thread: a long track becomes a streamed clip read by libsndfile; anything else is
+// decoded whole by SDL_mixer, which detects the format from the data and converts to the mixer's.
 engine::AudioData SdlMixerBackend::decode(const std::string& path) const {
-  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-  if (file == nullptr) {
+  std::string why;
+  engine::AudioFile file = engine::AudioFile::open(path, &why);
+  if (!file.isOpen()) {
+    return engine::AudioData::failure(why);
+  }
+  const std::uint64_t fileBytes = file.size();
+  std::string streamWhy;
+  if (auto probe = SndfileStream::open(std::move(file), &streamWhy)) {
+    const double seconds = static_cast<double>(probe->frames()) / probe->frequency();
+    const std::uint64_t decodedBytes = static_cast<std::uint64_t>(probe->frames()) *
+                                       static_cast<std::uint64_t>(probe->channels()) *
+                                       sizeof(float);
+    if (seconds > streamAboveSeconds_ || decodedBytes > engine::kMaxWholeDecodeBytes) {
+      return engine::AudioData::streamed(
+          [path](std::string* error) { return SndfileStream::open(path, error); }, probe->frames(),
+          probe->channels(), probe->frequency());
+    }
+  } else if (fileBytes > kMaxUnstreamableFileBytes) {
+    return engine::AudioData::failure("the file is too large to decode whole (" +
+                                      std::to_string(fileBytes >> 20) +
+                                      " MiB) and cannot be streamed: " + streamWhy);
+  }
+  file = engine::AudioFile::open(path, &why);
+  if (!file.isOpen()) {
+    return engine::AudioData::failure(why);
+  }
+  const int fd = file.release();
+  FILE* stdioFile = fdopen(fd, "rb");
+  if (stdioFile == nullptr) {
+    ::close(fd);
+    return engine::AudioData::failure("cannot read " + path);
+  }
+  SDL_RWops* rw = SDL_RWFromFP(stdioFile, SDL_TRUE);
+  if (rw == nullptr) {
+    std::fclose(stdioFile);
     return engine::AudioData::failure(SDL_GetError());
   }
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1);
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
   if (chunk == nullptr) {
     return engine::AudioData::failure(Mix_GetError());
   }
@@ -270,7 +315,13 @@ bool SdlMixerBackend::startOnSlot(Voice& voice, std::shared_ptr<engine::AudioCli
   }
   // The channel is halted, so the audio thread does not touch the slot here.
   voice.clipLength = clip->length();
+  const std::string name = clip->name();
   slot->renderer.start(std::move(clip), startSeconds);
+  if (!slot->renderer.error().empty()) {
+    log_.warning("Audio: cannot play \"" + name + "\": " + slot->renderer.error());
+    slot->renderer.reset();
+    return false;
+  }
   slot->volume.store(voice.volume);
   slot->loop.store(voice.loop);
   slot->seekTo.store(kNoSeek);

@@ -25,6 +25,8 @@ struct SdlAudioConfig {
   int frequency = 44100;    // frames per second of the mix
   int bufferFrames = 1024;  // frames per device callback
   int channels = 16;        // mixer channels to start with; more are added when all are busy
+  // Files longer than this are streamed from the file while they play instead of decoded whole.
+  double streamAboveSeconds = engine::kStreamTracksAboveSeconds;
 };
 
 // Real playback with SDL_mixer. Every playing voice has a mixer channel of its own whose effect
@@ -32,7 +34,9 @@ struct SdlAudioConfig {
 // the voice's output tap, so a source's read holds that source only; the post-mix callback
 // taps the whole mix. Positions count the frames the mixer has consumed, so they follow a
 // device that runs faster or slower than the wall clock. Files (WAV, Ogg, MP3, FLAC) are
-// decoded by SDL_mixer on a background thread. Only one instance can exist at a time.
+// decoded by SDL_mixer on a background thread; long ones are streamed instead (libsndfile, a
+// decoding thread per playing voice feeding its channel), so memory stays bounded and they start
+// at once. Only regular files are opened. Only one instance can exist at a time.
 class SdlMixerBackend : public engine::AudioBackend {
  public:
   // Opens the sound device; when there is none (or the driver fails), re-initialises SDL's
@@ -84,7 +88,7 @@ class SdlMixerBackend : public engine::AudioBackend {
     const int channel;
     const int frequency;
     bool inUse = false;  // main thread only
-    engine::VoiceRenderer renderer;
+    engine::VoiceRenderer renderer{engine::StreamBuffer::Feed::Background};
     std::atomic<float> volume{1.0f};
     std::atomic<bool> loop{false};
     std::atomic<double> seekTo{std::numeric_limits<double>::quiet_NaN()};  // seconds; NaN: none
@@ -104,7 +108,7 @@ class SdlMixerBackend : public engine::AudioBackend {
   };
 
   SdlMixerBackend(engine::Engine& engine, engine::Log& log, std::string driver, bool fellBack,
-                  int frequency, int channels);
+                  int frequency, int channels, double streamAboveSeconds);
   static void effect(int channel, void* stream, int length, void* slot);
   static void postMix(void* self, unsigned char* stream, int length);
   engine::AudioData decode(const std::string& path) const;
@@ -121,6 +125,7 @@ class SdlMixerBackend : public engine::AudioBackend {
   std::string driver_;
   bool fellBack_;
   int frequency_;
+  double streamAboveSeconds_;
   bool paceSilence_;  // the disk driver runs unthrottled; silence is paced to the wall clock
   std::vector<float> silence_;
   Mix_Chunk* silentChunk_ = nullptr;

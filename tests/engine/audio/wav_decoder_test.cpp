@@ -188,7 +188,7 @@ TEST(WavDecoder, FilesOfOtherFormatsNameWhatTheyAre) {
   audio_test::writeFile(dir.file("a.ogg"), std::string("OggS\0\x02 not really", 16));
   audio_test::writeFile(dir.file("a.wav"), audio_test::wav16({0.25f, -0.25f}, 2, 44100));
   EXPECT_NE(engine::decodeWavFile(dir.file("a.ogg")).error.find("Ogg"), std::string::npos);
-  EXPECT_NE(engine::decodeWavFile(dir.file("missing.wav")).error.find("cannot open"),
+  EXPECT_NE(engine::decodeWavFile(dir.file("missing.wav")).error.find("no such file"),
             std::string::npos);
   const auto ok = engine::decodeWavFile(dir.file("a.wav"));
   ASSERT_TRUE(ok.error.empty()) << ok.error;
