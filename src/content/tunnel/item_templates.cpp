@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "content/scene_kit/particle_look.h"
 #include "content/tunnel/item_motion.h"
 #include "content/tunnel/mesh_shapes.h"
 #include "content/tunnel/segment_rails.h"
@@ -108,14 +109,14 @@ engine::Template cubeItem(const ItemKit& kit, const std::string& name) {
   // Small glowing cubes standing on a corner, spinning: the things to collect.
   const bool gold = name == "GoldCube";
   auto m = glowMaterial(name, gold ? c.goldCube : c.cube, 0.9f);
-  Part body{"body",
-            shapes::box(glm::vec3(0.42f)),
-            m,
-            {0.0f, r - 0.45f, 0.0f},
-            diamond,
-            TunnelNames::kCubeTag,
-            glm::vec3(0.6f),
-            120.0f};
+  Part body{.name = "body",
+            .mesh = shapes::box(glm::vec3(0.42f)),
+            .material = m,
+            .position = {0.0f, r - 0.45f, 0.0f},
+            .rotation = diamond,
+            .tag = TunnelNames::kCubeTag,
+            .boxSize = glm::vec3(0.6f),
+            .spin = 120.0f};
   return item(name, {body}, 0.0f);
 }
 
@@ -124,22 +125,17 @@ engine::Template spikeItem(const ItemKit& kit, const std::string& name) {
   const TunnelPalette& c = kit.palette;
   // A red spiky block: the big obstacle.
   auto m = glowMaterial(name, c.obstacle, 0.45f);
-  Part body{"body",
-            shapes::spikyBall(0.3f, 0.32f),
-            m,
-            {0.0f, r - 0.5f, 0.0f},
-            {},
-            TunnelNames::kBadTag,
-            glm::vec3(0.8f),
-            40.0f};
-  Part base{"base",
-            shapes::box({0.7f, 0.12f, 0.7f}),
-            glowMaterial("SpikeBase", c.obstacle, 0.2f),
-            {0.0f, r - 0.08f, 0.0f},
-            {},
-            nullptr,
-            {},
-            0.0f};
+  Part body{.name = "body",
+            .mesh = shapes::spikyBall(0.3f, 0.32f),
+            .material = m,
+            .position = {0.0f, r - 0.5f, 0.0f},
+            .tag = TunnelNames::kBadTag,
+            .boxSize = glm::vec3(0.8f),
+            .spin = 40.0f};
+  Part base{.name = "base",
+            .mesh = shapes::box({0.7f, 0.12f, 0.7f}),
+            .material = glowMaterial("SpikeBase", c.obstacle, 0.2f),
+            .position = {0.0f, r - 0.08f, 0.0f}};
   return item(name, {body, base}, 0.0f);
 }
 
@@ -148,22 +144,19 @@ engine::Template fireItem(const ItemKit& kit, const std::string& name) {
   const TunnelPalette& c = kit.palette;
   // A tall orange flame pointing at the axis, a yellow tongue rising out of it: the fire
   // obstacle.
-  Part outer{"body",
-             shapes::octahedron({0.28f, 0.55f, 0.28f}),
-             glowMaterial(name, c.fire, 0.3f),
-             {0.0f, r - 0.62f, 0.0f},
-             {},
-             TunnelNames::kFireTag,
-             {0.7f, 1.1f, 0.7f},
-             200.0f};
-  Part inner{"core",
-             shapes::octahedron({0.12f, 0.7f, 0.12f}),
-             glowMaterial("FireCore", glm::mix(c.fire, glm::vec3(1.0f, 0.7f, 0.1f), 0.5f), 0.6f),
-             {0.0f, r - 0.78f, 0.0f},
-             {},
-             nullptr,
-             {},
-             -260.0f};
+  Part outer{.name = "body",
+             .mesh = shapes::octahedron({0.28f, 0.55f, 0.28f}),
+             .material = glowMaterial(name, c.fire, 0.3f),
+             .position = {0.0f, r - 0.62f, 0.0f},
+             .tag = TunnelNames::kFireTag,
+             .boxSize = {0.7f, 1.1f, 0.7f},
+             .spin = 200.0f};
+  Part inner{.name = "core",
+             .mesh = shapes::octahedron({0.12f, 0.7f, 0.12f}),
+             .material = glowMaterial("FireCore",
+                                      glm::mix(c.fire, glm::vec3(1.0f, 0.7f, 0.1f), 0.5f), 0.6f),
+             .position = {0.0f, r - 0.78f, 0.0f},
+             .spin = -260.0f};
   return item(name, {outer, inner}, 0.0f);
 }
 
@@ -171,23 +164,18 @@ engine::Template rayItem(const ItemKit& kit, const std::string& name) {
   const float r = kit.radius;
   const TunnelPalette& c = kit.palette;
   // A thin bright beam across the whole tube, from this lane's wall to the opposite one.
-  Part beam{"body",
-            shapes::beamY(2.0f * r * 0.98f, 0.09f),
-            glowMaterial(name, c.ray, 2.0f),
-            {0.0f, -r * 0.98f, 0.0f},
-            {},
-            TunnelNames::kRayTag,
-            {0.25f, 2.0f * r, 0.25f},
-            0.0f};
+  Part beam{.name = "body",
+            .mesh = shapes::beamY(2.0f * r * 0.98f, 0.09f),
+            .material = glowMaterial(name, c.ray, 2.0f),
+            .position = {0.0f, -r * 0.98f, 0.0f},
+            .tag = TunnelNames::kRayTag,
+            .boxSize = {0.25f, 2.0f * r, 0.25f}};
   beam.boxCentre = {0.0f, r * 0.98f, 0.0f};  // the beam starts at the object's origin
-  Part capA{"emitter",
-            shapes::box(glm::vec3(0.22f)),
-            glowMaterial("RayCap", c.ray, 0.6f),
-            {0.0f, r - 0.1f, 0.0f},
-            {},
-            nullptr,
-            {},
-            90.0f};
+  Part capA{.name = "emitter",
+            .mesh = shapes::box(glm::vec3(0.22f)),
+            .material = glowMaterial("RayCap", c.ray, 0.6f),
+            .position = {0.0f, r - 0.1f, 0.0f},
+            .spin = 90.0f};
   Part capB = capA;
   capB.position.y = -r + 0.1f;
   return item(name, {beam, capA, capB}, 0.0f);
@@ -197,22 +185,19 @@ engine::Template crazyItem(const ItemKit& kit, const std::string& name) {
   const float r = kit.radius;
   const TunnelPalette& c = kit.palette;
   // A purple gem with a pink glow: the crazy trip.
-  Part gem{"body",
-           shapes::octahedron({0.3f, 0.38f, 0.3f}),
-           glowMaterial(name, c.crazy, 1.2f),
-           {0.0f, r - 0.55f, 0.0f},
-           {},
-           TunnelNames::kCrazyTag,
-           glm::vec3(0.7f),
-           160.0f};
-  Part halo{"halo",
-            shapes::torusX(0.36f, 0.03f, 360.0f, 24, 4),
-            glowMaterial("CrazyHalo", glm::vec3(1.0f, 0.3f, 0.8f), 1.5f),
-            {0.0f, r - 0.55f, 0.0f},
-            engine::angleAxis(90.0f, {0.0f, 0.0f, 1.0f}),
-            nullptr,
-            {},
-            -90.0f};
+  Part gem{.name = "body",
+           .mesh = shapes::octahedron({0.3f, 0.38f, 0.3f}),
+           .material = glowMaterial(name, c.crazy, 1.2f),
+           .position = {0.0f, r - 0.55f, 0.0f},
+           .tag = TunnelNames::kCrazyTag,
+           .boxSize = glm::vec3(0.7f),
+           .spin = 160.0f};
+  Part halo{.name = "halo",
+            .mesh = shapes::torusX(0.36f, 0.03f, 360.0f, 24, 4),
+            .material = glowMaterial("CrazyHalo", glm::vec3(1.0f, 0.3f, 0.8f), 1.5f),
+            .position = {0.0f, r - 0.55f, 0.0f},
+            .rotation = engine::angleAxis(90.0f, {0.0f, 0.0f, 1.0f}),
+            .spin = -90.0f};
   return item(name, {gem, halo}, 0.0f);
 }
 
@@ -221,41 +206,38 @@ engine::Template burstEffect(const ItemKit& kit, const std::string& name) {
   const TunnelPalette& c = kit.palette;
   // The short-lived spawn effect: a star that grows for its half second inside a spray of
   // sparks.
-  Part star{"burst",
-            shapes::spikyBall(0.18f, 0.35f),
-            glowMaterial(name, c.edge, 2.0f),
-            {0.0f, r - 0.7f, 0.0f},
-            {},
-            nullptr,
-            {},
-            360.0f};
+  Part star{.name = "burst",
+            .mesh = shapes::spikyBall(0.18f, 0.35f),
+            .material = glowMaterial(name, c.edge, 2.0f),
+            .position = {0.0f, r - 0.7f, 0.0f},
+            .spin = 360.0f};
   engine::Template stars = item(name, {star}, 1.6f);
   auto sparks = std::make_shared<engine::Material>("particle");
   sparks->name = "BurstSparks";
   sparks->setColor("_Color", glm::vec4(c.edge, 1.0f));
   sparks->setColor("_EmissionColor", glm::vec4(c.edge * 2.0f, 1.0f));
   sparks->setTexture("_MainTex", "particle_dot");
-  const glm::vec4 tint(glm::mix(c.edge, glm::vec3(1.0f), 0.5f), 1.0f);
-  return engine::Template{
-      name, [stars, sparks, tint, r](engine::Scene& s) -> engine::GameObject& {
-        engine::GameObject& root = stars.build(s);
-        auto& spray = s.createObject("sparks", root.transform().child(0));
-        spray.transform().setLocalPosition({0.0f, r - 0.7f, 0.0f});
-        auto& ps = spray.addComponent<engine::ParticleSystem>();
-        ps.duration = 0.5f;
-        ps.loop = false;
-        ps.rateOverTime = 0.0f;
-        ps.bursts = {{0.0f, 36}};
-        ps.shape = engine::ParticleShape::Sphere;
-        ps.startLifetime = {0.25f, 0.45f};
-        ps.startSpeed = {1.5f, 4.0f};
-        ps.startSize = {0.08f, 0.16f};
-        ps.startColor = tint;
-        ps.colorOverLifetime = {{0.0f, glm::vec4(1.0f)}, {1.0f, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f)}};
-        ps.sizeEnd = 0.3f;
-        ps.material = sparks;
-        return root;
-      }};
+  const ParticleLook look{
+      .lifetime = {0.25f, 0.45f},
+      .speed = {1.5f, 4.0f},
+      .size = {0.08f, 0.16f},
+      .color = glm::vec4(glm::mix(c.edge, glm::vec3(1.0f), 0.5f), 1.0f),
+      .colors = {{0.0f, glm::vec4(1.0f)}, {1.0f, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f)}},
+      .sizeEnd = 0.3f};
+  return engine::Template{name, [stars, sparks, look, r](engine::Scene& s) -> engine::GameObject& {
+                            engine::GameObject& root = stars.build(s);
+                            auto& spray = s.createObject("sparks", root.transform().child(0));
+                            spray.transform().setLocalPosition({0.0f, r - 0.7f, 0.0f});
+                            auto& ps = spray.addComponent<engine::ParticleSystem>();
+                            ps.duration = 0.5f;
+                            ps.loop = false;
+                            ps.rateOverTime = 0.0f;
+                            ps.bursts = {{0.0f, 36}};
+                            ps.shape = engine::ParticleShape::Sphere;
+                            applyLook(ps, look);
+                            ps.material = sparks;
+                            return root;
+                          }};
 }
 
 // Decorations: no PipeItem; placed with their origin on the segment's first ring (visuals1)
