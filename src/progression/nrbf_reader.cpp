@@ -338,6 +338,9 @@ class Parser {
           *nulls = code == static_cast<uint8_t>(RecordType::ObjectNullMultiple256)
                        ? u8()
                        : static_cast<size_t>(count("a run of nulls"));
+          if (*nulls == 0) {
+            fail(at, "a run of no nulls");
+          }
           return v;
         case RecordType::MemberReference:
           v.kind = Value::Kind::Reference;
@@ -493,6 +496,16 @@ class Parser {
   // The member values of one class object. The object enters the table before its values are
   // read so that inline children cannot take its id.
   void instance(int32_t id, const ClassMetadata& meta, int depth) {
+    // Every object gets its own copy of the names: bound what the copies may cost.
+    size_t names = meta.name.size();
+    for (const std::string& n : meta.memberNames) {
+      names += n.size();
+    }
+    if (names > limits_.maxNameBytes - namesCopied_) {
+      fail(pos_, "more than " + std::to_string(limits_.maxNameBytes) +
+                     " bytes of class and member names in one message");
+    }
+    namesCopied_ += names;
     ClassObject object;
     object.name = meta.name;
     object.libraryId = meta.libraryId;
@@ -562,6 +575,7 @@ class Parser {
   ReadLimits limits_;
   size_t pos_ = 0;
   size_t spent_ = 0;
+  size_t namesCopied_ = 0;
   Message message_;
   std::map<int32_t, ClassMetadata> metadata_;
   std::vector<std::pair<int32_t, size_t>> references_;

@@ -77,6 +77,8 @@ struct ReadLimits {
   size_t maxValues = size_t{1} << 18;
   // Objects written inside other objects.
   int maxDepth = 64;
+  // Class and member names, counted once per object that carries them.
+  size_t maxNameBytes = size_t{1} << 22;
 };
 
 // Reads the message at the start of bytes. On any fault (a truncated or unknown record, a

@@ -178,6 +178,8 @@ TEST(NrbfReader, RefusesDamagedMessagesWithAReason) {
       {"object array of 2^31 - 1",
        NrbfBytes().header(1).u8(16).i32(1).i32(0x7fffffff).u8(14).i32(0x7fffffff).end(),
        "more than"},
+      {"a run of no nulls", NrbfBytes().header(1).u8(16).i32(1).i32(2).u8(13).u8(0).end(),
+       "no nulls"},
       {"a run of nulls past its array",
        NrbfBytes().header(1).u8(16).i32(1).i32(2).u8(14).i32(3).end(), "past the end"},
       {"string length 2^31 - 1", NrbfBytes().header(1).u8(6).i32(1).raw(bigLength).end(),
@@ -212,6 +214,43 @@ TEST(NrbfReader, RefusesDamagedMessagesWithAReason) {
     EXPECT_FALSE(nrbf::readMessage(c.bytes, error));
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     EXPECT_EQ(error.rfind("byte ", 0), 0u) << error;
+  }
+}
+
+// Each limit holds against a message that would pass the limits below it.
+TEST(NrbfReader, LimitsBoundWhatAMessageMayCost) {
+  // A layout with a long member name, then objects that reuse it by id.
+  NrbfBytes reuse;
+  reuse.header(1).library(2);
+  reuse.u8(3).i32(1).str("C").i32(1).str(std::string(100, 'm')).i32(2).null();
+  for (int k = 0; k < 20; ++k) {
+    reuse.u8(1).i32(10 + k).i32(1).null();
+  }
+  reuse.end();
+  NrbfBytes nested;
+  nested.header(1);
+  for (int k = 0; k < 5; ++k) {
+    nested.u8(16).i32(k + 1).i32(1);
+  }
+  nested.null().end();
+  const std::string ints = NrbfBytes().header(1).int32Array(1, {1, 2, 3, 4, 5, 6}).end();
+  struct Case {
+    const char* name;
+    std::string bytes;
+    nrbf::ReadLimits tight;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"values", ints, {5, 64, 1 << 22}, "more than 5 values"},
+      {"depth", nested, {1 << 18, 3, 1 << 22}, "nested deeper than 3"},
+      {"names copied per object", reuse, {1 << 18, 64, 1500}, "more than 1500 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    EXPECT_TRUE(nrbf::readMessage(c.bytes, error)) << error;  // the default limits take it
+    EXPECT_FALSE(nrbf::readMessage(c.bytes, error, c.tight));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
   }
 }
 
