@@ -1,6 +1,7 @@
 #include "content/game_statics.h"
 
 #include "content/vehicles/vehicle_models.h"
+#include "menu/settings_manager.h"
 #include "progression/save_load.h"
 
 #include "tunnel/generator.h"
@@ -12,6 +13,7 @@ void resetGameStatics() {
   Generator::x = -1, Generator::v = 0, Generator::vv = 0, Generator::ii = 0;
   Player::resetStatics();
   SaveLoad::resetStatics();
+  SettingsManager::resetStatics();
   resetVehicleGlowMaterials();
 }
 

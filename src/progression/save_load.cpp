@@ -1,5 +1,8 @@
 #include "progression/save_load.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/io/file_io.h"
 #include "engine/io/utf8.h"
 #include "engine/log.h"
@@ -214,4 +217,10 @@ void SaveLoad::SaveFile() {
     return;
   }
   s.lastError.clear();
+}
+
+void SaveLoad::addCubes(int64_t cubes) {
+  const int64_t sum = static_cast<int64_t>(overallCubesQ) + cubes;
+  overallCubesQ = static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                           std::numeric_limits<int32_t>::max()));
 }

@@ -60,6 +60,9 @@ class SaveLoad {
   static const std::string& lastError();
   // The problem to show the player, once: later calls give none until another kind occurs.
   static std::optional<SaveProblem> takeProblemForPlayer();
+  // Adds cubes to the balance, held at the largest balance the file can store rather than
+  // wrapping round to a negative one.
+  static void addCubes(int64_t cubes);
   // Entries with entry 0 unlocked.
   static std::vector<int32_t> defaultTable(int entries);
 

@@ -20,6 +20,7 @@
 #include "engine/ui/text.h"
 #include "menu/progress_bar.h"
 #include "progression/pref_keys.h"
+#include "progression/save_load.h"
 #include "tunnel/avatar.h"
 #include "tunnel/pipe.h"
 #include "tunnel/pipe_system.h"
@@ -310,4 +311,7 @@ void Player::saveProgress() {
   if (max < d) {
     scene().prefs().setInt(PrefKeys::levelKey(Actuallevel), d);
   }
+  SaveLoad::LoadFile();
+  SaveLoad::addCubes(avatar != nullptr ? avatar->getPunt() : 0);
+  SaveLoad::SaveFile();
 }

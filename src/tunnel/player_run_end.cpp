@@ -2,6 +2,7 @@
 // 3-2-1 revive. Track completion and the saving of the run are in player.cpp.
 #include <string>
 
+#include "ads/ads_rewarded.h"
 #include "audio/audio_fade_script.h"
 #include "engine/animator/animator.h"
 #include "engine/audio/audio_source.h"
@@ -252,4 +253,14 @@ void Player::reviveFinal() {
   dieStart = false;
   dieFinal = false;
   adminParticles(true);
+}
+
+void Player::showAd() {
+  engine::GameObject* ads = scene().find("Ads");
+  AdsRewarded* rewarded = ads != nullptr ? ads->getComponent<AdsRewarded>() : nullptr;
+  if (rewarded == nullptr) {
+    scene().log().warning("Player: no rewarded-ad component on an object named Ads");
+    return;
+  }
+  rewarded->ShowRewardBasedVideo();
 }

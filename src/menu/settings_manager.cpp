@@ -1,0 +1,5 @@
+#include "menu/settings_manager.h"
+
+std::string SettingsManager::language = "English";
+
+void SettingsManager::resetStatics() { language = "English"; }
