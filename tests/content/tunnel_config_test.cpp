@@ -134,7 +134,7 @@ TEST(TunnelConfig, FileProblemsNameTheFile) {
     const char* expected;
   };
   const FileCase cases[] = {
-      {nullptr, "cannot be read"},
+      {nullptr, "missing"},
       {"{ \"tunnel\": ", "not valid JSON"},
       {"[1, 2]", "must hold an object"},
       {"{\"music\": {}}", "tunnel: missing"},

@@ -10,6 +10,7 @@
 
 #include "content/tunnel/item_templates.h"
 #include "content/tunnel/json_value.h"
+#include "engine/io/file_io.h"
 
 namespace content {
 namespace {
@@ -503,15 +504,14 @@ bool validateTunnelConfig(const TunnelConfig& config, const std::string& fieldPr
 }
 
 std::optional<TunnelConfig> loadTunnelConfigFile(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be read";
+  // A FIFO, a folder or a symlink loop in place of the file is refused without blocking.
+  const engine::io::ReadResult file = engine::io::readRegularFile(path, kMaxLevelFileBytes);
+  if (!file.ok()) {
+    error = file.status.message;
     return std::nullopt;
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
   std::string parseError;
-  const auto doc = JsonValue::parse(buffer.str(), parseError);
+  const auto doc = JsonValue::parse(file.bytes, parseError);
   if (!doc) {
     error = path + ": not valid JSON (" + parseError + ")";
     return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <optional>
 #include <string>
@@ -85,7 +86,10 @@ std::optional<TunnelConfig> parseTunnelConfig(const JsonValue& section, PoolForm
 bool validateTunnelConfig(const TunnelConfig& config, const std::string& fieldPrefix,
                           std::string& error);
 
-// Loads the "tunnel" section of a level file; errors name the file and the field.
+// Largest level file read; a level is a few kilobytes.
+inline constexpr uint64_t kMaxLevelFileBytes = 4u << 20;
+// Loads the "tunnel" section of a level file; errors name the file and the field, or the file
+// and why it could not be read (missing, not a regular file, too large, ...).
 std::optional<TunnelConfig> loadTunnelConfigFile(const std::string& path, std::string& error);
 
 }  // namespace content
