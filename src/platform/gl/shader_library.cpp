@@ -1,10 +1,7 @@
 #include "platform/gl/shader_library.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <vector>
+#include "engine/io/utf8.h"
+#include "platform/gl/shader_files.h"
 
 namespace platform {
 namespace {
@@ -93,32 +90,16 @@ bool ShaderLibrary::add(const std::string& stem, const std::string& text) {
 
 void ShaderLibrary::loadFolder(const std::string& folder) {
   ensureBuiltins();
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (!fs::is_directory(folder, ec)) {
-    log_.error("shader folder " + folder + " is missing; drawing with the plain shader");
-    return;
+  const ShaderFolder found = readShaderFolder(folder);
+  for (const std::string& problem : found.problems) {
+    log_.error(problem + "; what it would draw uses the plain shader");
   }
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder, ec)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".glsl") {
-      files.push_back(entry.path());
-    }
-  }
-  std::sort(files.begin(), files.end());
   int ok = 0;
-  for (const fs::path& file : files) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-      log_.error("cannot read shader " + file.string());
-      continue;
-    }
-    ok += add(file.stem().string(), text.str()) ? 1 : 0;
+  for (const ShaderFile& file : found.files) {
+    ok += add(file.stem, file.text) ? 1 : 0;
   }
-  log_.info("shaders: " + std::to_string(ok) + " of " + std::to_string(files.size()) +
-            " compiled from " + folder);
+  log_.info("shaders: " + std::to_string(ok) + " of " + std::to_string(found.files.size()) +
+            " compiled from " + engine::io::toValidUtf8(folder));
 }
 
 const GlProgram& ShaderLibrary::get(const std::string& name) {

@@ -17,7 +17,8 @@ class ShaderLibrary {
  public:
   explicit ShaderLibrary(engine::Log& log) : log_(log) {}
 
-  // Loads folder/*.glsl (a missing folder is logged; the built-ins still work).
+  // Loads folder/*.glsl (see readShaderFolder); what is left out is logged and the built-ins
+  // still work.
   void loadFolder(const std::string& folder);
   // Compiles one shader from text, as if from the file stem.glsl (tests, built-ins).
   bool add(const std::string& stem, const std::string& text);

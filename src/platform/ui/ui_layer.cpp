@@ -256,7 +256,7 @@ bool UiLayer::init(SDL_Window* window, void* glContext, const std::string& asset
   io.LogFilename = nullptr;
   io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
   applyGameStyle(ImGui::GetStyle());
-  m.fonts.load(log);
+  m.fonts.load(log, UiFonts::folders(assetsDir));
   m.window = window;
   if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext)) {
     log.error("ui: ImGui's SDL backend did not start; the UI will not be drawn");

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/io/file_io.h"
+#include "engine/io/utf8.h"
 #include "engine/log.h"
 
 namespace platform {
@@ -25,12 +27,21 @@ ImTextureID UiTextures::get(const std::string& name, engine::Log& log) {
   }
   if (missing_.count(name) != 0) return nullptr;
   const std::string path = assetsDir_ + "/ui/" + name + ".png";
+  // Read as a regular file first: a FIFO or a loop in the pictures' folder must not hold up a
+  // frame.
+  const engine::io::ReadResult file = engine::io::readRegularFile(path, kMaxPictureBytes);
   int w = 0;
   int h = 0;
   int channels = 0;
-  unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  unsigned char* pixels =
+      file.ok() && file.bytes.size() <= static_cast<size_t>(INT32_MAX)
+          ? stbi_load_from_memory(reinterpret_cast<const unsigned char*>(file.bytes.data()),
+                                  static_cast<int>(file.bytes.size()), &w, &h, &channels, 4)
+          : nullptr;
   if (pixels == nullptr) {
-    log.warning("ui: no picture for sprite \"" + name + "\" (" + path +
+    const std::string why =
+        file.ok() ? engine::io::toValidUtf8(path) + ": not a PNG picture" : file.status.message;
+    log.warning("ui: no picture for sprite \"" + name + "\" (" + why +
                 "); drawn as a plain rectangle");
     missing_.insert(name);
     return nullptr;

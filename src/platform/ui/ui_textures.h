@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -13,9 +14,12 @@ class Log;
 namespace platform {
 
 // Pictures for UI images by sprite name, loaded on first use from <assets>/ui/<name>.png into
-// GL textures. A missing or broken file is logged once and reported as no texture.
+// GL textures. A missing or broken file, or anything but a regular file, is logged once and
+// reported as no texture.
 class UiTextures {
  public:
+  static constexpr uint64_t kMaxPictureBytes = uint64_t{32} << 20;
+
   UiTextures() = default;
   UiTextures(const UiTextures&) = delete;
   UiTextures& operator=(const UiTextures&) = delete;
