@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "engine/io/file_io.h"
+
 namespace platform {
 
 bool writePng(const std::string& path, int width, int height,
@@ -22,9 +24,24 @@ bool writePng(const std::string& path, int width, int height,
     std::memcpy(topDown.data() + static_cast<size_t>(y) * row,
                 rgbaBottomUp.data() + static_cast<size_t>(height - 1 - y) * row, row);
   }
-  if (stbi_write_png(path.c_str(), width, height, 4, topDown.data(), static_cast<int>(row)) == 0) {
+  std::string png;
+  const auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                               static_cast<size_t>(size));
+  };
+  if (stbi_write_png_to_func(append, &png, width, height, 4, topDown.data(),
+                             static_cast<int>(row)) == 0) {
     if (error != nullptr) {
-      *error = "screenshot: cannot write " + path;
+      *error = "screenshot: the picture could not be encoded";
+    }
+    return false;
+  }
+  // Only into a regular file (replaced whole) or a new one: a FIFO, a folder or a device in
+  // its place is refused without opening it, and a full disk is an error, not "written".
+  const engine::io::FileStatus written = engine::io::writeFileAtomically(path, png);
+  if (!written.ok()) {
+    if (error != nullptr) {
+      *error = "screenshot: cannot write " + written.message;
     }
     return false;
   }
