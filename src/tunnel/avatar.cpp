@@ -17,6 +17,7 @@
 #include "engine/ui/text.h"
 #include "progression/pref_keys.h"
 #include "tunnel/player.h"
+#include "tunnel/tunnel_names.h"
 
 namespace {
 
@@ -85,16 +86,17 @@ void Avatar::onTriggerEnter(engine::Collider& other) {
   engine::GameObject& item = other.gameObject();
   const std::string& tag = item.tag();
   const bool finished = player == nullptr || player->finish;
-  if (tag == kTagCube || tag == kTagCrazy || tag == kTagBad) {
+  if (tag == TunnelNames::kCubeTag || tag == TunnelNames::kCrazyTag ||
+      tag == TunnelNames::kBadTag) {
     burstFrom(item);
     if (finished) {
       return;
     }
-    if (tag == kTagCube) {
+    if (tag == TunnelNames::kCubeTag) {
       points += 1;
       showPoints();
       detColisionGood = true;
-    } else if (tag == kTagCrazy) {
+    } else if (tag == TunnelNames::kCrazyTag) {
       player->ActiveSpeed(true, kTripSpeed);
       if (!tripEnabled) {
         tripEnabled = true;
@@ -107,14 +109,14 @@ void Avatar::onTriggerEnter(engine::Collider& other) {
       hit(0);
       detColision = true;
     }
-  } else if (tag == kTagFire) {
+  } else if (tag == TunnelNames::kFireTag) {
     scene().destroy(item);
     if (finished) {
       return;
     }
     hit(1);
     detColision = true;
-  } else if (tag == kTagRay) {
+  } else if (tag == TunnelNames::kRayTag) {
     if (finished) {
       return;
     }

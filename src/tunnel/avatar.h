@@ -18,13 +18,6 @@ class Player;
 // the one-shot event flags the tutorial reads.
 class Avatar : public engine::Component {
  public:
-  // The collision tags, in the order they are tested.
-  static constexpr const char* kTagCube = "Obstacle";
-  static constexpr const char* kTagCrazy = "ObsCrazy";
-  static constexpr const char* kTagBad = "ObsBad";
-  static constexpr const char* kTagFire = "ObsBadFIre";
-  static constexpr const char* kTagRay = "ObsBadRay";
-
   Player* player = nullptr;  // found at creation on the root of the vehicle's hierarchy
   engine::ParticleSystem* ParticleDestruction = nullptr;  // burst, re-tinted before each play
   float deathCountdown = -1.0f;            // seconds to game over; -1 = no crash pending
