@@ -20,7 +20,13 @@ std::string checkAudioFilePath(const std::string& path) {
   }
   std::error_code ec;
   const fs::file_status status = fs::status(p, ec);
-  if (ec || !fs::exists(status)) {
+  if (ec == std::errc::too_many_symbolic_link_levels) {
+    return path + " is a symbolic link loop";
+  }
+  if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) {
+    return "cannot read " + path + ": " + ec.message();
+  }
+  if (!fs::exists(status)) {
     return "no such file: " + path;
   }
   if (fs::is_directory(status)) {
