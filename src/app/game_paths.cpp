@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/engine.h"
+
 namespace app {
 namespace {
 
@@ -32,6 +34,38 @@ engine::Paths resolvePaths(const std::string& dataDirOverride) {
   std::filesystem::create_directories(p.configDir, ec);
   std::filesystem::create_directories(p.dataDir, ec);
   return p;
+}
+
+FolderClaim claimFolders(const engine::Paths& paths) {
+  FolderClaim claim;
+  std::vector<std::string> folders = {paths.configDir};
+  std::error_code ec;
+  if (!std::filesystem::equivalent(paths.configDir, paths.dataDir, ec)) {
+    folders.push_back(paths.dataDir);
+  }
+  for (const std::string& folder : folders) {
+    auto lock = std::make_unique<engine::FolderLock>(folder);
+    if (lock->state() == engine::FolderLock::State::Busy) {
+      claim.busy = true;
+    }
+    if (lock->state() != engine::FolderLock::State::Held) {
+      claim.problems.push_back(lock->message());
+    }
+    claim.locks.push_back(std::move(lock));
+  }
+  return claim;
+}
+
+void reportFolderClaim(const FolderClaim& claim, engine::Engine& engine) {
+  for (const std::string& problem : claim.problems) {
+    engine.log().warning(problem);
+  }
+  if (claim.busy) {
+    engine.log().warning(
+        "another game is running on the same folders: this one writes no preferences, save "
+        "file or log");
+    engine.notices().post(engine::FolderLock::busyNotice());
+  }
 }
 
 }  // namespace app

@@ -82,17 +82,22 @@ int main(int argc, char** argv) {
   }
   engine::Paths paths = app::resolvePaths(cl->dataDir);
   paths.assetsDir = assets.dir;
+  // Before anything is written: a second game on the same folders must not overwrite them.
+  const app::FolderClaim folderClaim = app::claimFolders(paths);
+  paths.readOnly = folderClaim.busy;
   engine::EngineConfig config;
+  config.readOnly = folderClaim.busy;
   config.seed = cl->seed.value_or(static_cast<uint64_t>(std::random_device{}()));
   config.prefsPath = paths.configDir + "/prefs.json";
   config.logPath = paths.dataDir + "/torusonic.log";
   engine::Engine engine(config);
   engine.log().info("assets: " + assets.dir + " (" + assets.rule + ")");
+  app::reportFolderClaim(folderClaim, engine);
   // Made here on the main thread, before any scene builder may reach it from a loading thread.
   engine::TextureRegistry::of(engine.services());
   engine::PhysicsWorld::install(engine);
   platform::installTagLibReader(engine);
-  SaveLoad::useStorage({paths.dataDir, &engine.log()});
+  SaveLoad::useStorage({paths.dataDir, &engine.log(), paths.readOnly});
   content::RunOptions runOptions;
   runOptions.autoplay = cl->autoplay;
   content::registerScenes(engine.scenes(), runOptions);
@@ -123,7 +128,7 @@ int main(int argc, char** argv) {
          ++frame) {
       engine.frame();
     }
-    engine.prefs().save();
+    engine.flushPrefs();
     return 0;
   }
 
@@ -165,6 +170,6 @@ int main(int argc, char** argv) {
   activateFirstScene(engine, cl->scene);
   window.run(engine, cl->frames);
   const int scriptStatus = runner ? runner->finish(engine) : 0;
-  engine.prefs().save();
+  engine.flushPrefs();
   return window.screenshotOk() && scriptStatus == 0 ? 0 : 1;
 }

@@ -9,19 +9,23 @@ namespace engine {
 Engine::Engine(EngineConfig config)
     : random_(config.seed),
       cosmeticRandom_(config.seed ^ 0x5DEECE66Dull),
-      prefs_(&log_),
+      prefs_(&log_, &notices_),
       scheduler_(*this) {
   log_.setEcho(config.echoLog);
-  if (!config.logPath.empty()) {
+  if (!config.logPath.empty() && !config.readOnly) {
     log_.openFile(config.logPath);
+  }
+  if (config.readOnly) {
+    prefs_.setReadOnly();
   }
   prefs_.open(config.prefsPath);
   scenes_ = std::make_unique<SceneManager>(*this);
 }
 
 Engine::~Engine() {
-  prefs_.save();
   scenes_.reset();
+  // After the scenes, so what their destroy hooks store is written too.
+  flushPrefs();
 }
 
 void Engine::reportFailure(const Component& component, const char* hook, const std::string& what) {
@@ -92,10 +96,19 @@ void Engine::frame(float realDelta) {
   for (Scene* s : scenes) {
     s->flushDestroyed();
   }
+  const Scene* before = &activeScene();
+  scenes_->endOfFrame();
+  // A value changed every frame (a slider being dragged) is written once a second, not 60 times.
+  if (&activeScene() != before || time_.time - prefsWrittenAt_ >= kPrefsWriteInterval) {
+    flushPrefs();
+  }
+}
+
+void Engine::flushPrefs() {
   if (prefs_.dirty()) {
     prefs_.save();
+    prefsWrittenAt_ = time_.time;
   }
-  scenes_->endOfFrame();
 }
 
 }  // namespace engine

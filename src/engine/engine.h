@@ -10,6 +10,7 @@
 #include "engine/component.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/player_notices.h"
 #include "engine/pref_store.h"
 #include "engine/random.h"
 #include "engine/scene_manager.h"
@@ -23,6 +24,9 @@ struct EngineConfig {
   uint64_t seed = 1;      // shared random source; the cosmetic one is derived from it
   std::string prefsPath;  // empty: preferences in memory only
   std::string logPath;    // empty: stderr only
+  // Another game holds the data folder: the preferences are read but never written, and no
+  // log file is opened.
+  bool readOnly = false;
   bool echoLog = true;
 };
 
@@ -39,6 +43,8 @@ class Engine {
   Random& cosmeticRandom() { return cosmeticRandom_; }
   Time& time() { return time_; }
   PrefStore& prefs() { return prefs_; }
+  // Problems the player must be told about (the user interface shows and takes them).
+  PlayerNotices& notices() { return notices_; }
   Input& input() { return input_; }
   Scheduler& scheduler() { return scheduler_; }
   SceneManager& scenes() { return *scenes_; }
@@ -47,7 +53,9 @@ class Engine {
   Scene& persistentScene() { return scenes_->persistent(); }
 
   // One frame of realDelta seconds (clamped to Time::kMaxDelta): fixed steps, starts, updates,
-  // timers and routines, late updates, destruction, preference saving, scene activation.
+  // timers and routines, late updates, destruction, scene activation, preference saving.
+  // Changed preferences are written when the scene changes and otherwise at most once every
+  // kPrefsWriteInterval seconds of game time.
   void frame(float realDelta);
   // A frame of 1 / targetFrameRate seconds (60 when uncapped).
   void frame();
@@ -58,6 +66,11 @@ class Engine {
   // Called once per frame before the updates (platform polling, audio bookkeeping).
   int addFrameHook(std::function<void()> hook);
   void removeFrameHook(int id);
+
+  // Writes changed preferences now: the platform calls it when the game is paused or hidden,
+  // the app on quit (the destructor does it too).
+  void flushPrefs();
+  static constexpr double kPrefsWriteInterval = 1.0;
 
   void requestQuit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
@@ -83,12 +96,14 @@ class Engine {
   Random random_;
   Random cosmeticRandom_;
   Time time_;
+  PlayerNotices notices_;
   PrefStore prefs_;
   Input input_;
   ServiceRegistry services_;
   Scheduler scheduler_;
   std::unique_ptr<SceneManager> scenes_;
   float fixedAccumulator_ = 0.0f;
+  double prefsWrittenAt_ = 0.0;  // game time of the last preference write
   bool quit_ = false;
   long failures_ = 0;
   int nextHookId_ = 1;

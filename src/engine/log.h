@@ -14,14 +14,24 @@ enum class LogLevel { Info, Warning, Error };
 class Log {
  public:
   using Sink = std::function<void(LogLevel, const std::string&)>;
+  // A log file above this size is moved to "<path>.1" when opened, and one session writes at
+  // most this much to it (a runaway loop must not fill the disk).
+  static constexpr long kMaxFileBytes = 8L << 20;
+
+  Log() = default;
+  Log(const Log&) = delete;
+  Log& operator=(const Log&) = delete;
+  ~Log();
 
   void info(const std::string& line) { write(LogLevel::Info, line); }
   void warning(const std::string& line) { write(LogLevel::Warning, line); }
   void error(const std::string& line) { write(LogLevel::Error, line); }
   void write(LogLevel level, const std::string& line);
 
-  // Appends every later line to this file; a file that cannot be opened is reported once.
-  void openFile(const std::string& path);
+  // Appends every later line to this file. Only a regular file is used (a symlink to one is
+  // followed): a FIFO, a folder or a symlink loop is refused without blocking, reported once,
+  // and the lines go to stderr only. False when the file is not used.
+  bool openFile(const std::string& path);
   // Mirrors lines to stderr (on by default).
   void setEcho(bool echo);
   // Returns an id for removeSink.
@@ -30,7 +40,8 @@ class Log {
 
  private:
   std::mutex mutex_;
-  std::string filePath_;
+  int fd_ = -1;
+  long fileBytes_ = 0;  // written to the file this session
   bool echo_ = true;
   int nextSinkId_ = 1;
   std::vector<std::pair<int, Sink>> sinks_;

@@ -1,55 +1,27 @@
 #include "engine/pref_store.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
+#include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include <limits>
 
+#include "engine/io/file_io.h"
+#include "engine/io/utf8.h"
 #include "engine/log.h"
+#include "engine/player_notices.h"
 
 namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
 
-bool writeFileAtomically(const std::string& path, const std::string& text, std::string& error) {
-  const std::string temp = path + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = "cannot create " + temp + ": " + std::strerror(errno);
-    return false;
-  }
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      error = "cannot write " + temp + ": " + std::strerror(errno);
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    error = "cannot flush " + temp + ": " + std::strerror(errno);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    error = "cannot replace " + path + ": " + std::strerror(errno);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  return true;
+constexpr float kFloatMax = std::numeric_limits<float>::max();
+
+bool exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
 }
 
 }  // namespace
@@ -60,58 +32,83 @@ void PrefStore::warn(const std::string& line) const {
   }
 }
 
-void PrefStore::moveAside(const std::string& reason) {
+void PrefStore::tellPlayer(const char* id, const std::string& english,
+                           const std::string& spanish) {
+  if (notices_ != nullptr) {
+    notices_->post({id, english, spanish});
+  }
+}
+
+void PrefStore::markUnreadable(const std::string& reason) {
+  state_ = FileState::Unreadable;
+  warn("preferences file " + reason +
+       "; it is left alone and not written this session, the game goes on with the "
+       "preferences in memory");
+  tellPlayer("prefs-unreadable",
+             "Your settings and best distances could not be read (" + reason +
+                 "). The game goes on without them and leaves the file untouched, so nothing "
+                 "is lost; what changes now is not saved.",
+             "No se pudieron leer tus ajustes ni tus mejores distancias (" + reason +
+                 "). El juego sigue sin ellos y no toca el archivo, así que no se pierde nada; "
+                 "lo que cambie ahora no se guarda.");
+}
+
+bool PrefStore::moveAside(const std::string& reason) {
+  // A symlinked file is moved aside at its target, so the link stays for the new file.
+  std::error_code ec;
+  const fs::path target = fs::canonical(path_, ec);
+  const std::string from = ec ? path_ : target.string();
   const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                          std::chrono::system_clock::now().time_since_epoch())
                          .count();
-  const std::string aside = path_ + ".corrupt-" + std::to_string(stamp);
-  std::error_code ec;
-  fs::rename(path_, aside, ec);
-  warn("preferences file " + path_ + " is unreadable (" + reason + "); moved to " + aside +
-       ", starting with empty preferences");
+  std::string aside = from + ".corrupt-" + std::to_string(stamp);
+  for (int n = 2; exists(aside); ++n) {
+    aside = from + ".corrupt-" + std::to_string(stamp) + "-" + std::to_string(n);
+  }
+  fs::rename(from, aside, ec);
+  if (ec) {
+    markUnreadable(io::toValidUtf8(path_) + " is corrupt (" + reason +
+                   ") and cannot be moved aside (" + ec.message() + ")");
+    return false;
+  }
+  warn("preferences file " + io::toValidUtf8(path_) + " is corrupt (" + reason + "); moved to " +
+       io::toValidUtf8(aside) + ", starting with empty preferences");
+  return true;
 }
 
 void PrefStore::open(const std::string& path) {
   path_ = path;
   values_.clear();
+  unreadEntries_.clear();
   dirty_ = false;
+  state_ = FileState::Memory;
   if (path.empty()) {
     return;
   }
-  std::error_code ec;
-  if (!fs::exists(path, ec)) {
-    return;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    warn("cannot read preferences file " + path + "; starting with empty preferences");
-    return;
-  }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  nlohmann::json doc = nlohmann::json::parse(buffer.str(), nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("prefs") ||
-      !doc["prefs"].is_object()) {
-    in.close();
-    moveAside("not a preferences document");
-    return;
-  }
-  for (const auto& [key, entry] : doc["prefs"].items()) {
-    if (!entry.is_object() || !entry.contains("type") || !entry.contains("value")) {
-      warn("preferences: entry " + key + " is malformed and was dropped");
-      continue;
-    }
-    const auto& type = entry["type"];
-    const auto& value = entry["value"];
-    if (type == "int" && value.is_number_integer()) {
-      values_[key] = value.get<int>();
-    } else if (type == "float" && value.is_number()) {
-      values_[key] = value.get<float>();
-    } else if (type == "string" && value.is_string()) {
-      values_[key] = value.get<std::string>();
+  const io::ReadResult read = io::readRegularFile(path, kMaxFileBytes);
+  if (!read.ok()) {
+    if (read.status.error == io::FileError::Missing) {
+      state_ = FileState::Missing;
     } else {
-      warn("preferences: entry " + key + " has a wrong type and was dropped");
+      markUnreadable(read.status.message);
     }
+    return;
+  }
+  PrefParseFailure failure;
+  std::optional<PrefFileContents> contents = parsePrefsFile(read.bytes, failure);
+  if (!contents) {
+    if (failure.otherFormat) {
+      markUnreadable(io::toValidUtf8(path) + ": " + failure.reason);
+    } else if (moveAside(failure.reason)) {
+      state_ = FileState::MovedAside;
+    }
+    return;
+  }
+  values_ = std::move(contents->values);
+  unreadEntries_ = std::move(contents->unreadEntries);
+  state_ = FileState::Loaded;
+  for (const std::string& note : contents->notes) {
+    warn("preferences: " + note);
   }
 }
 
@@ -147,7 +144,14 @@ std::string PrefStore::getString(const std::string& key, const std::string& fall
   return std::get<std::string>(it->second);
 }
 
-void PrefStore::set(const std::string& key, Value value) {
+void PrefStore::set(const std::string& key, PrefValue value) {
+  // Keys are the game's own names; one that JSON cannot hold is a fault to see, not to store.
+  if (!io::isValidUtf8(key)) {
+    warn("preferences: a key that is not UTF-8 (\"" + io::toValidUtf8(key) +
+         "\") was refused");
+    return;
+  }
+  unreadEntries_.erase(key);
   auto it = values_.find(key);
   if (it != values_.end() && it->second == value) {
     return;
@@ -157,18 +161,39 @@ void PrefStore::set(const std::string& key, Value value) {
 }
 
 void PrefStore::setInt(const std::string& key, int value) { set(key, value); }
-void PrefStore::setFloat(const std::string& key, float value) { set(key, value); }
-void PrefStore::setString(const std::string& key, const std::string& value) { set(key, value); }
+
+void PrefStore::setFloat(const std::string& key, float value) {
+  if (std::isnan(value)) {
+    warn("preferences: " + io::toValidUtf8(key) + " was given NaN and keeps its value");
+    return;
+  }
+  if (std::isinf(value)) {
+    const float clamped = value < 0 ? -kFloatMax : kFloatMax;
+    warn("preferences: " + io::toValidUtf8(key) + " was given " +
+         (value < 0 ? "-infinity" : "infinity") + "; stored as the largest float");
+    value = clamped;
+  }
+  set(key, value);
+}
+
+void PrefStore::setString(const std::string& key, const std::string& value) {
+  if (value.size() > kMaxTextBytes) {
+    warn("preferences: a text of " + std::to_string(value.size()) + " bytes for " +
+         io::toValidUtf8(key) + " was refused (at most " + std::to_string(kMaxTextBytes) + ")");
+    return;
+  }
+  set(key, value);
+}
 
 void PrefStore::deleteKey(const std::string& key) {
-  if (values_.erase(key) != 0) {
-    dirty_ = true;
-  }
+  const bool erased = values_.erase(key) + unreadEntries_.erase(key) != 0;
+  dirty_ = dirty_ || erased;
 }
 
 void PrefStore::deleteAll() {
-  if (!values_.empty()) {
+  if (!values_.empty() || !unreadEntries_.empty()) {
     values_.clear();
+    unreadEntries_.clear();
     dirty_ = true;
   }
 }
@@ -177,24 +202,30 @@ bool PrefStore::save() {
   if (!dirty_ || path_.empty()) {
     return true;
   }
-  nlohmann::json prefs = nlohmann::json::object();
-  for (const auto& [key, value] : values_) {
-    if (std::holds_alternative<int>(value)) {
-      prefs[key] = {{"type", "int"}, {"value", std::get<int>(value)}};
-    } else if (std::holds_alternative<float>(value)) {
-      prefs[key] = {{"type", "float"}, {"value", std::get<float>(value)}};
-    } else {
-      prefs[key] = {{"type", "string"}, {"value", std::get<std::string>(value)}};
-    }
+  if (!writable()) {
+    return false;
   }
-  const nlohmann::json doc = {{"format", "torusonic-prefs/1"}, {"prefs", prefs}};
-  std::error_code ec;
-  fs::create_directories(fs::path(path_).parent_path(), ec);
-  std::string error;
-  if (!writeFileAtomically(path_, doc.dump(2) + "\n", error)) {
+  const std::string text = writePrefsFile(values_, unreadEntries_);
+  io::FileStatus status;
+  if (text.size() > kMaxFileBytes) {
+    status = {io::FileError::TooLarge, io::toValidUtf8(path_) + ": " +
+                                           std::to_string(text.size()) +
+                                           " bytes would be too large to read back"};
+  } else {
+    std::error_code ec;
+    fs::create_directories(fs::path(path_).parent_path(), ec);
+    status = io::writeFileAtomically(path_, text);
+  }
+  if (!status.ok()) {
     if (!writeFailedReported_) {
-      warn("preferences cannot be saved (" + error + "); they are kept in memory for this session");
       writeFailedReported_ = true;
+      warn("preferences cannot be saved (" + status.message +
+           "); they are kept in memory for this session");
+      tellPlayer("prefs-unsaved",
+                 "Your settings cannot be saved (" + status.message +
+                     "). They are kept until you quit.",
+                 "No se pueden guardar tus ajustes (" + status.message +
+                     "). Se conservan hasta que salgas.");
     }
     return false;
   }

@@ -1,26 +1,58 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
-#include <variant>
+
+#include "engine/pref_file_format.h"
 
 namespace engine {
 
 class Log;
+class PlayerNotices;
 
-// Typed key-value store (int, float, text) kept in a JSON file. Writes are atomic (temporary
-// file, fsync, rename); a corrupt file is moved aside and the store starts empty; a folder that
-// cannot be written keeps the values in memory with one warning.
+// Typed key-value store (int, float, text) kept in a JSON file (format in pref_file_format.h).
+// Never loses what the player had:
+// - a file that cannot be read (permissions, a FIFO, a folder, a symlink loop, a huge file, a
+//   newer format) is left alone and never written; the values live in memory for the session,
+//   the log says why and the player is told once;
+// - a corrupt file is moved aside (kept as "prefs.json.corrupt-<time>") and the store starts
+//   empty;
+// - writes are atomic (temporary file, fsync, rename) and go through a symlinked file to its
+//   target, so the link stays;
+// - a folder that cannot be written keeps the values in memory with one warning and a notice.
+// Texts are bytes, stored and read back exactly. Main thread only.
 class PrefStore {
  public:
   enum class Type { Int, Float, String };
+  // What open() found.
+  enum class FileState {
+    Memory,      // no file: open("") or never opened
+    Missing,     // nothing there yet; the first save creates it
+    Loaded,      // read
+    MovedAside,  // corrupt: moved aside, the store started empty
+    Unreadable,  // there but unusable: left alone and never written this session
+  };
+  // Larger files are not read (and so not written over): no real preference file comes near.
+  static constexpr uint64_t kMaxFileBytes = 4u << 20;
+  // Longer texts are refused by setString, so the file always stays readable.
+  static constexpr size_t kMaxTextBytes = 64u << 10;
 
-  explicit PrefStore(Log* log = nullptr) : log_(log) {}
+  // log and notices may be null; both must outlive the store.
+  explicit PrefStore(Log* log = nullptr, PlayerNotices* notices = nullptr)
+      : log_(log), notices_(notices) {}
 
   // Reads the file at path (missing = empty store); later saves write there. Empty path = memory.
   void open(const std::string& path);
   const std::string& path() const { return path_; }
+  FileState fileState() const { return state_; }
+  // No save touches the file any more this session (another game owns the data folder).
+  void setReadOnly() { readOnly_ = true; }
+  // True when save() may write the file.
+  bool writable() const {
+    return !path_.empty() && !readOnly_ && state_ != FileState::Unreadable;
+  }
 
   bool hasKey(const std::string& key) const { return values_.count(key) != 0; }
   std::optional<Type> typeOf(const std::string& key) const;
@@ -29,25 +61,36 @@ class PrefStore {
   float getFloat(const std::string& key, float fallback = 0.0f) const;
   std::string getString(const std::string& key, const std::string& fallback = "") const;
   void setInt(const std::string& key, int value);
+  // +-infinity is stored as the largest float of that sign and NaN is refused (the key keeps
+  // its value), each with a warning: a file holds finite numbers only.
   void setFloat(const std::string& key, float value);
+  // Any bytes up to kMaxTextBytes (longer texts are refused with a warning).
   void setString(const std::string& key, const std::string& value);
   void deleteKey(const std::string& key);
   void deleteAll();
   size_t size() const { return values_.size(); }
 
   bool dirty() const { return dirty_; }
-  // Writes the file when something changed; false when it could not be written.
+  // Writes the file when something changed and the file is writable. False when changes are
+  // not on disk (the write failed, or the file is read-only or unreadable this session); a
+  // store without a file has nothing to write and gives true.
   bool save();
 
  private:
-  using Value = std::variant<int, float, std::string>;
-  void set(const std::string& key, Value value);
+  void set(const std::string& key, PrefValue value);
   void warn(const std::string& line) const;
-  void moveAside(const std::string& reason);
+  void tellPlayer(const char* id, const std::string& english, const std::string& spanish);
+  void markUnreadable(const std::string& reason);
+  bool moveAside(const std::string& reason);
 
   Log* log_;
+  PlayerNotices* notices_;
   std::string path_;
-  std::map<std::string, Value> values_;
+  FileState state_ = FileState::Memory;
+  std::map<std::string, PrefValue> values_;
+  // Entries of the file we could not read, written back as they were.
+  std::map<std::string, std::string> unreadEntries_;
+  bool readOnly_ = false;
   bool dirty_ = false;
   bool writeFailedReported_ = false;
 };

@@ -10,6 +10,9 @@ struct Paths {
   std::string dataDir;    // save file, cached music, log
   std::string musicDir;   // default folder of the music scan
   std::string assetsDir;  // the game's read-only data (shaders/, levels/, fonts/, ui/)
+  // Another game holds these folders: read what is there, write nothing (no preferences, save
+  // file or log), so its progress is never overwritten.
+  bool readOnly = false;
 };
 
 // Device services: language, vibration, web addresses. The desktop platform implements them;

@@ -128,6 +128,11 @@ void WindowApp::handleWindowEvent(const SDL_Event& e, engine::Engine& engine) {
   if (e.type == SDL_QUIT ||
       (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
     engine.requestQuit();
+  } else if ((e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                            e.window.event == SDL_WINDOWEVENT_MINIMIZED)) ||
+             e.type == SDL_APP_WILLENTERBACKGROUND) {
+    // The player may leave for good from here: what changed is written now.
+    engine.flushPrefs();
   } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) {
     toggleFullscreen();
   }

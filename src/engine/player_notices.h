@@ -1,0 +1,36 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A problem the player must know about (settings that cannot be read or saved, another game on
+// the same data folder), in both of the game's languages.
+struct PlayerNotice {
+  std::string id;  // one notice per id per session ("prefs-unreadable", "data-folder-busy")
+  std::string english;
+  std::string spanish;
+  // The text in the player's language ("Spanish" or anything else, as the "Language" key).
+  const std::string& text(const std::string& language) const {
+    return language == "Spanish" ? spanish : english;
+  }
+};
+
+// Notices waiting for the user interface. Anything may post; the UI shows what is pending and
+// takes it. Each id is told once per session, however often it is posted. Main thread only.
+class PlayerNotices {
+ public:
+  // False (and nothing added) when a notice with this id was posted before.
+  bool post(PlayerNotice notice);
+  const std::vector<PlayerNotice>& pending() const { return pending_; }
+  // Hands the pending notices over (to be shown) and empties the list.
+  std::vector<PlayerNotice> take();
+
+ private:
+  std::vector<PlayerNotice> pending_;
+  std::set<std::string> told_;
+};
+
+}  // namespace engine
