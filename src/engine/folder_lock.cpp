@@ -15,8 +15,8 @@ namespace engine {
 FolderLock::FolderLock(const std::string& folder) {
   const std::string path = folder + "/" + kFileName;
   const std::string shown = io::toValidUtf8(path);
-  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
-               0644);
+  fd_ =
+      ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
   if (fd_ < 0) {
     message_ = "cannot open the lock file " + shown + " (" + std::strerror(errno) + ")";
     return;

@@ -20,7 +20,7 @@ int openForAppend(const std::string& path, long* size, std::string& why) {
   const int fd =
       ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
   if (fd < 0) {
-    why = errno == ELOOP ? "a symlink loop"
+    why = errno == ELOOP   ? "a symlink loop"
           : errno == ENXIO ? "a FIFO"  // a FIFO with no reader
                            : std::strerror(errno);
     return -1;

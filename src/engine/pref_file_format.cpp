@@ -1,7 +1,9 @@
 #include "engine/pref_file_format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -30,21 +32,22 @@ int base64Digit(char c) {
 // The number as written in the file, for the notes.
 std::string shown(const Json& value) { return io::dumpJson(value); }
 
-int clampToInt(int64_t v) { return static_cast<int>(v < kIntMin ? kIntMin : v > kIntMax ? kIntMax : v); }
+int clampToInt(int64_t v) {
+  return static_cast<int>(v < kIntMin ? kIntMin : v > kIntMax ? kIntMax : v);
+}
 
 // An int entry's value; a note when it had to change. nullopt when it is not a number.
 std::optional<int> readInt(const std::string& key, const Json& value,
                            std::vector<std::string>& notes) {
   const auto changed = [&](int result, const char* why) {
-    notes.push_back(key + ": " + shown(value) + " " + why + "; read as " +
-                    std::to_string(result));
+    notes.push_back(key + ": " + shown(value) + " " + why + "; read as " + std::to_string(result));
     return result;
   };
   if (value.is_number_unsigned()) {
     const uint64_t u = value.get<uint64_t>();
-    return u > static_cast<uint64_t>(kIntMax) ? changed(static_cast<int>(kIntMax),
-                                                        "is beyond the whole-number range")
-                                              : static_cast<int>(u);
+    return u > static_cast<uint64_t>(kIntMax)
+               ? changed(static_cast<int>(kIntMax), "is beyond the whole-number range")
+               : static_cast<int>(u);
   }
   if (value.is_number_integer()) {
     const int64_t v = value.get<int64_t>();
@@ -58,8 +61,7 @@ std::optional<int> readInt(const std::string& key, const Json& value,
                      "is beyond the whole-number range");
     }
     const int result = static_cast<int>(std::trunc(d));
-    return static_cast<double>(result) == d ? result
-                                            : changed(result, "is not a whole number");
+    return static_cast<double>(result) == d ? result : changed(result, "is not a whole number");
   }
   return std::nullopt;
 }
@@ -119,14 +121,26 @@ float finiteFloat(float v) {
   return static_cast<float>(std::clamp(static_cast<double>(v), -kFloatMax, kFloatMax));
 }
 
+// The double of the shortest decimal that reads back as v, so the file shows 2.3 rather than
+// 2.29999995 or 2.2999999523162842; 9 digits always suffice for a float.
+double shortestDecimal(float v) {
+  char text[32];
+  for (int digits = 1; digits < 9; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(v));
+    const double d = std::strtod(text, nullptr);
+    if (static_cast<float>(d) == v && std::signbit(d) == std::signbit(v)) {
+      return d;
+    }
+  }
+  return std::strtod(io::formatFloat(v).c_str(), nullptr);
+}
+
 Json entryFor(const PrefValue& value) {
   if (const int* i = std::get_if<int>(&value)) {
     return Json{{"type", "int"}, {"value", *i}};
   }
   if (const float* f = std::get_if<float>(&value)) {
-    // Through the 9-digit text, so the file shows 2.3 rather than 2.2999999523162842.
-    const double shortest = std::strtod(io::formatFloat(finiteFloat(*f)).c_str(), nullptr);
-    return Json{{"type", "float"}, {"value", shortest}};
+    return Json{{"type", "float"}, {"value", shortestDecimal(finiteFloat(*f))}};
   }
   const std::string& text = std::get<std::string>(value);
   if (io::isValidUtf8(text)) {
@@ -161,8 +175,8 @@ std::optional<std::string> decodeBase64(std::string_view text) {
   out.reserve(text.size() / 4 * 3);
   for (size_t i = 0; i < text.size(); i += 4) {
     const bool last = i + 4 == text.size();
-    const size_t padding = last ? (text[i + 3] == '=') + (text[i + 2] == '=' && text[i + 3] == '=')
-                                : 0;
+    const size_t padding =
+        last ? (text[i + 3] == '=') + (text[i + 2] == '=' && text[i + 3] == '=') : 0;
     uint32_t group = 0;
     for (size_t k = 0; k < 4; ++k) {
       const int digit = k >= 4 - padding ? 0 : base64Digit(text[i + k]);
@@ -191,8 +205,7 @@ std::optional<PrefFileContents> parsePrefsFile(std::string_view text, PrefParseF
     return std::nullopt;
   }
   if (!doc->is_object()) {
-    failure.reason = std::string("the document is ") + io::jsonTypeName(*doc) +
-                     ", not an object";
+    failure.reason = std::string("the document is ") + io::jsonTypeName(*doc) + ", not an object";
     return std::nullopt;
   }
   const auto format = doc->find("format");
@@ -213,7 +226,8 @@ std::optional<PrefFileContents> parsePrefsFile(std::string_view text, PrefParseF
       contents.values.emplace(key, std::move(*value));
     } else {
       contents.unreadEntries.emplace(key, io::dumpJson(entry));
-      contents.notes.push_back(key + ": the entry " + io::toValidUtf8(io::dumpJson(entry)).substr(0, 200) +
+      contents.notes.push_back(key + ": the entry " +
+                               io::toValidUtf8(io::dumpJson(entry)).substr(0, 200) +
                                " cannot be read; it stays in the file as it is");
     }
   }

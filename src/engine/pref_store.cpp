@@ -32,8 +32,7 @@ void PrefStore::warn(const std::string& line) const {
   }
 }
 
-void PrefStore::tellPlayer(const char* id, const std::string& english,
-                           const std::string& spanish) {
+void PrefStore::tellPlayer(const char* id, const std::string& english, const std::string& spanish) {
   if (notices_ != nullptr) {
     notices_->post({id, english, spanish});
   }
@@ -147,8 +146,7 @@ std::string PrefStore::getString(const std::string& key, const std::string& fall
 void PrefStore::set(const std::string& key, PrefValue value) {
   // Keys are the game's own names; one that JSON cannot hold is a fault to see, not to store.
   if (!io::isValidUtf8(key)) {
-    warn("preferences: a key that is not UTF-8 (\"" + io::toValidUtf8(key) +
-         "\") was refused");
+    warn("preferences: a key that is not UTF-8 (\"" + io::toValidUtf8(key) + "\") was refused");
     return;
   }
   unreadEntries_.erase(key);
@@ -208,8 +206,7 @@ bool PrefStore::save() {
   const std::string text = writePrefsFile(values_, unreadEntries_);
   io::FileStatus status;
   if (text.size() > kMaxFileBytes) {
-    status = {io::FileError::TooLarge, io::toValidUtf8(path_) + ": " +
-                                           std::to_string(text.size()) +
+    status = {io::FileError::TooLarge, io::toValidUtf8(path_) + ": " + std::to_string(text.size()) +
                                            " bytes would be too large to read back"};
   } else {
     std::error_code ec;
@@ -221,11 +218,11 @@ bool PrefStore::save() {
       writeFailedReported_ = true;
       warn("preferences cannot be saved (" + status.message +
            "); they are kept in memory for this session");
-      tellPlayer("prefs-unsaved",
-                 "Your settings cannot be saved (" + status.message +
-                     "). They are kept until you quit.",
-                 "No se pueden guardar tus ajustes (" + status.message +
-                     "). Se conservan hasta que salgas.");
+      tellPlayer(
+          "prefs-unsaved",
+          "Your settings cannot be saved (" + status.message + "). They are kept until you quit.",
+          "No se pueden guardar tus ajustes (" + status.message +
+              "). Se conservan hasta que salgas.");
     }
     return false;
   }

@@ -50,9 +50,7 @@ class PrefStore {
   // No save touches the file any more this session (another game owns the data folder).
   void setReadOnly() { readOnly_ = true; }
   // True when save() may write the file.
-  bool writable() const {
-    return !path_.empty() && !readOnly_ && state_ != FileState::Unreadable;
-  }
+  bool writable() const { return !path_.empty() && !readOnly_ && state_ != FileState::Unreadable; }
 
   bool hasKey(const std::string& key) const { return values_.count(key) != 0; }
   std::optional<Type> typeOf(const std::string& key) const;
