@@ -64,6 +64,13 @@ struct Fader : engine::Component {
     co_await engine::until([flag] { return *flag; });
     *done = true;
   }
+  // Holds a Holder counting into a counter outside the component, which outlives it.
+  engine::Routine holdForever(int* releasedOutside) {
+    Holder hold{releasedOutside};
+    for (;;) {
+      co_await engine::nextFrame();
+    }
+  }
   engine::Routine stopsItself(engine::RoutineHandle* self, int* steps) {
     for (;;) {
       ++*steps;
@@ -123,17 +130,19 @@ TEST(Routines, StopByHandleAndOnDestroyReleaseWhatTheyHold) {
   h.frames(10);
   EXPECT_EQ(steps, 3);
 
+  // Destroying the component frees the routine's frame, and with it what the routine holds,
+  // even though nobody kept its handle.
   auto& o2 = h.scene().createObject("g");
   auto& g = o2.addComponent<Fader>();
   int released = 0;
-  {
-    auto handle = g.startRoutine(g.everyFrame(100));
-    (void)handle;
-  }
+  g.startRoutine(g.holdForever(&released));
+  h.frames(3);
+  EXPECT_EQ(released, 0);
+  EXPECT_EQ(h.engine().scheduler().routineCount(), 1u);
   h.scene().destroy(o2);
   h.frames(1);
+  EXPECT_EQ(released, 1);
   EXPECT_EQ(h.engine().scheduler().routineCount(), 0u);
-  (void)released;
 }
 
 }  // namespace

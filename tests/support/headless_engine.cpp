@@ -2,8 +2,6 @@
 
 #include <random>
 
-#include "content/game_statics.h"
-
 namespace testing_support {
 
 std::string assetsDir() { return TORUSONIC_TEST_ASSETS; }
@@ -23,7 +21,6 @@ TempDir::~TempDir() {
 }
 
 HeadlessEngine::HeadlessEngine(uint64_t seed, std::string prefsPath) {
-  content::resetGameStatics();
   engine::EngineConfig config;
   config.seed = seed;
   config.prefsPath = std::move(prefsPath);

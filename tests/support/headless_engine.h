@@ -29,7 +29,9 @@ class TempDir {
 std::string assetsDir();
 
 // A headless engine with an in-memory preference store, an empty active scene, headless system
-// services (reading the data from assetsDir()) and a log that is captured for assertions.
+// services (reading the data from assetsDir()) and a log that is captured for assertions. Engine
+// and platform tests use it; game tests use HeadlessGame (support/headless_game.h), which also
+// resets the game's statics.
 class HeadlessEngine {
  public:
   explicit HeadlessEngine(uint64_t seed = 1, std::string prefsPath = "");

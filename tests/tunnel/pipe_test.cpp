@@ -11,14 +11,14 @@
 
 namespace {
 
-using testing_support::HeadlessEngine;
+using testing_support::HeadlessGame;
 using tunnel_testing::firstRing;
 using tunnel_testing::lastRing;
 
 constexpr float kTwoPi = 6.2831855f;
 
 // A lone segment with fixed bounds (the shape is then fully known).
-Pipe& makePipe(HeadlessEngine& h, int P, int C, float R, float ringDistance = 0.5f,
+Pipe& makePipe(HeadlessGame& h, int P, int C, float R, float ringDistance = 0.5f,
                float pipeRadius = 1.0f, bool inside = true) {
   h.scene().beginBuild();
   auto& o = h.scene().createObject("Pipe");
@@ -45,7 +45,7 @@ glm::dvec3 torus(double R, double r, double u, double v) {
 }
 
 TEST(Pipe, CreationGivesItsOwnMeshNamedPipeToTheRenderer) {
-  HeadlessEngine h;
+  HeadlessGame h;
   Pipe& p = makePipe(h, 10, 3, 5.0f);
   auto* renderer = p.gameObject().getComponent<engine::MeshRenderer>();
   ASSERT_NE(renderer->mesh, nullptr);
@@ -66,7 +66,7 @@ class PipeLayout : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(PipeLayout, CountsOrderUvsAndExactRingCopies) {
   const LayoutCase c = GetParam();
-  HeadlessEngine h;
+  HeadlessGame h;
   Pipe& p = makePipe(h, c.P, c.C, c.R, 0.5f, 1.25f);
   p.Generate();
   const engine::Mesh& m = meshOf(p);
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PipeLayout,
 
 TEST(Pipe, InsideTrianglesFaceTheCentreLineAndOutsideAway) {
   for (bool inside : {true, false}) {
-    HeadlessEngine h;
+    HeadlessGame h;
     Pipe& p = makePipe(h, 10, 5, 6.0f, 0.5f, 1.0f, inside);
     p.Generate();
     const engine::Mesh& m = meshOf(p);
@@ -148,7 +148,7 @@ TEST(Pipe, CurveAngleIsArcLengthOverRadiusInDegrees) {
   const AngleCase cases[] = {
       {0.5f, 12, 5.0f}, {1.0f, 1, 16.0f}, {0.25f, 40, 3.0f}, {1.0f, 20, 48.0f}};
   for (const AngleCase& c : cases) {
-    HeadlessEngine h;
+    HeadlessGame h;
     Pipe& p = makePipe(h, 10, c.C, c.R, c.ringDistance);
     p.Generate();
     const float uStep = c.ringDistance / c.R;
@@ -158,7 +158,7 @@ TEST(Pipe, CurveAngleIsArcLengthOverRadiusInDegrees) {
     EXPECT_EQ(p.CurveSegmentCount(), c.C);
   }
   // Same rings, larger radius: a smaller angle.
-  HeadlessEngine h;
+  HeadlessGame h;
   Pipe& tight = makePipe(h, 10, 10, 5.0f);
   Pipe& wide = makePipe(h, 10, 10, 20.0f);
   tight.Generate();
@@ -167,7 +167,7 @@ TEST(Pipe, CurveAngleIsArcLengthOverRadiusInDegrees) {
 }
 
 TEST(Pipe, GenerateDrawsTheRadiusThenTheRingCountWithAnInclusiveUpperBound) {
-  HeadlessEngine h(7);
+  HeadlessGame h(7);
   Pipe& p = makePipe(h, 10, 1, 1.0f);
   p.minCurveRadius = 4.0f;
   p.maxCurveRadius = 9.0f;
@@ -209,7 +209,7 @@ TEST(Pipe, TwistStepsAreColumnsBoundedByTheRingCount) {
                         {1, {0.0f}},
                         {12, {0, 36, 72, 108, 144, 180, 216, 252, 288, 324, 360, 396}}};
   for (const Case& c : cases) {
-    HeadlessEngine h(3);
+    HeadlessGame h(3);
     auto& chain = h.scene().createObject("chain");
     Pipe& a = makePipe(h, 10, 4, 5.0f);
     Pipe& b = makePipe(h, 10, c.C, 7.0f);
@@ -227,7 +227,7 @@ TEST(Pipe, TwistStepsAreColumnsBoundedByTheRingCount) {
 }
 
 TEST(Pipe, AlignWithPutsTheFirstRingOnThePreviousLastRing) {
-  HeadlessEngine h(11);
+  HeadlessGame h(11);
   auto& world = h.scene().createObject("world");
   world.transform().setLocalRotation(engine::angleAxis(33.0f, {1, 0, 0}));
   auto& chain = h.scene().createObject("chain", &world.transform());
@@ -256,7 +256,7 @@ TEST(Pipe, AlignWithPutsTheFirstRingOnThePreviousLastRing) {
 }
 
 TEST(Pipe, GenerateDestroysLastUsesChildrenButNotNewOnes) {
-  HeadlessEngine h;
+  HeadlessGame h;
   Pipe& p = makePipe(h, 10, 3, 5.0f);
   p.Generate();
   struct Mark : engine::Component {};

@@ -13,7 +13,7 @@
 #include "engine/audio/headless_audio_backend.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/text.h"
-#include "support/headless_engine.h"
+#include "support/headless_game.h"
 #include "tunnel/avatar.h"
 #include "tunnel/pipe.h"
 #include "tunnel/pipe_system.h"
@@ -94,7 +94,7 @@ class PlayerRig {
     s.endBuild();
   }
 
-  testing_support::HeadlessEngine& h() { return h_; }
+  testing_support::HeadlessGame& h() { return h_; }
   Player& player() { return *player_; }
   OutputVolume& follower() { return *ov_; }
   engine::AudioSource& track() { return *aso_; }
@@ -165,7 +165,7 @@ class PlayerRig {
   }
 
   RunEndUi ui_;
-  testing_support::HeadlessEngine h_;
+  testing_support::HeadlessGame h_;
   Options options_;
   content::TunnelObjects objects_;
   Player* player_ = nullptr;

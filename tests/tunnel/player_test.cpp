@@ -350,7 +350,7 @@ TEST(Player, BrakingLowersTheHeldSpeedToZero) {
 namespace {
 
 TEST(PlayerWithoutTunnel, LogsAndStaysStillInsteadOfCrashing) {
-  testing_support::HeadlessEngine h;
+  testing_support::HeadlessGame h;
   h.scene().beginBuild();
   auto& vehicle = h.scene().createObject("vehicle");
   h.scene().createObject("rotater", &vehicle.transform());

@@ -8,7 +8,7 @@
 #include "content/tunnel/tunnel_builder.h"
 #include "content/tunnel/tunnel_config.h"
 #include "engine/random.h"
-#include "support/headless_engine.h"
+#include "support/headless_game.h"
 #include "tunnel/generator.h"
 #include "tunnel/pipe.h"
 #include "tunnel/pipe_item.h"
@@ -88,7 +88,7 @@ class TunnelRig {
     build();
   }
 
-  testing_support::HeadlessEngine& h() { return h_; }
+  testing_support::HeadlessGame& h() { return h_; }
   engine::Scene& scene() { return h_.scene(); }
   PipeSystem& chain() { return *objects_.pipeSystem; }
   Generator& generator() { return *objects_.generator; }
@@ -129,7 +129,7 @@ class TunnelRig {
     }
   }
 
-  testing_support::HeadlessEngine h_;
+  testing_support::HeadlessGame h_;
   content::TunnelConfig config_;
   content::TunnelObjects objects_;
   Recorder recorder_;

@@ -17,12 +17,12 @@
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_events.h"
 #include "progression/pref_keys.h"
-#include "support/headless_engine.h"
+#include "support/headless_game.h"
 
 namespace {
 
 using content::LoudQuietTone;
-using testing_support::HeadlessEngine;
+using testing_support::HeadlessGame;
 
 float rmsOf(const std::vector<float>& samples, size_t from, size_t count, int channels) {
   double sum = 0.0;
@@ -92,7 +92,7 @@ class RmsMeterOnATone : public ::testing::Test {
     scene.endBuild();
   }
 
-  HeadlessEngine h;
+  HeadlessGame h;
   LoudQuietTone tone;
   engine::Text* readout = nullptr;
   engine::Text* level = nullptr;
@@ -171,7 +171,7 @@ class PlatformCheck : public ::testing::Test {
     }
   }
 
-  HeadlessEngine h;
+  HeadlessGame h;
   engine::UiEvents ui{h.engine()};
 };
 

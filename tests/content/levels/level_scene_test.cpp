@@ -10,16 +10,16 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/headless_audio_backend.h"
 #include "engine/render/camera.h"
-#include "support/headless_engine.h"
+#include "support/headless_game.h"
 #include "tunnel/pipe_system.h"
 #include "tunnel/player.h"
 
 namespace {
 
-using testing_support::HeadlessEngine;
+using testing_support::HeadlessGame;
 
 struct LevelRun {
-  HeadlessEngine h{7};
+  HeadlessGame h{7};
   Player* player = nullptr;
   OutputVolume* follower = nullptr;
 
@@ -101,7 +101,7 @@ TEST(LevelScene, SteeringMovesTheVehicleTowardTheSideTouched) {
 
 TEST(LevelScene, EveryLevelBuilds) {
   for (int level = 1; level <= content::kLevelCount; ++level) {
-    HeadlessEngine h;
+    HeadlessGame h;
     engine::HeadlessAudioBackend::install(h.engine());
     content::registerScenes(h.engine().scenes());
     ASSERT_TRUE(h.engine().scenes().activateNow(content::levelSceneName(level)));

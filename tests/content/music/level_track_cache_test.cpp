@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/headless_engine.h"
+#include "support/headless_game.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "content/tunnel/item_templates.h"
 #include "content/tunnel/json_value.h"
 #include "content/tunnel/tunnel_builder.h"
-#include "support/headless_engine.h"
+#include "support/headless_game.h"
 #include "tunnel/pipe.h"
 #include "tunnel/pipe_system.h"
 
@@ -139,7 +139,7 @@ TEST(TunnelDump, RecordingDoesNotChangeTheRun) {
   p.steps = 30;
   const json d = dump(p);
   // The same run, built without any recording hook or draw observer.
-  testing_support::HeadlessEngine h(p.seed);
+  testing_support::HeadlessGame h(p.seed);
   auto tunnel = content::buildTunnel(
       h.scene(), p.config, content::ItemLibrary(1.0f, {}).segment(p.config.shape),
       [](const std::string& name) { return content::placeholderItemTemplate(name); });

@@ -7,7 +7,7 @@
 
 #include "content/scene_registry.h"
 #include "engine/audio/headless_audio_backend.h"
-#include "support/headless_engine.h"
+#include "support/headless_game.h"
 #include "tunnel/pipe.h"
 #include "tunnel/pipe_item.h"
 #include "tunnel/pipe_system.h"
@@ -49,7 +49,7 @@ struct Met {
 
 // Hazards and cubes that pass the vehicle in the lane it is in, over two minutes of Level1.
 Met itemsMet(bool autoplay, uint64_t seed) {
-  testing_support::HeadlessEngine h(seed);
+  testing_support::HeadlessGame h(seed);
   engine::HeadlessAudioBackend::install(h.engine());
   content::RunOptions options;
   options.autoplay = autoplay;

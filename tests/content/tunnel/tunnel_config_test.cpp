@@ -6,7 +6,7 @@
 
 #include "content/tunnel/item_templates.h"
 #include "content/tunnel/json_value.h"
-#include "support/headless_engine.h"
+#include "support/headless_game.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include "engine/render/material.h"
 #include "engine/render/particle_system.h"
-#include "support/headless_engine.h"
+#include "support/headless_game.h"
 
 namespace {
 
-using testing_support::HeadlessEngine;
+using testing_support::HeadlessGame;
 
 glm::vec3 meanWorldVelocity(const engine::ParticleSystem& ps) {
   const glm::mat4 m = ps.simulationToWorld();
@@ -54,7 +54,7 @@ const SwitchedCase kSwitched[] = {
 TEST(VehicleEffects, SwitchedEffectsPlayWithEmissionOffUntilSwitchedOn) {
   for (const SwitchedCase& c : kSwitched) {
     SCOPED_TRACE(c.name);
-    HeadlessEngine h;
+    HeadlessGame h;
     auto& holder = h.scene().createObject("Rotater");
     engine::ParticleSystem& ps = c.build(h.scene(), &holder.transform());
     EXPECT_EQ(ps.gameObject().name(), c.name);
@@ -91,7 +91,7 @@ const BurstCase kBursts[] = {{content::kExplosionName, content::buildExplosion},
 TEST(VehicleEffects, ExplosionsWaitForPlayAndBurstEachTime) {
   for (const BurstCase& c : kBursts) {
     SCOPED_TRACE(c.root);
-    HeadlessEngine h;
+    HeadlessGame h;
     auto& vehicle = h.scene().createObject("Vehicle");
     vehicle.transform().setLocalPosition({0.0f, -1.0f, 0.0f});
     auto systems = c.build(h.scene(), &vehicle.transform());
@@ -151,7 +151,7 @@ TEST(VehicleEffects, TintKeepsTheHueAtFullBrightness) {
 }
 
 TEST(VehicleEffects, EngineTrailWithoutGlowMaterialKeepsItsColour) {
-  HeadlessEngine h;
+  HeadlessGame h;
   auto& model = h.scene().createObject("Model");
   auto& ps =
       content::buildEngineTrail(h.scene(), model.transform(), {-0.3f, 0.0f, 0.0f}, nullptr, 0.05f);

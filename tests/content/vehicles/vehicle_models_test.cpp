@@ -12,12 +12,12 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "support/headless_engine.h"
+#include "support/headless_game.h"
 #include "tunnel/tunnel_names.h"
 
 namespace {
 
-using testing_support::HeadlessEngine;
+using testing_support::HeadlessGame;
 
 constexpr const char* kNames[content::kVehicleCount] = {"Saucer", "Dart", "TwinRacer", "Hauler"};
 
@@ -26,7 +26,7 @@ class VehicleModels : public ::testing::Test {
  protected:
   void SetUp() override { content::resetVehicleGlowMaterials(); }
   void TearDown() override { content::resetVehicleGlowMaterials(); }
-  HeadlessEngine h;
+  HeadlessGame h;
 };
 
 using Key = std::tuple<long, long, long>;
@@ -216,7 +216,7 @@ TEST_F(VehicleModels, ResetRestoresTheStartValuesOnTheSameObjects) {
 TEST_F(VehicleModels, OnlyTheSaucerHasASpinningUfoBody) {
   for (int v = 0; v < content::kVehicleCount; ++v) {
     SCOPED_TRACE(kNames[v]);
-    HeadlessEngine fresh;
+    HeadlessGame fresh;
     auto& root = content::buildVehicleModel(fresh.scene(), v, nullptr);
     engine::GameObject* body = fresh.scene().find(TunnelNames::kUfoBody);
     if (v != 0) {
@@ -266,7 +266,7 @@ TEST_F(VehicleModels, EngineTrailsAreOnAndFollowTheGlowColour) {
 TEST_F(VehicleModels, UnknownVehicleIndexBuildsTheSaucerAndSaysSo) {
   for (int bad : {-1, content::kVehicleCount, 99}) {
     SCOPED_TRACE(bad);
-    HeadlessEngine fresh;
+    HeadlessGame fresh;
     auto& root = content::buildVehicleModel(fresh.scene(), bad, nullptr);
     EXPECT_EQ(root.name(), "Saucer");
     EXPECT_NE(fresh.scene().find(TunnelNames::kUfoBody), nullptr);

@@ -4,14 +4,14 @@
 
 #include "content/scene_registry.h"
 #include "engine/render/camera.h"
-#include "support/headless_engine.h"
+#include "support/headless_game.h"
 #include "tunnel/pipe.h"
 #include "tunnel/pipe_system.h"
 
 namespace {
 
 TEST(TunnelPreview, TheTunnelFlowsPastAtAnEvenSpeed) {
-  testing_support::HeadlessEngine h(5);
+  testing_support::HeadlessGame h(5);
   content::registerScenes(h.engine().scenes());
   ASSERT_TRUE(h.engine().scenes().activateNow(content::kTunnelPreviewScene));
   auto* motion = h.scene().findObjectOfType<content::TunnelPreviewMotion>();

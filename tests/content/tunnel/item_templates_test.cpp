@@ -14,13 +14,13 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "support/headless_engine.h"
+#include "support/headless_game.h"
 #include "tunnel/pipe.h"
 #include "tunnel/pipe_item.h"
 
 namespace {
 
-using testing_support::HeadlessEngine;
+using testing_support::HeadlessGame;
 
 constexpr float kRadius = 2.0f;
 
@@ -42,7 +42,7 @@ engine::GameObject* taggedPart(engine::GameObject& root) {
 }
 
 TEST(TunnelItemTemplates, EveryNamedTemplateBuilds) {
-  HeadlessEngine h;
+  HeadlessGame h;
   content::ItemLibrary library(kRadius, content::TunnelPalette{});
   for (const std::string& name : content::itemTemplateNames()) {
     auto t = library.get(name);
@@ -55,7 +55,7 @@ TEST(TunnelItemTemplates, EveryNamedTemplateBuilds) {
 }
 
 TEST(TunnelItemTemplates, ItemsHaveATaggedTriggerJustInsideTheWall) {
-  HeadlessEngine h;
+  HeadlessGame h;
   content::ItemLibrary library(kRadius, content::TunnelPalette{});
   for (const ItemCase& c : kItems) {
     auto& root = h.scene().instantiate(*library.get(c.name));
@@ -144,7 +144,7 @@ TEST(TunnelItemTemplates, CubesObstaclesAndRaysTellApart) {
   }
   const char* names[] = {"Cube", "GoldCube", "Spike", "Ray", "Fire", "Crazy"};
   for (const auto& [paletteName, palette] : palettes) {
-    HeadlessEngine h;
+    HeadlessGame h;
     content::ItemLibrary library(kRadius, palette);
     std::map<std::string, glm::vec3> size;
     std::map<std::string, glm::vec3> colour;
@@ -174,7 +174,7 @@ TEST(TunnelItemTemplates, CubesObstaclesAndRaysTellApart) {
 }
 
 TEST(TunnelItemTemplates, CopiesShareTheirTemplatesMaterial) {
-  HeadlessEngine h;
+  HeadlessGame h;
   content::ItemLibrary library(kRadius, content::TunnelPalette{});
   auto cube = *library.get("Cube");
   auto& a = h.scene().instantiate(cube);
@@ -184,7 +184,7 @@ TEST(TunnelItemTemplates, CopiesShareTheirTemplatesMaterial) {
 }
 
 TEST(TunnelItemTemplates, SegmentTemplateCarriesTheShapeAndTheTubeMaterial) {
-  HeadlessEngine h;
+  HeadlessGame h;
   content::SegmentShape shape;
   shape.pipeRadius = 3.0f;
   shape.minCurveSegmentCount = 5;
@@ -201,7 +201,7 @@ TEST(TunnelItemTemplates, SegmentTemplateCarriesTheShapeAndTheTubeMaterial) {
 }
 
 TEST(TunnelItemTemplates, CentredRailsFollowTheirSegment) {
-  HeadlessEngine h;
+  HeadlessGame h;
   content::SegmentShape shape;
   content::ItemLibrary library(shape.pipeRadius, content::TunnelPalette{});
   auto& segment = h.scene().instantiate(library.segment(shape));
