@@ -1,28 +1,24 @@
 #include "content/platform_check/platform_check_scene.h"
 
-#include <cmath>
 #include <cstdio>
-#include <memory>
-#include <numbers>
 #include <string>
 #include <vector>
 
 #include "content/platform_check/loud_quiet_tone.h"
 #include "content/platform_check/platform_check_music.h"
 #include "content/platform_check/rms_meter.h"
+#include "content/scene_kit/camera_def.h"
+#include "content/scene_kit/glow_torus.h"
+#include "content/scene_kit/lighting_def.h"
+#include "content/scene_kit/panel_texture.h"
+#include "content/scene_kit/spark_fountain.h"
+#include "content/scene_kit/spin.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/engine.h"
 #include "engine/render/bloom_effect.h"
-#include "engine/render/camera.h"
-#include "engine/render/glow_effect.h"
-#include "engine/render/light.h"
-#include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "engine/render/procedural_textures.h"
-#include "engine/render/render_settings.h"
-#include "engine/render/texture_registry.h"
 #include "engine/scene.h"
 #include "engine/transform.h"
 #include "engine/ui/ui_builder.h"
@@ -36,70 +32,16 @@ using engine::UiPlace;
 
 constexpr const char* kTorusTexture = "platform_check_panel";
 
-// Turns its object about one of its own axes.
-class CheckSpin : public engine::Component {
- public:
-  glm::vec3 axis{0.0f, 0.0f, 1.0f};
-  float degreesPerSecond = 40.0f;
-  void update() override { transform().rotate(axis, degreesPerSecond * scene().time().deltaTime); }
-};
-
-// A smooth torus in the x-y plane around the local z axis, seen from outside; the uv repeat
-// once per quad so a panel texture draws a grid of tiles.
-std::shared_ptr<engine::Mesh> smoothTorus(float ringRadius, float tubeRadius, int along,
-                                          int around) {
-  const float twoPi = 2.0f * std::numbers::pi_v<float>;
-  std::vector<glm::vec3> vertices;
-  std::vector<glm::vec3> normals;
-  std::vector<glm::vec2> uv;
-  for (int k = 0; k <= along; ++k) {
-    const float u = twoPi * static_cast<float>(k) / static_cast<float>(along);
-    for (int j = 0; j <= around; ++j) {
-      const float v = twoPi * static_cast<float>(j) / static_cast<float>(around);
-      const glm::vec3 n(std::cos(v) * std::sin(u), std::cos(v) * std::cos(u), std::sin(v));
-      const glm::vec3 centre(ringRadius * std::sin(u), ringRadius * std::cos(u), 0.0f);
-      vertices.push_back(centre + tubeRadius * n);
-      normals.push_back(n);
-      uv.emplace_back(static_cast<float>(k), static_cast<float>(j));
-    }
-  }
-  std::vector<int> triangles;
-  const int row = around + 1;
-  for (int k = 0; k < along; ++k) {
-    for (int j = 0; j < around; ++j) {
-      const int a = k * row + j;
-      const int b = a + 1;
-      const int c = a + row;
-      const int d = c + 1;
-      // This order faces away from the tube's centre line.
-      triangles.insert(triangles.end(), {a, b, c, c, b, d});
-    }
-  }
-  auto mesh = std::make_shared<engine::Mesh>();
-  mesh->name = "PlatformCheckTorus";
-  mesh->setVertices(std::move(vertices));
-  mesh->setTriangles(std::move(triangles));
-  mesh->setUv(std::move(uv));
-  mesh->setNormals(std::move(normals));
-  return mesh;
-}
-
-// The torus colours of the drop-down: surface and glow.
+// The torus colours of the drop-down.
 struct TorusLook {
   const char* name;
-  glm::vec4 color;
-  glm::vec4 glow;
+  GlowLook look;
 };
 const TorusLook kLooks[] = {
-    {"Cyan", {0.2f, 0.55f, 1.0f, 1.0f}, {0.0f, 1.36f, 1.87f, 2.0f}},
-    {"Magenta", {1.0f, 0.25f, 0.7f, 1.0f}, {1.9f, 0.25f, 1.2f, 2.0f}},
-    {"Gold", {1.0f, 0.72f, 0.2f, 1.0f}, {1.9f, 1.25f, 0.2f, 2.0f}},
+    {"Cyan", {{0.2f, 0.55f, 1.0f, 1.0f}, {0.0f, 1.36f, 1.87f, 2.0f}}},
+    {"Magenta", {{1.0f, 0.25f, 0.7f, 1.0f}, {1.9f, 0.25f, 1.2f, 2.0f}}},
+    {"Gold", {{1.0f, 0.72f, 0.2f, 1.0f}, {1.9f, 1.25f, 0.2f, 2.0f}}},
 };
-
-void applyLook(engine::Material& m, const TorusLook& look) {
-  m.setColor("_Color", look.color);
-  m.setColor("_MKGlowTexColor", look.glow);
-}
 
 UiPlace topLeft(float x, float y, float w, float h) {
   return UiPlace::at({0.0f, 1.0f}, {x, -y}, {w, h});
@@ -113,7 +55,7 @@ std::string spinText(float degreesPerSecond) {
 
 struct World {
   engine::MeshRenderer* torus = nullptr;
-  CheckSpin* spin = nullptr;
+  Spin* spin = nullptr;
   engine::BloomEffect* bloom = nullptr;
   engine::ParticleSystem* sparks = nullptr;
   engine::AudioSource* music = nullptr;
@@ -121,26 +63,20 @@ struct World {
 
 World buildWorld(engine::Scene& scene) {
   World w;
-  auto& settings = scene.createObject("RenderSettings").addComponent<engine::RenderSettings>();
-  settings.ambientLight = glm::vec3(0.1f, 0.1f, 0.2f);
-
-  auto& camObject = scene.createObject("Main Camera");
-  camObject.setTag("MainCamera");
-  camObject.transform().setPosition({0.0f, 0.0f, -10.0f});
-  auto& camera = camObject.addComponent<engine::Camera>();
-  camera.fieldOfView = 55.0f;
-  camera.backgroundColor = glm::vec4(0.035f, 0.03f, 0.1f, 1.0f);
-  camObject.addComponent<engine::GlowEffect>().glowIntensity = 1.2f;
-  w.bloom = &camObject.addComponent<engine::BloomEffect>();
-  w.bloom->intensity = 3.5f;
-  w.bloom->threshold = 0.8f;
-  w.bloom->diffusion = 7.0f;
-
-  auto& sun = scene.createObject("Sun");
-  sun.transform().setLocalRotation(engine::euler({40.0f, -35.0f, 0.0f}));
-  auto& sunLight = sun.addComponent<engine::Light>();
-  sunLight.intensity = 1.0f;
-  sunLight.color = glm::vec3(1.0f, 0.95f, 0.9f);
+  buildAmbience(scene, {.ambient = {0.1f, 0.1f, 0.2f}});
+  w.bloom = buildCamera(scene, {.position = {0.0f, 0.0f, -10.0f},
+                                .fieldOfView = 55.0f,
+                                .background = {0.035f, 0.03f, 0.1f, 1.0f},
+                                .glow = true,
+                                .effects = {.glowIntensity = 1.2f,
+                                            .bloomIntensity = 3.5f,
+                                            .bloomThreshold = 0.8f,
+                                            .bloomDiffusion = 7.0f}})
+                .bloom;
+  buildLight(scene, {.name = "Sun",
+                     .rotation = engine::euler({40.0f, -35.0f, 0.0f}),
+                     .color = {1.0f, 0.95f, 0.9f},
+                     .intensity = 1.0f});
   const struct {
     const char* name;
     glm::vec3 at;
@@ -148,46 +84,45 @@ World buildWorld(engine::Scene& scene) {
   } lamps[] = {{"CyanLamp", {-7.5f, 2.5f, -3.0f}, {0.2f, 0.9f, 1.0f}},
                {"PinkLamp", {-2.0f, -1.5f, -3.0f}, {1.0f, 0.25f, 0.65f}}};
   for (const auto& l : lamps) {
-    auto& lamp = scene.createObject(l.name);
-    lamp.transform().setPosition(l.at);
-    auto& light = lamp.addComponent<engine::Light>();
-    light.type = engine::LightType::Point;
-    light.color = l.color;
-    light.intensity = 2.0f;
-    light.range = 9.0f;
+    buildLight(scene, {.name = l.name,
+                       .type = engine::LightType::Point,
+                       .position = l.at,
+                       .color = l.color,
+                       .intensity = 2.0f,
+                       .range = 9.0f});
   }
 
   // The 3D view sits in the left part of the screen, beside the widget panel.
   auto& pivot = scene.createObject("TorusPivot");
   pivot.transform().setPosition({-4.6f, 0.9f, 0.0f});
   pivot.transform().setLocalRotation(engine::angleAxis(-62.0f, {1.0f, 0.0f, 0.0f}));
-  auto& torus = scene.createObject("Torus", &pivot.transform());
-  w.spin = &torus.addComponent<CheckSpin>();
-  w.torus = &torus.addComponent<engine::MeshRenderer>();
-  w.torus->mesh = smoothTorus(2.0f, 0.62f, 64, 24);
-  auto material = std::make_shared<engine::Material>("glow");
-  material->setTexture("_MainTex", kTorusTexture);
-  material->setTexture("_MKGlowTex", kTorusTexture);
-  material->setFloat("_MKGlowTexStrength", 0.4f);
-  applyLook(*material, kLooks[0]);
-  w.torus->setSharedMaterial(material);
+  const GlowTorus torus = buildGlowTorus(scene,
+                                         {.mesh = {.name = "PlatformCheckTorus",
+                                                   .ringRadius = 2.0f,
+                                                   .tubeRadius = 0.62f,
+                                                   .along = 64,
+                                                   .around = 24},
+                                          .texture = kTorusTexture,
+                                          .look = kLooks[0].look,
+                                          .glowStrength = 0.4f,
+                                          .degreesPerSecond = 40.0f},
+                                         &pivot.transform());
+  w.spin = torus.spin;
+  w.torus = torus.renderer;
 
-  auto& sparks = scene.createObject("Sparks");
-  sparks.transform().setPosition({-4.6f, -1.4f, 0.0f});
-  sparks.transform().setLocalRotation(engine::angleAxis(-90.0f, {1.0f, 0.0f, 0.0f}));  // +z up
-  w.sparks = &sparks.addComponent<engine::ParticleSystem>();
-  engine::ParticleSystem& ps = *w.sparks;
-  ps.simulationSpace = engine::SimulationSpace::World;
-  ps.rateOverTime = 70.0f;
-  ps.startLifetime = {1.2f, 2.2f};
-  ps.startSpeed = {1.2f, 2.6f};
-  ps.startSize = {0.12f, 0.3f};
-  ps.coneAngle = 35.0f;
-  ps.shapeRadius = 1.8f;
-  ps.gravityModifier = 0.03f;
-  ps.startColor = glm::vec4(1.0f, 0.7f, 0.3f, 1.0f);
-  ps.colorOverLifetime = {{0.0f, glm::vec4(1.0f)}, {1.0f, glm::vec4(1.0f, 0.3f, 0.8f, 0.0f)}};
-  ps.sizeEnd = 0.4f;
+  w.sparks = &buildSparkFountain(
+      scene,
+      {.position = {-4.6f, -1.4f, 0.0f},
+       .rate = 70.0f,
+       .look = {.lifetime = {1.2f, 2.2f},
+                .speed = {1.2f, 2.6f},
+                .size = {0.12f, 0.3f},
+                .coneAngle = 35.0f,
+                .shapeRadius = 1.8f,
+                .gravity = 0.03f,
+                .color = {1.0f, 0.7f, 0.3f, 1.0f},
+                .colors = {{0.0f, glm::vec4(1.0f)}, {1.0f, glm::vec4(1.0f, 0.3f, 0.8f, 0.0f)}},
+                .sizeEnd = 0.4f}});
   return w;
 }
 
@@ -304,7 +239,7 @@ void buildWidgets(engine::Scene& scene, engine::GameObject& canvas, World& w) {
   engine::Toggle& spin =
       b.toggle(panel, "SpinToggle", "Spin", topLeft(xa + 136.0f, 204.0f, 136.0f, 40.0f), true,
                nullptr, engine::ToggleLook::Switch);
-  CheckSpin* spinner = w.spin;
+  Spin* spinner = w.spin;
   spin.onValueChanged.addListener([spinner, say](bool on) {
     spinner->setEnabled(on);
     say(on ? "Spin on" : "Spin off");
@@ -344,7 +279,7 @@ void buildWidgets(engine::Scene& scene, engine::GameObject& canvas, World& w) {
   engine::MeshRenderer* torus = w.torus;
   colors.onValueChanged.addListener([&colorStatus, torus](int v) {
     const TorusLook& look = kLooks[static_cast<size_t>(v) % std::size(kLooks)];
-    applyLook(*torus->sharedMaterials.front(), look);
+    applyGlowLook(*torus->sharedMaterials.front(), look.look);
     colorStatus.text = std::string("Torus: ") + look.name;
   });
 
@@ -403,11 +338,10 @@ void buildWidgets(engine::Scene& scene, engine::GameObject& canvas, World& w) {
 }  // namespace
 
 void buildPlatformCheckScene(engine::Scene& scene) {
-  engine::TextureRegistry& textures = engine::TextureRegistry::of(scene.engine().services());
-  if (!textures.has(kTorusTexture)) {
-    textures.add(kTorusTexture, engine::makePanelTexture(64, glm::vec4(0.1f, 0.12f, 0.24f, 1.0f),
-                                                         glm::vec4(1.0f), 0.1f));
-  }
+  registerPanelTexture(scene.engine(), {.name = kTorusTexture,
+                                        .fill = {0.1f, 0.12f, 0.24f, 1.0f},
+                                        .edge = glm::vec4(1.0f),
+                                        .edgeWidth = 0.1f});
   scene.beginBuild();
   World world = buildWorld(scene);
   engine::UiBuilder b(scene);

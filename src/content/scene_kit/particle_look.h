@@ -17,7 +17,7 @@ struct ParticleLook {
   float shapeRadius = 0.0f;                 // world units
   float gravity = 0.0f;                     // multiples of 9.81 world units/s² down
   glm::vec4 color{1.0f};                    // start colour
-  std::vector<engine::ColorKey> colors;     // over the lifetime; empty = constant
+  std::vector<engine::ColorKey> colors{};   // over the lifetime; empty = constant
   float sizeStart = 1.0f;                   // size over the lifetime, times the start size
   float sizeEnd = 1.0f;
 };

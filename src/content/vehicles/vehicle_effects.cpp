@@ -43,7 +43,7 @@ struct StreamDef {
   bool emitting = true;  // false: playing, emission off until the run switches it on
   float rate = 10.0f;    // particles per second
   int maxParticles = 1000;
-  ParticleLook look;
+  ParticleLook look{};
 };
 
 engine::ParticleSystem& buildStream(engine::Scene& scene, engine::Transform* parent,
@@ -66,7 +66,7 @@ struct BurstPart {
   const char* name;
   int count;
   bool smoke;  // drawn as soft, alpha-blended smoke rather than glowing
-  ParticleLook look;
+  ParticleLook look{};
 };
 
 // The members of an explosion under one object named rootName, in world space, waiting for

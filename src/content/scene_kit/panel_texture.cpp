@@ -1,0 +1,16 @@
+#include "content/scene_kit/panel_texture.h"
+
+#include "engine/engine.h"
+#include "engine/render/procedural_textures.h"
+#include "engine/render/texture_registry.h"
+
+namespace content {
+
+void registerPanelTexture(engine::Engine& engine, const PanelTextureDef& def) {
+  engine::TextureRegistry& textures = engine::TextureRegistry::of(engine.services());
+  if (!textures.has(def.name)) {
+    textures.add(def.name, engine::makePanelTexture(def.size, def.fill, def.edge, def.edgeWidth));
+  }
+}
+
+}  // namespace content
