@@ -322,6 +322,11 @@ bool SdlMixerBackend::startOnSlot(Voice& voice, std::shared_ptr<engine::AudioCli
     slot->renderer.reset();
     return false;
   }
+  if (slot->renderer.clip()->isStreamed()) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", voice.clipLength);
+    log_.info("Audio: streaming \"" + name + "\" (" + seconds + " s) from its file");
+  }
   slot->volume.store(voice.volume);
   slot->loop.store(voice.loop);
   slot->seekTo.store(kNoSeek);
