@@ -26,7 +26,9 @@ const char* usageText() {
          "  --screenshot FILE   write a PNG of the last frame to FILE\n"
          "  --script FILE       feed scripted input from FILE\n"
          "  --track FILE        play FILE as the run's track\n"
-         "  --autoplay          let the autopilot steer\n";
+         "  --autoplay          let the autopilot steer\n"
+         "  --ads MODE          sponsor videos: ready, unavailable, skip, fail or error\n"
+         "  --ad-seconds S      length of a sponsor video (default 5)\n";
 }
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
@@ -73,6 +75,21 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         return std::nullopt;
       }
       cl.seed = n;
+    } else if (a == "--ads") {
+      if (!value(cl.ads)) return std::nullopt;
+      if (cl.ads != "ready" && cl.ads != "unavailable" && cl.ads != "skip" && cl.ads != "fail" &&
+          cl.ads != "error") {
+        error = "--ads needs one of ready, unavailable, skip, fail, error, not \"" + cl.ads + "\"";
+        return std::nullopt;
+      }
+    } else if (a == "--ad-seconds") {
+      if (!value(v)) return std::nullopt;
+      double s = 0;
+      if (!parseNumber(v, s) || !(s > 0.0 && s <= 600.0)) {
+        error = "--ad-seconds needs a number of seconds above 0, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      cl.adSeconds = s;
     } else if (a == "--scene") {
       if (!value(cl.scene)) return std::nullopt;
     } else if (a == "--data-dir") {

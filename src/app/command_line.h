@@ -20,6 +20,9 @@ struct CommandLine {
   std::string script;
   std::string track;
   bool autoplay = false;
+  std::string ads =
+      "ready";             // how the sponsor videos behave: ready, unavailable, skip, fail, error
+  double adSeconds = 5.0;  // length of a sponsor video
 };
 
 // Parses argv; on a bad argument returns nothing and fills error.

@@ -15,6 +15,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/texture_registry.h"
 #include "engine/system_services.h"
+#include "platform/ads/sponsor_ad_service.h"
 #include "platform/app/window_app.h"
 #include "platform/audio/sdl_audio.h"
 #include "platform/input/input_mapper.h"
@@ -97,6 +98,10 @@ int main(int argc, char** argv) {
   engine::TextureRegistry::of(engine.services());
   engine::PhysicsWorld::install(engine);
   platform::installTagLibReader(engine);
+  platform::SponsorAdService::install(engine,
+                                      platform::SponsorAdService::parseMode(cl->ads).value_or(
+                                          platform::SponsorAdService::Mode::Ready),
+                                      static_cast<float>(cl->adSeconds));
   SaveLoad::useStorage({paths.dataDir, &engine.log(), paths.readOnly});
   content::RunOptions runOptions;
   runOptions.autoplay = cl->autoplay;

@@ -2,30 +2,33 @@
 
 #include <filesystem>
 
+#include "ads/ads_rewarded.h"
 #include "audio/output_volume.h"
 #include "content/levels/autopilot.h"
 #include "content/levels/camera_follow.h"
 #include "content/levels/level_files.h"
 #include "content/levels/level_track.h"
+#include "content/levels/run_pause_keys.h"
+#include "content/levels/run_ui.h"
 #include "content/tunnel/tube_view.h"
 #include "content/tunnel/tunnel_builder.h"
 #include "content/tunnel/tunnel_config.h"
+#include "content/vehicles/pickup_burst.h"
 #include "content/vehicles/vehicle_effects.h"
 #include "content/vehicles/vehicle_models.h"
+#include "effects/acid_trip.h"
 #include "engine/animator/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
 #include "engine/system_services.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_builder.h"
-#include "engine/ui/ui_palette.h"
-#include "menu/progress_bar.h"
+#include "progression/pref_keys.h"
 #include "tunnel/avatar.h"
 #include "tunnel/pipe_system.h"
 #include "tunnel/player.h"
@@ -33,67 +36,10 @@
 namespace content {
 namespace {
 
-using engine::UiPlace;
-
-// The HUD: distance at the top left, cubes at the top right, the track's progress at the
-// bottom; the end panel hidden until the run ends.
-struct Hud {
-  engine::GameObject* canvas = nullptr;
-  engine::Text* distance = nullptr;
-  engine::Text* cubes = nullptr;
-  ProgressBar* progress = nullptr;
-  engine::GameObject* gameOver = nullptr;
-  engine::Text* banner = nullptr;
-  engine::Text* statsFinal = nullptr;
-};
-
-Hud buildHud(engine::Scene& scene) {
-  engine::UiBuilder ui(scene);
-  Hud hud;
-  engine::Canvas& canvas = ui.canvas("HUD", 1);
-  canvas.navigation = false;  // the arrow keys steer during a run
-  hud.canvas = &canvas.gameObject();
-  engine::GameObject& root = *hud.canvas;
-
-  ui.panel(root, "DistancePanel", UiPlace::at({0.0f, 1.0f}, {24, -20}, {260, 74}));
-  ui.label(root, "DistanceCaption", "DIST", UiPlace::at({0.0f, 1.0f}, {40, -24}, {80, 30}), 18,
-           engine::TextAnchor::MiddleLeft);
-  hud.distance =
-      &ui.label(root, "DistanceTravel", "0", UiPlace::at({0.0f, 1.0f}, {40, -48}, {220, 44}), 40,
-                engine::TextAnchor::MiddleLeft);
-  hud.distance->bold = true;
-
-  ui.panel(root, "CubesPanel", UiPlace::at({1.0f, 1.0f}, {-24, -20}, {200, 74}));
-  ui.label(root, "CubeSign", "<color=#35F2FF>□</color>",
-           UiPlace::at({1.0f, 1.0f}, {-160, -30}, {50, 54}), 44);
-  hud.cubes = &ui.label(root, "Cubes", "0", UiPlace::at({1.0f, 1.0f}, {-40, -30}, {110, 54}), 40,
-                        engine::TextAnchor::MiddleRight);
-  hud.cubes->bold = true;
-
-  // The bar: a dark track, the fill image "Bar" and the percentage "Text".
-  engine::GameObject& bar =
-      ui.node(root, "Progress", UiPlace::at({0.5f, 0.0f}, {0, 24}, {560, 26}));
-  ui.image(bar, "Back", UiPlace::fill(), glm::vec4(0.05f, 0.06f, 0.12f, 0.8f)).cornerRadius = 13;
-  engine::Image& fill = ui.image(bar, "Bar", UiPlace::fill(2), engine::UiPalette::kCyan);
-  fill.fillMethod = engine::ImageFill::Horizontal;
-  fill.cornerRadius = 11;
-  fill.setFillAmount(0.0f);
-  ui.label(bar, "Text", "0%", UiPlace::fill(), 18);
-  scene.beginBuild();
-  hud.progress = &bar.addComponent<ProgressBar>();
-  scene.endBuild();
-
-  engine::Canvas& end = ui.canvas("EndCanvas", 5);
-  engine::GameObject& endRoot = end.gameObject();
-  engine::Image& panel = ui.panel(endRoot, "GameOver", UiPlace::centered({620, 360}));
-  hud.gameOver = &panel.gameObject();
-  hud.banner =
-      &ui.label(*hud.gameOver, "Banner", "", UiPlace::at({0.5f, 1.0f}, {0, -40}, {580, 70}), 44);
-  hud.banner->bold = true;
-  hud.statsFinal = &ui.label(*hud.gameOver, "StatsFinal", "",
-                             UiPlace::at({0.5f, 0.5f}, {0, -20}, {560, 180}), 28);
-  return hud;
-}
+// The game's identifier at the ad service.
+constexpr const char* kAdsGameId = "3712145";
+// The vehicle's trigger box, in the seat's frame (x along the tube).
+constexpr glm::vec3 kVehicleHull{0.9f, 0.35f, 0.7f};
 
 // The track's configured clip: the level's built-in music, composed on first use.
 std::shared_ptr<engine::AudioClip> builtInTrack(engine::Scene& scene, int levelNumber) {
@@ -143,6 +89,11 @@ void buildLevelScene(engine::Scene& scene, int levelNumber, const RunOptions& op
                     {engine::Tween::rotateTo(model.transform(), {0.0f, 0.0f, 0.0f}, 0.25f)});
 
   auto& avatar = vehicle.addComponent<Avatar>();
+  // The vehicle's trigger volume: what it touches of the items decides the run.
+  auto& hull = seat.addComponent<engine::BoxCollider>();
+  hull.isTrigger = true;
+  hull.size = kVehicleHull;
+  avatar.ParticleDestruction = &buildPickupBurst(scene, &seat.transform());
   auto& player = vehicle.addComponent<Player>();
   player.pipeSystem = tunnel.pipeSystem;
   player.Actuallevel = levelNumber;
@@ -175,16 +126,22 @@ void buildLevelScene(engine::Scene& scene, int levelNumber, const RunOptions& op
   view.rotation = engine::angleAxis(90.0f, {0.0f, 1.0f, 0.0f}) *
                   engine::angleAxis(5.0f, {1.0f, 0.0f, 0.0f});  // a little down, at the vehicle
   view.fieldOfView = 68.0f;
-  buildTubeView(scene, config->palette, view, &rig.transform());
+  engine::Camera& camera = buildTubeView(scene, config->palette, view, &rig.transform());
+  // The crazy trip's distortion, off until a crazy item is taken.
+  auto& trip = camera.gameObject().addComponent<AcidTrip>();
+  trip.setEnabled(false);
+  avatar.act = &trip;
 
-  Hud hud = buildHud(scene);
-  avatar.DistanceTravel = hud.distance;
-  avatar.Cubos = hud.cubes;
-  player.Pb = hud.progress;
-  player.canvas = hud.canvas;
-  player.gameOver = hud.gameOver;
-  player.Banner = hud.banner;
-  player.StatsFinal = hud.statsFinal;
+  const bool spanish = PrefKeys::isSpanish(
+      scene.prefs().getString(PrefKeys::kLanguage.name, PrefKeys::kLanguage.whenAbsent));
+  const RunUi ui = buildRunUi(scene, spanish);
+  wireRunUi(ui, player, avatar);
+  scene.createObject("PauseKeys").addComponent<RunPauseKeys>().player = &player;
+
+  // The continue offer's rewarded video.
+  auto& ads = scene.createObject("Ads").addComponent<AdsRewarded>();
+  ads.gameId = kAdsGameId;
+  ads.player = &player;
 
   if (options.autoplay) {
     auto& pilot = scene.createObject("Autopilot").addComponent<Autopilot>();

@@ -237,6 +237,10 @@ void InputMapper::handleEvent(const SDL_Event& e, engine::Input& input) {
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
           c.dpad[kRight] = down;
           break;
+        case SDL_CONTROLLER_BUTTON_START:
+          // Start pauses and resumes, as Escape does on the keyboard.
+          input.setKey(engine::Key::Escape, down);
+          break;
         default:
           break;
       }

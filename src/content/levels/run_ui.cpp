@@ -1,0 +1,161 @@
+#include "content/levels/run_ui.h"
+
+#include "engine/animator/animator.h"
+#include "engine/game_object.h"
+#include "engine/scene.h"
+#include "engine/ui/ui_builder.h"
+#include "engine/ui/ui_palette.h"
+#include "menu/progress_bar.h"
+#include "tunnel/avatar.h"
+#include "tunnel/player.h"
+
+namespace content {
+namespace {
+
+using engine::UiPlace;
+
+void buildHud(engine::UiBuilder& ui, engine::Scene& scene, RunUi& out) {
+  engine::Canvas& canvas = ui.canvas("HUD", 1);
+  canvas.navigation = false;  // the arrow keys steer during a run
+  out.canvas = &canvas.gameObject();
+  engine::GameObject& root = *out.canvas;
+
+  ui.panel(root, "DistancePanel", UiPlace::at({0.0f, 1.0f}, {24, -20}, {260, 74}));
+  ui.label(root, "DistanceCaption", "DIST", UiPlace::at({0.0f, 1.0f}, {40, -24}, {80, 30}), 18,
+           engine::TextAnchor::MiddleLeft);
+  out.distance =
+      &ui.label(root, "DistanceTravel", "0", UiPlace::at({0.0f, 1.0f}, {40, -48}, {220, 44}), 40,
+                engine::TextAnchor::MiddleLeft);
+  out.distance->bold = true;
+
+  ui.panel(root, "CubesPanel", UiPlace::at({1.0f, 1.0f}, {-24, -20}, {200, 74}));
+  ui.label(root, "CubeSign", "<color=#35F2FF>□</color>",
+           UiPlace::at({1.0f, 1.0f}, {-160, -30}, {50, 54}), 44);
+  out.cubes = &ui.label(root, "Cubes", "0", UiPlace::at({1.0f, 1.0f}, {-40, -30}, {110, 54}), 40,
+                        engine::TextAnchor::MiddleRight);
+  out.cubes->bold = true;
+
+  // Pause in the top quarter, between the two panels, out of the steering halves below.
+  out.pause = &ui.button(root, "PauseButton", "II", UiPlace::at({0.5f, 1.0f}, {0, -24}, {84, 64}));
+
+  // The bar: a dark track, the fill image "Bar" and the percentage "Text".
+  engine::GameObject& bar =
+      ui.node(root, "Progress", UiPlace::at({0.5f, 0.0f}, {0, 24}, {560, 26}));
+  ui.image(bar, "Back", UiPlace::fill(), glm::vec4(0.05f, 0.06f, 0.12f, 0.8f)).cornerRadius = 13;
+  engine::Image& fill = ui.image(bar, "Bar", UiPlace::fill(2), engine::UiPalette::kCyan);
+  fill.fillMethod = engine::ImageFill::Horizontal;
+  fill.cornerRadius = 11;
+  fill.setFillAmount(0.0f);
+  ui.label(bar, "Text", "0%", UiPlace::fill(), 18);
+  scene.beginBuild();
+  out.progress = &bar.addComponent<ProgressBar>();
+  scene.endBuild();
+}
+
+void buildOverlay(engine::UiBuilder& ui, engine::Scene& scene, RunUi& out) {
+  engine::Canvas& canvas = ui.canvas("Overlay", 3);
+  canvas.navigation = false;
+  engine::GameObject& black =
+      ui.image(canvas.gameObject(), "Black", UiPlace::fill(), glm::vec4(0.0f, 0.0f, 0.02f, 1.0f))
+          .gameObject();
+  scene.beginBuild();
+  auto& animator = black.addComponent<engine::Animator>();
+  animator.addBool("active");
+  animator.addState("Dark", {{"active", true}}, {engine::Tween::fade(black, 0.62f, 0.35f)});
+  animator.addState("Clear", {}, {engine::Tween::fade(black, 0.0f, 0.35f)});
+  scene.endBuild();
+  engine::Tween::fade(black, 0.0f, 0.0f);  // adds the group; starts clear
+  if (auto* group = black.getComponent<engine::CanvasGroup>()) {
+    group->alpha = 0.0f;
+    group->blocksRaycasts = false;
+  }
+  out.black = &animator;
+}
+
+void buildEndPanel(engine::UiBuilder& ui, RunUi& out, bool spanish) {
+  engine::Canvas& canvas = ui.canvas("EndCanvas", 5);
+  engine::GameObject& root = canvas.gameObject();
+  engine::Image& panel = ui.panel(root, "GameOver", UiPlace::centered({640, 440}));
+  out.gameOver = &panel.gameObject();
+  engine::GameObject& p = *out.gameOver;
+  out.banner = &ui.label(p, "Banner", "", UiPlace::at({0.5f, 1.0f}, {0, -44}, {600, 70}), 46);
+  out.banner->bold = true;
+  out.score = &ui.label(p, "Score", "", UiPlace::at({0.5f, 1.0f}, {-150, -150}, {280, 110}), 26);
+  out.bestScore =
+      &ui.label(p, "BestScore", "", UiPlace::at({0.5f, 1.0f}, {150, -150}, {280, 110}), 26);
+  out.statsFinal =
+      &ui.label(p, "StatsFinal", "", UiPlace::at({0.5f, 0.0f}, {0, 170}, {560, 120}), 28);
+  out.continueButton = &ui.button(p, "ContinueButton", spanish ? "CONTINUAR" : "CONTINUE",
+                                  UiPlace::at({0.5f, 0.0f}, {0, 56}, {300, 70}));
+}
+
+void buildContinueOffer(engine::UiBuilder& ui, RunUi& out, bool spanish) {
+  engine::Canvas& canvas = ui.canvas("AdCanvas", 6);
+  engine::GameObject& root = canvas.gameObject();
+  engine::Image& panel = ui.panel(root, "CanvasAd", UiPlace::centered({700, 380}));
+  out.canvasAd = &panel.gameObject();
+  engine::GameObject& p = *out.canvasAd;
+  out.adPopUpText =
+      &ui.label(p, "AdPopUpText", "", UiPlace::at({0.5f, 1.0f}, {0, -110}, {620, 150}), 28);
+  out.continueButtonAd = &ui.button(p, "ContinueButtonAd", spanish ? "VER ANUNCIO" : "WATCH AD",
+                                    UiPlace::at({0.5f, 0.0f}, {0, 70}, {320, 74}))
+                              .gameObject();
+  out.goButton = &ui.button(p, "GoButton", spanish ? "¡CONTINUAR!" : "GO ON!",
+                            UiPlace::at({0.5f, 0.0f}, {0, 70}, {320, 74}))
+                      .gameObject();
+  out.noMore = &ui.label(p, "NoMore", spanish ? "Sin continuaciones" : "No continue",
+                         UiPlace::at({0.5f, 0.0f}, {0, 70}, {420, 60}), 30)
+                    .gameObject();
+  out.closeAd = &ui.button(p, "CloseAd", "X", UiPlace::at({1.0f, 1.0f}, {-20, -20}, {64, 64}));
+}
+
+void buildCountdown(engine::UiBuilder& ui, RunUi& out) {
+  engine::Canvas& canvas = ui.canvas("CountdownCanvas", 7);
+  canvas.navigation = false;
+  out.contador = &ui.label(canvas.gameObject(), "Contador", "", UiPlace::centered({400, 300}), 200);
+  out.contador->bold = true;
+}
+
+}  // namespace
+
+RunUi buildRunUi(engine::Scene& scene, bool spanish) {
+  engine::UiBuilder ui(scene);
+  RunUi out;
+  buildHud(ui, scene, out);
+  buildOverlay(ui, scene, out);
+  buildEndPanel(ui, out, spanish);
+  buildContinueOffer(ui, out, spanish);
+  buildCountdown(ui, out);
+  return out;
+}
+
+void wireRunUi(const RunUi& ui, Player& player, Avatar& avatar) {
+  avatar.DistanceTravel = ui.distance;
+  avatar.Cubos = ui.cubes;
+  avatar.Score = ui.score;
+  avatar.BestScore = ui.bestScore;
+  player.Pb = ui.progress;
+  player.canvas = ui.canvas;
+  player.gameOver = ui.gameOver;
+  player.Banner = ui.banner;
+  player.StatsFinal = ui.statsFinal;
+  player.canvasAd = ui.canvasAd;
+  player.AdPopUpText = ui.adPopUpText;
+  player.ContinueButtonAd = ui.continueButtonAd;
+  player.NoMore = ui.noMore;
+  player.goButton = ui.goButton;
+  player.Contador = ui.contador;
+  player.black = ui.black;
+  Player* p = &player;
+  ui.pause->onClick.addListener([p] { p->Pause(); });
+  ui.continueButton->onClick.addListener([p] { p->continueGamePopUp(); });
+  ui.closeAd->onClick.addListener([p] { p->ExitContinueGamePopUp(); });
+  if (auto* b = ui.continueButtonAd->getComponent<engine::Button>()) {
+    b->onClick.addListener([p] { p->showAd(); });
+  }
+  if (auto* b = ui.goButton->getComponent<engine::Button>()) {
+    b->onClick.addListener([p] { p->revivePlusCounter(); });
+  }
+}
+
+}  // namespace content
