@@ -32,6 +32,7 @@ check_run() {
     show_log "$log"
     fail "the $1 run exited with status $2"
   fi
+  check_log "$log"
   grep -q 'SDL_mixer on the "disk" driver' "$log" || {
     show_log "$log"
     fail "the $1 run did not play on SDL's disk driver"

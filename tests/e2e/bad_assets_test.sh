@@ -21,6 +21,9 @@ ln -s Level2.json "$data/levels/Level2.json"
 mkdir -p "$data/fonts"
 mkfifo "$data/fonts/DejaVuSans.ttf"
 export TORUSONIC_ASSETS="$data"
+# The spoilt files are errors the game must log (and then go on).
+expect_errors "$data/levels/Level1.json: not a regular file (a FIFO)" \
+  "$data/levels/Level2.json: a symlink loop" "shader skipped: $data/shaders/"
 
 # expect LOG TEXT...: fails unless the log has a line with TEXT.
 expect() {
@@ -33,12 +36,14 @@ status=0
 timeout 60 "$bin" --headless --scene Level2 --seconds 5 --data-dir "$out/data" \
   >"$out/headless.log" 2>&1 || status=$?
 [ "$status" -eq 0 ] || { show_log "$out/headless.log"; fail "the headless run exited with $status"; }
+check_log "$out/headless.log"
 expect "$out/headless.log" "$data/levels/Level2.json: a symlink loop; Level2 uses the built-in tunnel"
 expect "$out/headless.log" 'scene "Level2" active'
 
 status=$(run_game 120 "$out/window.log" --scene Level1 --frames 30 --data-dir "$out/data" \
   --screenshot "$out/level1.png")
 [ "$status" -eq 0 ] || { show_log "$out/window.log"; fail "the windowed run exited with $status"; }
+check_log "$out/window.log"
 expect "$out/window.log" "shader skipped: $data/shaders/loop.glsl: a symlink loop"
 expect "$out/window.log" "shader skipped: $data/shaders/fifo.glsl: not a regular file (a FIFO)"
 expect "$out/window.log" "shader skipped: $data/shaders/folder.glsl: not a regular file (a folder)"

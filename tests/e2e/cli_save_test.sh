@@ -11,7 +11,8 @@ cli=${TORUSONIC_CLI:?set TORUSONIC_CLI to the torusonic-cli binary}
 # expect_json FILE JSON: show must print exactly JSON.
 expect_json() {
   local got
-  got=$("$cli" save show "$1") || fail "show $1 failed"
+  got=$("$cli" save show "$1" 2>"$out/show.err") || fail "show $1 failed: $(cat "$out/show.err")"
+  check_log "$out/show.err"
   [ "$got" = "$2" ] || fail "show $1 printed $got, not $2"
 }
 
@@ -22,6 +23,7 @@ expect_refused() {
   timeout 10 "$@" >"$out/stdout" 2>"$out/stderr" || status=$?
   [ "$status" -eq "$code" ] || fail "$* exited with $status, not $code: $(cat "$out/stderr")"
   grep -qF -- "$reason" "$out/stderr" || fail "$*: no \"$reason\" in: $(cat "$out/stderr")"
+  check_log "$out/stderr" "$reason"
   [ ! -s "$out/stdout" ] || fail "$*: printed $(cat "$out/stdout")"
 }
 

@@ -3,16 +3,12 @@
 # NaN or infinities, the long Level1 dump is quick, flags win over a plan, and impossible plans
 # are refused with exit code 2 and a message naming the field. Needs python3 (Debian's).
 set -euo pipefail
+# shellcheck source=tests/e2e/lib.sh
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+e2e_init cli_tunnel
 cli=${TORUSONIC_CLI:?set TORUSONIC_CLI to the torusonic-cli binary}
-out=${TORUSONIC_E2E_OUT:-$(mktemp -d)}/cli_tunnel
-mkdir -p "$out"
 py=/usr/bin/python3
 [ -x "$py" ] || py=python3
-
-fail() {
-  echo "cli_tunnel: $*" >&2
-  exit 1
-}
 
 # check FILE PYTHON-EXPRESSION...: each expression must hold for the parsed dump d.
 check() {
@@ -33,6 +29,7 @@ PY
 start=$(date +%s%N)
 "$cli" tunnel --steps 200 --runs 2 --mesh >"$out/level1.json" 2>"$out/level1.err" ||
   fail "Level1 dump failed: $(cat "$out/level1.err")"
+check_log "$out/level1.err"
 elapsed_ms=$((($(date +%s%N) - start) / 1000000))
 [ "$elapsed_ms" -lt 5000 ] || fail "Level1 dump took ${elapsed_ms} ms"
 check "$out/level1.json" \
@@ -56,6 +53,7 @@ cat >"$out/plan.json" <<'JSON'
 JSON
 "$cli" tunnel --plan "$out/plan.json" --steps 6 >"$out/plan_dump.json" 2>"$out/plan.err" ||
   fail "plan dump failed: $(cat "$out/plan.err")"
+check_log "$out/plan.err"
 check "$out/plan_dump.json" \
   'd["seed"] == 3 and d["steps"] == 6' \
   'all(len(r["steps"]) == 7 for r in d["runs"])' \
@@ -73,6 +71,7 @@ refused() {
   [ "$status" -eq 2 ] || fail "plan $1 gave exit code $status, expected 2"
   grep -qF -- "$2" "$out/bad.err" || fail "plan $1: message does not name $2: $(cat "$out/bad.err")"
   [ ! -s "$out/bad.out" ] || fail "plan $1 still printed a dump"
+  check_log "$out/bad.err" "$2"
 }
 refused '{"config": {"pipeCount": 2, "pools": {"p1": 1, "visuals1": 1}}}' "config.pipeCount"
 refused '{"config": {"pools": {"p1": 0, "visuals1": 1}}}' "config.pools.p1"

@@ -37,14 +37,6 @@ trap 'rm -rf "$elsewhere"' EXIT
 cd "$elsewhere"
 installed_data="$prefix/share/torusonic"
 
-# errors_in LOG: fails when the run logged an [error] line.
-errors_in() {
-  if grep -q '^\[error\]' "$1"; then
-    show_log "$1"
-    fail "the installed game logged errors"
-  fi
-}
-
 status=0
 timeout 120 "$prefix/bin/torusonic" --scene Level1 --headless --seconds 30 \
   --data-dir "$out/data" >"$out/headless.log" 2>&1 || status=$?
@@ -52,7 +44,7 @@ timeout 120 "$prefix/bin/torusonic" --scene Level1 --headless --seconds 30 \
 grep -qF "assets: $installed_data (installed beside the program)" "$out/headless.log" ||
   { show_log "$out/headless.log"; fail "the installed game did not read its installed data"; }
 grep -q 'scene "Level1" active' "$out/headless.log" || fail "Level1 never became active"
-errors_in "$out/headless.log"
+check_log "$out/headless.log"
 
 # The window compiles every shader from the installed folder (none drawn with the plain one).
 bin="$prefix/bin/torusonic" # run_game starts $bin
@@ -62,12 +54,13 @@ status=$(run_game 180 "$out/window.log" --scene Level1 --frames 20 --data-dir "$
 count=$(find "$installed_data/shaders" -name '*.glsl' | wc -l)
 grep -qF "shaders: $count of $count compiled from $installed_data/shaders" "$out/window.log" ||
   { show_log "$out/window.log"; fail "not all $count installed shaders compiled"; }
-errors_in "$out/window.log"
+check_log "$out/window.log"
 echo "screenshot grey deviation: $(png_not_blank "$out/level1.png")"
 
 "$prefix/bin/torusonic-cli" tunnel --level Level2 --steps 2 >"$out/dump.json" 2>"$out/cli.log" ||
   { cat "$out/cli.log" >&2; fail "the installed torusonic-cli could not read a level"; }
 grep -q '"format"' "$out/dump.json" || fail "the installed torusonic-cli wrote no dump"
+check_log "$out/cli.log"
 
 # No data at all: a copy of the program with no share folder beside it (outside the build tree,
 # whose programs read the source tree), and a wrong variable.
@@ -80,10 +73,12 @@ status=0
 [ "$status" -eq 1 ] || fail "a game without data exited with $status, not 1"
 grep -qF "the game's assets (shaders, levels) were not found; looked in $lonely/share/torusonic" \
   "$out/lonely.log" || { show_log "$out/lonely.log"; fail "no clear error without data"; }
+check_log "$out/lonely.log" "the game's assets (shaders, levels) were not found"
 status=0
 TORUSONIC_ASSETS="$out/not-assets" "$prefix/bin/torusonic" --headless --frames 5 \
   --data-dir "$out/data" >"$out/wrong.log" 2>&1 || status=$?
 [ "$status" -eq 1 ] || fail "a wrong TORUSONIC_ASSETS exited with $status, not 1"
 grep -qF "TORUSONIC_ASSETS=$out/not-assets is not the game's assets folder" "$out/wrong.log" ||
   { show_log "$out/wrong.log"; fail "no clear error for a wrong TORUSONIC_ASSETS"; }
+check_log "$out/wrong.log" "TORUSONIC_ASSETS=$out/not-assets is not the game's assets folder"
 echo "install: ok"

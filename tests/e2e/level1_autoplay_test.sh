@@ -17,6 +17,7 @@ unset SDL_DISKAUDIODELAY # the driver then keeps to real time, like a sound card
 status=$(run_game 240 "$out/log.txt" --scene Level1 --autoplay --seed 5 --seconds 40 \
   --data-dir "$out/data" --screenshot "$out/level1.png")
 [ "$status" -eq 0 ] || { show_log "$out/log.txt"; fail "the game exited with status $status"; }
+check_log "$out/log.txt"
 
 grep -q 'scene "Level1" active' "$out/log.txt" || fail "Level1 never became active"
 reports=$(grep -c 'autopilot: time=' "$out/log.txt" || true)

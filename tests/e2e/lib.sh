@@ -2,6 +2,7 @@
 # Shared helpers of the end-to-end scripts; source it after `set -euo pipefail`:
 #   . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 #   e2e_init platform_check      # sets $bin, $out (emptied), $e2e_name; fail() names the test
+#   status=$(run_game 60 "$out/run.log" --scene X ...); check_log "$out/run.log"
 # Needs TORUSONIC_BIN; TORUSONIC_E2E_OUT is where the outputs go (a temporary folder if unset).
 
 # e2e_init NAME: the game binary in $bin and a fresh output folder in $out.
@@ -72,3 +73,40 @@ png_mean_rgb() {
 # at_least VALUE MIN / within VALUE MIN MAX: numeric comparisons of decimal numbers.
 at_least() { awk -v v="$1" -v m="$2" 'BEGIN { exit !(v >= m) }'; }
 within() { awk -v v="$1" -v lo="$2" -v hi="$3" 'BEGIN { exit !(v >= lo && v <= hi) }'; }
+
+# expect_errors TEXT...: error lines holding one of TEXTs are expected by this test from here on;
+# check_log lets them through.
+e2e_expected_errors=()
+expect_errors() {
+  e2e_expected_errors+=("$@")
+}
+
+# check_log LOG [TEXT...]: fails, showing them, when the game's LOG has "[error]" lines other
+# than those holding a TEXT given here or to expect_errors, or a sanitizer's report. Every E2E
+# script checks the log of every run of the game this way.
+check_log() {
+  local log=$1
+  shift
+  [ -f "$log" ] || fail "no log at $log"
+  local allowed=("${e2e_expected_errors[@]}" "$@") unexpected=() line text ok
+  while IFS= read -r line; do
+    ok=0
+    for text in "${allowed[@]}"; do
+      if [[ $line == *"$text"* ]]; then
+        ok=1
+        break
+      fi
+    done
+    [ "$ok" -eq 1 ] || unexpected+=("$line")
+  done < <(grep -aF '[error]' "$log" || true)
+  # A sanitizer's report is never expected.
+  while IFS= read -r line; do
+    unexpected+=("$line")
+  done < <(grep -aE 'ERROR: (Address|Leak)Sanitizer|WARNING: ThreadSanitizer|runtime error:' "$log" || true)
+  if [ ${#unexpected[@]} -gt 0 ]; then
+    echo "---- unexpected error lines in $log:" >&2
+    printf '%s\n' "${unexpected[@]}" | head -n 20 >&2
+    echo "----" >&2
+    fail "the run logged ${#unexpected[@]} unexpected error line(s)"
+  fi
+}

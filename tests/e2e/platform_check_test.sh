@@ -45,7 +45,8 @@ grep -q "script: done, 8 expectation(s) held" "$out/run.log" || {
   fail "the script did not report its 8 expectations as held"
 }
 grep -q "script: bloom back on for the picture" "$out/run.log" || fail "the script's log line is missing"
-if grep -qE "\[error\]|GL error|shader \"[^\"]*\" is not available" "$out/run.log"; then
+check_log "$out/run.log"
+if grep -qE "GL error|shader \"[^\"]*\" is not available" "$out/run.log"; then
   show_log "$out/run.log"
   fail "the run logged a problem"
 fi
@@ -80,6 +81,7 @@ grep -qF 'script line 2: expected "Bloom: off" in "BloomStatus", got "Bloom: on"
     show_log "$out/wrong.log"
     fail "no failure line for the wrong expectation"
   }
+check_log "$out/wrong.log" 'script line 2: expected "Bloom: off"' "script: 1 failure(s)"
 
 # A script that does not parse is refused before the window opens.
 printf 'wait-frames 2\nclick BloomToggle extra\n' >"$out/bad.txt"
@@ -91,5 +93,6 @@ grep -q "bad.txt: line 2: click takes 1 argument(s)" "$out/bad.log" || {
   cat "$out/bad.log" >&2
   fail "the parse error does not name the file and line"
 }
+check_log "$out/bad.log" "bad.txt: line 2: click takes 1 argument(s)"
 
 echo "platform_check: ok (deviation $deviation, torus $tr $tg $tb, panel $pr $pg $pb)"

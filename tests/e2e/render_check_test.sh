@@ -12,6 +12,7 @@ status=$(run_game 120 "$out/run.log" --scene RenderCheck --frames 120 --seed 7 \
   --data-dir "$out/data" --screenshot "$out/rc.png")
 [ "$status" -eq 0 ] || { show_log "$out/run.log"; fail "the game exited with status $status"; }
 [ -s "$out/rc.png" ] || fail "no screenshot was written"
+check_log "$out/run.log"
 grep -q "first frame presented after" "$out/run.log" || fail "no first-frame line in the log"
 if grep -qE "GL error|shader \"[^\"]*\" is not available|does not compile" "$out/run.log"; then
   cat "$out/run.log" >&2

@@ -14,6 +14,7 @@ if grep -q "could not be loaded" "$out/good.log"; then
   cat "$out/good.log"
   exit 1
 fi
+check_log "$out/good.log"
 grep -q '"TToUse"' "$out/good/config/prefs.json" || fail "--track did not choose the file"
 
 head -c 5000 /dev/urandom >"$out/noise.wav"
@@ -24,4 +25,5 @@ grep -q "could not be loaded" "$out/bad.log" || {
   cat "$out/bad.log"
   exit 1
 }
+check_log "$out/bad.log" "could not be loaded"
 echo "track option: ok"

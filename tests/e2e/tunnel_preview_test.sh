@@ -13,7 +13,8 @@ status=$(run_game 180 "$out/run.log" --scene TunnelPreview --frames 600 --seed 8
   --data-dir "$out/data" --screenshot "$out/tunnel.png")
 [ "$status" -eq 0 ] || { show_log "$out/run.log"; fail "the game exited with status $status"; }
 [ -s "$out/tunnel.png" ] || fail "no screenshot was written"
-if grep -qE "\[error\]|GL error|shader \"[^\"]*\" is not available" "$out/run.log"; then
+check_log "$out/run.log"
+if grep -qE "GL error|shader \"[^\"]*\" is not available" "$out/run.log"; then
   cat "$out/run.log" >&2
   fail "the run logged a problem"
 fi
