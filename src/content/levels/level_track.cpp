@@ -12,6 +12,9 @@ namespace content {
 std::shared_ptr<engine::AudioClip> loadLevelTrackClip(int levelNumber, const std::string& dataDir,
                                                       engine::Log& log) {
   LevelTrack track = ensureLevelTrack(levelNumber, dataDir);
+  if (!track.cacheProblem.empty()) {
+    log.warning(track.cacheProblem + "; composed it again");
+  }
   engine::AudioData data;
   if (!track.path.empty()) {
     data = engine::decodeWavFile(track.path);

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace content {
 
 // The built-in track of a level as a WAV in the data folder: rendered once by the synthesizer
-// and reused afterwards. Blocking (about a second); call it from a background thread or a
-// scene builder.
+// and reused afterwards. A cached file is used only when its header matches its size and the
+// track's length (see checkCachedTrack); any other file is composed again, so half a track is
+// never played. Blocking (about a second); call it from a background thread or a scene
+// builder.
 struct LevelTrack {
   std::string path;   // absolute path of the WAV, empty on failure
   std::string title;  // for the credits
@@ -17,9 +20,18 @@ struct LevelTrack {
   std::vector<float> pcm;
   int sampleRate = 0;
   bool rendered = false;  // true when this call composed it (not cached)
+  // Why a cached file was not used (and the track composed again), for the log; else empty.
+  std::string cacheProblem;
 };
 
 LevelTrack ensureLevelTrack(int levelNumber, const std::string& dataDir);
+
+// Empty when path is a regular file holding exactly what the cache writes for a track of
+// expectedFrames frames: a 44-byte 16-bit stereo PCM header at the cache's rate whose RIFF and
+// data lengths match the file's size, and that many frames. Otherwise what is wrong ("holds
+// 1000 bytes of samples where its header announces ...", "cannot be opened (...)"). Never
+// blocks (a FIFO is refused).
+std::string checkCachedTrack(const std::string& path, std::size_t expectedFrames);
 
 // Where the cached file of a level's track lives (the file name carries the synth version, so
 // a new synthesizer never plays an old cache).

@@ -103,4 +103,11 @@ std::vector<float> renderTrack(const SynthTrackSpec& track, int sampleRate,
   return synth::renderSanitizedTrack(sanitizedSpec(track), sampleRate, progress);
 }
 
+std::size_t trackFrameCount(const SynthTrackSpec& track, int sampleRate) {
+  if (sampleRate < 8000 || sampleRate > 192000) return 0;
+  // The renderer's own length rule (see synth::TrackRenderer).
+  return static_cast<std::size_t>(
+      std::llround(static_cast<double>(sanitizedSpec(track).seconds) * sampleRate));
+}
+
 }  // namespace content

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -75,10 +76,15 @@ std::vector<SynthSection> trackSections(const SynthTrackSpec& track);
 std::vector<float> renderTrack(const SynthTrackSpec& track, int sampleRate,
                                std::atomic<float>* progress = nullptr);
 
-// Writes 16-bit PCM stereo WAV: first to "<path>.tmp", then renamed over `path`, so a crash
-// never leaves a half-written file under the real name. Samples are clamped to [-1, 1] (NaN as
-// 0). On failure returns false, removes the temporary file and, if `error` is given, describes
-// the problem there.
+// The number of frames renderTrack gives for these settings at this rate (0 for a rate it
+// refuses), without rendering: what a cached copy of the track must hold.
+std::size_t trackFrameCount(const SynthTrackSpec& track, int sampleRate);
+
+// Writes 16-bit PCM stereo WAV atomically (engine::io::writeFileAtomically: a temporary file,
+// fsync, rename), so a crash never leaves a half-written file under the real name; a symlinked
+// file is written through to its target, and a FIFO or folder in its place is refused. Samples
+// are clamped to [-1, 1] (NaN as 0). On failure returns false and, if `error` is given,
+// describes the problem there.
 bool writeWav16(const std::string& path, const std::vector<float>& interleavedStereo,
                 int sampleRate, std::string* error);
 

@@ -1,13 +1,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "content/music/music_synth.h"
+#include "engine/io/file_io.h"
 
 namespace content {
 namespace {
@@ -76,38 +74,18 @@ bool writeWav16(const std::string& path, const std::vector<float>& interleavedSt
   putTag(header, "data");
   putU32(header, static_cast<std::uint32_t>(dataBytes));
 
-  const std::string tempPath = path + ".tmp";
-  {
-    std::ofstream file(tempPath, std::ios::binary | std::ios::trunc);
-    if (!file) return fail(error, "cannot write WAV: cannot create " + tempPath);
-    file.write(header.data(), static_cast<std::streamsize>(header.size()));
-    std::vector<char> chunk;
-    constexpr std::size_t kChunkSamples = 32768;
-    chunk.reserve(kChunkSamples * 2);
-    for (std::size_t i = 0; i < interleavedStereo.size() && file; i += kChunkSamples) {
-      const std::size_t end = std::min(interleavedStereo.size(), i + kChunkSamples);
-      chunk.resize((end - i) * 2);
-      for (std::size_t j = i; j < end; ++j) {
-        const auto value = static_cast<std::uint16_t>(toPcm16(interleavedStereo[j]));
-        chunk[2 * (j - i)] = static_cast<char>(value & 0xFFu);
-        chunk[2 * (j - i) + 1] = static_cast<char>(value >> 8);
-      }
-      file.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    }
-    file.close();  // closing flushes; a late write error shows up here
-    if (!file) {
-      std::error_code ignored;
-      std::filesystem::remove(tempPath, ignored);
-      return fail(error, "cannot write WAV: write to " + tempPath + " failed (disk full?)");
-    }
+  // The whole file is built first and replaces the old one in one step (temporary file, fsync,
+  // rename), so a crash or a full disk never leaves half a track under the real name.
+  std::string bytes(header.begin(), header.end());
+  bytes.reserve(kHeaderBytes + static_cast<std::size_t>(dataBytes));
+  for (const float sample : interleavedStereo) {
+    const auto value = static_cast<std::uint16_t>(toPcm16(sample));
+    bytes.push_back(static_cast<char>(value & 0xFFu));
+    bytes.push_back(static_cast<char>(value >> 8));
   }
-  std::error_code renameError;
-  std::filesystem::rename(tempPath, path, renameError);
-  if (renameError) {
-    std::error_code ignored;
-    std::filesystem::remove(tempPath, ignored);
-    return fail(error, "cannot write WAV: cannot move " + tempPath + " to " + path + ": " +
-                           renameError.message());
+  const engine::io::FileStatus status = engine::io::writeFileAtomically(path, bytes);
+  if (!status.ok()) {
+    return fail(error, "cannot write WAV " + status.message);
   }
   return true;
 }
