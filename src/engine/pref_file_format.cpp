@@ -19,6 +19,16 @@ constexpr char kBase64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrst
 constexpr int64_t kIntMin = std::numeric_limits<int>::min();
 constexpr int64_t kIntMax = std::numeric_limits<int>::max();
 constexpr double kFloatMax = std::numeric_limits<float>::max();
+// Doubles below this round to a finite float (FLT_MAX plus half a step); 2^128 - 2^103.
+constexpr double kFloatRoundLimit = 340282356779733661637539395458142568448.0;
+
+// d as the nearest float; |d| must be below kFloatRoundLimit. The cast itself is only defined
+// up to FLT_MAX, so the last half step is done by hand.
+float nearestFloat(double d) {
+  if (d > kFloatMax) return static_cast<float>(kFloatMax);
+  if (d < -kFloatMax) return static_cast<float>(-kFloatMax);
+  return static_cast<float>(d);
+}
 
 int base64Digit(char c) {
   if (c >= 'A' && c <= 'Z') return c - 'A';
@@ -72,13 +82,13 @@ std::optional<float> readFloat(const std::string& key, const Json& value,
     return std::nullopt;
   }
   const double d = value.get<double>();
-  if (std::fabs(d) > kFloatMax) {
+  if (std::fabs(d) >= kFloatRoundLimit) {
     const float result = static_cast<float>(d < 0 ? -kFloatMax : kFloatMax);
     notes.push_back(key + ": " + shown(value) + " is beyond the float range; read as " +
                     io::formatFloat(result));
     return result;
   }
-  return static_cast<float>(d);
+  return nearestFloat(d);
 }
 
 std::optional<std::string> readText(const Json& entry) {
@@ -128,7 +138,8 @@ double shortestDecimal(float v) {
   for (int digits = 1; digits < 9; ++digits) {
     std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(v));
     const double d = std::strtod(text, nullptr);
-    if (static_cast<float>(d) == v && std::signbit(d) == std::signbit(v)) {
+    if (std::fabs(d) < kFloatRoundLimit && nearestFloat(d) == v &&
+        std::signbit(d) == std::signbit(v)) {
       return d;
     }
   }

@@ -263,6 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{R"({"type": "float", "value": 2.3})", 2.3f, false},
                     ReadCase{R"({"type": "float", "value": 3})", 3.0f, false},
                     ReadCase{R"({"type": "float", "value": 1e300})", FLT_MAX, true},
+                    ReadCase{R"({"type": "float", "value": 3.4028235e38})", FLT_MAX, false},
                     ReadCase{R"({"type": "float", "value": -1e300})", -FLT_MAX, true},
                     ReadCase{R"({"type": "string", "value": "Spanish"})", std::string("Spanish"),
                              false},
