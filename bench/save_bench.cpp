@@ -32,7 +32,7 @@ class BenchFolder {
 void useFolder(const BenchFolder& folder, engine::Log& log, bool sync) {
   content::resetGameStatics();
   log.setEcho(false);
-  SaveLoad::useStorage({folder.path(), &log, false, sync});
+  SaveLoad::useStorage({.dataFolder = folder.path(), .log = &log, .sync = sync});
   SaveLoad::LoadFile();  // creates the default file
 }
 

@@ -102,7 +102,10 @@ int main(int argc, char** argv) {
                                       platform::SponsorAdService::parseMode(cl->ads).value_or(
                                           platform::SponsorAdService::Mode::Ready),
                                       static_cast<float>(cl->adSeconds));
-  SaveLoad::useStorage({paths.dataDir, &engine.log(), paths.readOnly});
+  SaveLoad::useStorage({.dataFolder = paths.dataDir,
+                        .log = &engine.log(),
+                        .notices = &engine.notices(),
+                        .readOnly = paths.readOnly});
   content::RunOptions runOptions;
   runOptions.autoplay = cl->autoplay;
   content::registerScenes(engine.scenes(), runOptions);

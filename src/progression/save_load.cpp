@@ -6,6 +6,7 @@
 #include "engine/io/file_io.h"
 #include "engine/io/utf8.h"
 #include "engine/log.h"
+#include "engine/player_notices.h"
 #include "progression/quantity.h"
 
 int32_t SaveLoad::overallCubesQ = 0;
@@ -20,9 +21,6 @@ struct SaveState {
   std::string lastError;
   std::string lastLogged;
   std::string lastCopied;  // bytes of the last damaged file kept, to keep each one once
-  std::optional<SaveProblem> pending;
-  bool toldUnreadable = false;
-  bool toldWrite = false;
   bool toldReadOnly = false;
 };
 
@@ -43,10 +41,10 @@ void logOnce(const std::string& line) {
   }
 }
 
-void tell(const SaveProblem& problem, bool& told) {
-  if (!told) {
-    told = true;
-    state().pending = problem;
+// The notices keep each id to once per session.
+void tell(engine::PlayerNotice notice) {
+  if (state().storage.notices != nullptr) {
+    state().storage.notices->post(std::move(notice));
   }
 }
 
@@ -92,7 +90,7 @@ void refuseFile(const std::string& reason, const std::string* bytes) {
   if (bytes != nullptr) {
     keepCopy(SaveLoad::filePath(), *bytes);
   }
-  tell(SaveLoad::kUnreadableProblem, s.toldUnreadable);
+  tell(SaveLoad::unreadableNotice());
 }
 
 // The file at the save path: missing (nothing), healthy (its record) or refused (reason
@@ -134,10 +132,18 @@ std::string SaveLoad::filePath() { return state().storage.dataFolder + "/" + kFi
 
 const std::string& SaveLoad::lastError() { return state().lastError; }
 
-std::optional<SaveProblem> SaveLoad::takeProblemForPlayer() {
-  std::optional<SaveProblem> p = state().pending;
-  state().pending.reset();
-  return p;
+engine::PlayerNotice SaveLoad::unreadableNotice() {
+  return {"save-unreadable",
+          "Your save file could not be read. Your cubes and unlocks are kept for this session "
+          "but not saved, and the file has not been touched.",
+          "No se pudo leer tu archivo de guardado. Tus cubos y desbloqueos se mantienen en esta "
+          "sesión pero no se guardan, y el archivo no se ha tocado."};
+}
+
+engine::PlayerNotice SaveLoad::notWrittenNotice() {
+  return {"save-not-written",
+          "Your progress could not be saved. It is kept while the game stays open.",
+          "No se pudo guardar tu progreso. Se mantiene mientras el juego siga abierto."};
 }
 
 std::vector<int32_t> SaveLoad::defaultTable(int entries) {
@@ -213,7 +219,7 @@ void SaveLoad::SaveFile() {
   if (!written.ok()) {
     s.lastError = written.message;
     logOnce("save file not written: " + written.message);
-    tell(kWriteProblem, s.toldWrite);
+    tell(notWrittenNotice());
     return;
   }
   s.lastError.clear();

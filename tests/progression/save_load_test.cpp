@@ -10,6 +10,7 @@
 
 #include "content/game_statics.h"
 #include "engine/log.h"
+#include "engine/player_notices.h"
 #include "progression/nrbf_bytes.h"
 #include "support/headless_engine.h"
 
@@ -26,9 +27,22 @@ class SaveLoadTest : public ::testing::Test {
     content::resetGameStatics();
     log_.setEcho(false);
     log_.addSink([this](engine::LogLevel, const std::string& line) { lines_.push_back(line); });
-    SaveLoad::useStorage({dir_.path().string(), &log_});
+    useFolder(dir_.path().string());
   }
   void TearDown() override { content::resetGameStatics(); }
+
+  void useFolder(const std::string& folder, bool readOnly = false) {
+    SaveLoad::useStorage(
+        {.dataFolder = folder, .log = &log_, .notices = &notices_, .readOnly = readOnly});
+  }
+  // Ids of the notices posted since the last call.
+  std::vector<std::string> noticesTold() {
+    std::vector<std::string> ids;
+    for (const auto& n : notices_.take()) {
+      ids.push_back(n.id);
+    }
+    return ids;
+  }
 
   std::string path() const { return dir_.file(SaveLoad::kFileName); }
   void put(const std::string& bytes, const std::string& name = SaveLoad::kFileName) {
@@ -74,6 +88,7 @@ class SaveLoadTest : public ::testing::Test {
 
   testing_support::TempDir dir_;
   engine::Log log_;
+  engine::PlayerNotices notices_;
   std::vector<std::string> lines_;
 };
 
@@ -104,7 +119,7 @@ TEST_F(SaveLoadTest, SavedValuesLoadBack) {
   SaveLoad::unlockedLevels = std::vector<int32_t>{1, 1, 1, 0, 0, 0, 1};
   SaveLoad::SaveFile();
   content::resetGameStatics();
-  SaveLoad::useStorage({dir_.path().string(), &log_});
+  useFolder(dir_.path().string());
   SaveLoad::LoadFile();
   EXPECT_EQ(SaveLoad::overallCubesQ, 1'234'567'890);
   EXPECT_EQ(SaveLoad::unlockedShips, (std::vector<int32_t>{1, 1}));
@@ -150,7 +165,7 @@ TEST_F(SaveLoadTest, MissingTablesAreRepairedAndWritten) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     content::resetGameStatics();
-    SaveLoad::useStorage({dir_.path().string(), &log_});
+    useFolder(dir_.path().string());
     put(GameSave(321, c.ships, c.levels).serialize());
     SaveLoad::LoadFile();
     EXPECT_EQ(SaveLoad::overallCubesQ, 321);
@@ -221,18 +236,18 @@ TEST_F(SaveLoadTest, ARefusedFileIsCopiedOnceAndThePlayerToldOnce) {
   EXPECT_EQ(contents(copy), damaged);
   EXPECT_EQ(filesInFolder(), 2u);
 
-  const auto problem = SaveLoad::takeProblemForPlayer();
-  ASSERT_TRUE(problem);
-  EXPECT_STREQ(problem->text(false), SaveLoad::kUnreadableProblem.english);
-  EXPECT_STREQ(problem->text(true), SaveLoad::kUnreadableProblem.spanish);
-  EXPECT_FALSE(SaveLoad::takeProblemForPlayer());
+  const auto told = notices_.take();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].id, "save-unreadable");
+  EXPECT_EQ(told[0].text("English"), SaveLoad::unreadableNotice().english);
+  EXPECT_EQ(told[0].text("Spanish"), SaveLoad::unreadableNotice().spanish);
 
   // Another damaged file gets a copy of its own; the first copy stays, nobody is told again.
   put("damaged in another way");
   SaveLoad::LoadFile();
   EXPECT_EQ(contents(copy), damaged);
   EXPECT_EQ(contents(copy + "-2"), "damaged in another way");
-  EXPECT_FALSE(SaveLoad::takeProblemForPlayer());
+  EXPECT_TRUE(noticesTold().empty());
   EXPECT_TRUE(logged("kept as"));
 }
 
@@ -276,19 +291,18 @@ TEST_F(SaveLoadTest, AnUnreadableFileIsLeftAlone) {
   expectSentinels();
   fs::permissions(path(), fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(contents(), healthy);
-  EXPECT_TRUE(SaveLoad::takeProblemForPlayer());
+  EXPECT_EQ(noticesTold(), std::vector<std::string>{"save-unreadable"});
 }
 
 TEST_F(SaveLoadTest, AFailedWriteKeepsTheValuesAndTellsThePlayer) {
-  SaveLoad::useStorage({dir_.file("no such folder"), &log_});
+  useFolder(dir_.file("no such folder"));
   SaveLoad::overallCubesQ = 60;
   SaveLoad::LoadFile();
   EXPECT_EQ(SaveLoad::overallCubesQ, 60);
   EXPECT_FALSE(SaveLoad::lastError().empty());
   EXPECT_TRUE(logged("save file not written"));
-  const auto problem = SaveLoad::takeProblemForPlayer();
-  ASSERT_TRUE(problem);
-  EXPECT_STREQ(problem->english, SaveLoad::kWriteProblem.english);
+  SaveLoad::SaveFile();  // told once
+  EXPECT_EQ(noticesTold(), std::vector<std::string>{"save-not-written"});
 }
 
 TEST_F(SaveLoadTest, ASymlinkedSaveFileStaysALink) {
@@ -302,7 +316,7 @@ TEST_F(SaveLoadTest, ASymlinkedSaveFileStaysALink) {
 }
 
 TEST_F(SaveLoadTest, ReadOnlyStorageNeverWrites) {
-  SaveLoad::useStorage({dir_.path().string(), &log_, /*readOnly=*/true});
+  useFolder(dir_.path().string(), /*readOnly=*/true);
   SaveLoad::LoadFile();  // missing: not created
   EXPECT_EQ(filesInFolder(), 0u);
 
@@ -340,8 +354,11 @@ TEST_F(SaveLoadTest, TheResetPutsProgramStartValuesBack) {
   EXPECT_EQ(SaveLoad::overallCubesQ, 0);
   EXPECT_FALSE(SaveLoad::unlockedShips);
   EXPECT_FALSE(SaveLoad::unlockedLevels);
-  EXPECT_FALSE(SaveLoad::takeProblemForPlayer());
   EXPECT_TRUE(SaveLoad::lastError().empty());
+  SaveLoad::overallCubesQ = 10;
+  SaveLoad::LoadFile();  // no storage any more: nothing read, nothing told
+  EXPECT_EQ(SaveLoad::overallCubesQ, 10);
+  EXPECT_EQ(SaveLoad::lastError(), "no data folder is set");
 }
 
 }  // namespace
