@@ -4,6 +4,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/save_command.h"
+#include "cli/scan_command.h"
 #include "cli/tunnel_command.h"
 
 namespace {
@@ -11,6 +12,8 @@ namespace {
 // Every command, one file each.
 const cli::CliCommand kCommands[] = {
     {"save", "show or write a save file", cli::runSaveCommand},
+    {"scan", "scan folders for music as the menu does; print the lists as JSON",
+     cli::runScanCommand},
     {"tunnel", "dump runs of the tunnel (segments, draws, items) as JSON", cli::runTunnelCommand},
 };
 

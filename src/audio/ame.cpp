@@ -1,0 +1,153 @@
+#include "audio/ame.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "audio/ame_walk.h"
+#include "engine/engine.h"
+#include "engine/io/utf8.h"
+#include "engine/log.h"
+#include "engine/pref_store.h"
+#include "engine/scene.h"
+#include "engine/system_services.h"
+#include "menu/settings_manager.h"
+#include "progression/pref_keys.h"
+
+AME::AME() = default;
+
+AME::~AME() {
+  if (progress_) {
+    progress_->cancel = true;
+  }
+  if (worker_.joinable()) {
+    worker_.join();
+  }
+}
+
+void AME::start() {
+  engine::PrefStore& prefs = scene().prefs();
+  if (prefs.hasKey(PrefKeys::kFolder.name)) {
+    path = prefs.getString(PrefKeys::kFolder.name);
+  } else if (auto* system = scene().engine().services().get<engine::SystemServices>()) {
+    // The player's music folder plays the part of the device's shared storage root.
+    path = system->paths().musicDir;
+  }
+  beginScan();
+}
+
+void AME::update() {
+  if (worker_.joinable() && progress_->done.load(std::memory_order_acquire)) {
+    finishScan();
+  }
+}
+
+void AME::onDestroy() {
+  if (progress_) {
+    progress_->cancel = true;
+  }
+  if (worker_.joinable()) {
+    worker_.join();
+  }
+}
+
+void AME::ScanForMedia() {
+  finishScan();
+  Storage = absolutePath();
+  MediaWalkResult walk = walkMediaTree(Storage, MediaFormats, scene().log());
+  apply(walk);
+}
+
+void AME::beginScan() {
+  finishScan();
+  Storage = absolutePath();
+  progress_ = std::make_unique<MediaWalkProgress>();
+  pending_ = std::make_unique<MediaWalkResult>();
+  MediaWalkProgress* progress = progress_.get();
+  MediaWalkResult* out = pending_.get();
+  engine::Log* log = &scene().log();
+  worker_ = std::thread([root = Storage, formats = MediaFormats, log, progress, out] {
+    *out = walkMediaTree(root, formats, *log, progress);
+    progress->done.store(true, std::memory_order_release);
+  });
+}
+
+long AME::foldersListed() const { return progress_ ? progress_->folders.load() : 0; }
+long AME::filesFound() const { return progress_ ? progress_->files.load() : 0; }
+
+void AME::finishScan() {
+  if (!worker_.joinable()) {
+    return;
+  }
+  worker_.join();
+  std::unique_ptr<MediaWalkResult> walk = std::move(pending_);
+  apply(*walk);
+}
+
+std::string AME::BetweenStrings(const std::string& text, const std::string& start,
+                                const std::string& end) {
+  const size_t at = text.find(start);
+  if (at == std::string::npos) {
+    return "";
+  }
+  const size_t i = at + start.size();
+  if (end.empty()) {
+    return text.substr(i);
+  }
+  const size_t j = text.find(end, i);
+  if (j == std::string::npos) {
+    return text.substr(i);
+  }
+  return text.substr(i, j - i);
+}
+
+void AME::examine(const std::string& fullPath) {
+  const std::string u = kLocationPrefix + fullPath;
+  const size_t slash = u.rfind('/');
+  const std::string fileName = u.substr(slash + 1);
+  for (const auto& e : MediaFormats) {
+    if (e.empty() || fileName.find(e) == std::string::npos || known_.count(u) != 0) {
+      continue;
+    }
+    Media.push_back(u);
+    known_.insert(u);
+    AudioName = u;
+    std::string name = fileName;
+    for (size_t at = name.find(e); at != std::string::npos; at = name.find(e, at)) {
+      name.erase(at, e.size());
+    }
+    ClearName = name;
+    MediaNames.push_back(name);
+  }
+}
+
+void AME::apply(const MediaWalkResult& walk) {
+  // Media is a public list the browser also inserts into; the duplicate set follows it.
+  known_.clear();
+  known_.insert(Media.begin(), Media.end());
+  if (walk.rootMissing) {
+    scene().log().warning("music scan: nothing found in " + engine::io::toValidUtf8(Storage));
+  }
+  for (const auto& file : walk.files) {
+    examine(file);
+  }
+  if (Media.size() < kMarkerBelow) {
+    Media.push_back(kMarker);
+    MediaNames.push_back(currentLanguage() == PrefKeys::kSpanish ? kHelpSpanish : kHelpEnglish);
+  }
+  scene().log().info("music scan of " + engine::io::toValidUtf8(Storage) + ": " +
+                     std::to_string(walk.files.size()) + " files, " + std::to_string(Media.size()) +
+                     " entries");
+  onScanned.invoke();
+}
+
+std::string AME::absolutePath() const {
+  // Locations must be full paths; a relative folder is taken from the current folder.
+  if (path.empty()) {
+    return path;
+  }
+  std::error_code ec;
+  const std::filesystem::path p = std::filesystem::absolute(path, ec);
+  return ec ? path : p.lexically_normal().string();
+}
+
+std::string AME::currentLanguage() const { return SettingsManager::language; }

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/ui/ui_event.h"
+
+struct MediaWalkProgress;
+struct MediaWalkResult;
+
+// The kind of media a scan is for. The scan does not consult it.
+enum class FilesType : int { Audio = 0, Image = 1, Video = 2 };
+
+// The menu's media scanner: walks the music folder for files whose names contain an audio
+// extension and leaves their locations ("file:///" + full path) and display names for the
+// music browser, with a help entry when few were found. The walk runs on a worker thread so
+// the menu keeps drawing; the lists change only on the main thread, when a walk is done.
+class AME : public engine::Component {
+ public:
+  // Entry of Media that stands for the help row.
+  static constexpr const char* kMarker = "NOS";
+  // A scan that leaves fewer entries than this adds the help entry.
+  static constexpr size_t kMarkerBelow = 15;
+  static constexpr const char* kHelpSpanish =
+      "No encuentras lo que buscas?\n-> En ajustes puedes seleccionar el folder donde buscar la "
+      "musica.";
+  static constexpr const char* kHelpEnglish =
+      "Dont find what you are looking for?\n-> In settings you can select the folder to search "
+      "for music.";
+  static constexpr const char* kLocationPrefix = "file:///";
+
+  FilesType ExportFilesOfType = FilesType::Audio;
+  // Folders still to be walked while a synchronous scan runs; empty between scans.
+  std::vector<std::string> Folders;
+  std::vector<std::string> Media;
+  std::vector<std::string> MediaNames;
+  std::vector<std::string> MediaFormats{".ogg", ".mp3", ".wav"};
+  std::string Storage;    // the folder the current scan starts from
+  std::string AudioName;  // location of the entry added last
+  std::string path;       // the folder to scan; set before every scan
+  std::string ClearName;  // display name computed last
+  // Called on the main thread after every scan has put its entries into the lists.
+  engine::UiEvent<> onScanned;
+
+  AME();
+  ~AME() override;
+
+  // Chooses path ("Folder", else the player's music folder) and starts the scan.
+  void start() override;
+  void update() override;
+  void onDestroy() override;
+
+  // Scans path now, on the calling thread, appending to the lists.
+  void ScanForMedia();
+  // Starts a scan of path on a worker thread; the lists are filled by a later update. A scan
+  // already running is finished first.
+  void beginScan();
+  bool scanning() const { return worker_.joinable(); }
+  // Folders listed and candidate files found by the scan that is running.
+  long foldersListed() const;
+  long filesFound() const;
+  // Waits for a running scan and puts its entries into the lists (tests, quitting).
+  void finishScan();
+
+  // The part of text between the first start and the next end; the rest of the text when end
+  // is empty or not found after start; empty when start is not in text.
+  static std::string BetweenStrings(const std::string& text, const std::string& start,
+                                    const std::string& end);
+
+ private:
+  // Adds one found file under the first extension its name contains.
+  void examine(const std::string& fullPath);
+  // Puts a finished walk's files into the lists, then the help entry if needed.
+  void apply(const MediaWalkResult& walk);
+  std::string absolutePath() const;
+  std::string currentLanguage() const;
+
+  std::unordered_set<std::string> known_;  // every entry of Media, for the duplicate test
+  std::unique_ptr<MediaWalkProgress> progress_;
+  std::unique_ptr<MediaWalkResult> pending_;
+  std::thread worker_;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Log;
+}
+
+// How far a folder walk has come; read from any thread while it runs.
+struct MediaWalkProgress {
+  std::atomic<long> folders{0};     // folders listed so far
+  std::atomic<long> files{0};       // candidate files found so far
+  std::atomic<bool> cancel{false};  // set to stop the walk early (its result is then partial)
+  std::atomic<bool> done{false};    // set by the walk's thread once its result may be read
+};
+
+// What a walk found: the full paths of the regular files whose names contain one of the
+// extension texts, level by level (the top folder's files, then those of every depth-1 folder,
+// then depth 2, ...), each folder's entries in byte order of their names.
+struct MediaWalkResult {
+  std::vector<std::string> files;
+  bool rootMissing = false;  // the top folder could not be listed at all
+};
+
+// Walks the tree under root without following symlinked folders (a link that points back up
+// cannot loop) and without listing one folder twice. Only regular files count (a FIFO or a
+// device named "x.mp3" is skipped without being opened); symlinks to regular files count. A
+// folder that cannot be listed and an entry that cannot be examined are skipped with a log
+// line. Safe to run on a worker thread: it touches nothing but the file system, the log (which
+// is thread-safe) and progress.
+MediaWalkResult walkMediaTree(const std::string& root, const std::vector<std::string>& formats,
+                              engine::Log& log, MediaWalkProgress* progress = nullptr);
+
+// root + "/" + name, without doubling a trailing slash.
+std::string joinPath(const std::string& folder, const std::string& name);

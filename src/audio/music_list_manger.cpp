@@ -1,0 +1,487 @@
+#include "audio/music_list_manger.h"
+
+#include <algorithm>
+
+#include "audio/ame.h"
+#include "audio/music_panel.h"
+#include "engine/animator/animator.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/pref_store.h"
+#include "engine/scene.h"
+#include "engine/service_registry.h"
+#include "engine/ui/file_picker.h"
+#include "engine/ui/grid_layout.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "menu/settings_manager.h"
+#include "progression/pref_keys.h"
+#include "progression/quantity.h"
+
+int MusicListManger::nClip = -1;
+
+namespace {
+
+// Lower case for search: ASCII letters and the Latin-1 capitals (UTF-8 "\xC3\x80".."\xC3\x9E"
+// but the multiplication sign), which cover the accented names of Spanish and English tags.
+std::string lowered(const std::string& text) {
+  std::string out = text;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const auto c = static_cast<unsigned char>(out[i]);
+    if (c >= 'A' && c <= 'Z') {
+      out[i] = static_cast<char>(c + 32);
+    } else if (c == 0xC3 && i + 1 < out.size()) {
+      const auto d = static_cast<unsigned char>(out[i + 1]);
+      if (d >= 0x80 && d <= 0x9E && d != 0x97) {
+        out[i + 1] = static_cast<char>(d + 0x20);
+      }
+      ++i;
+    }
+  }
+  return out;
+}
+
+std::string fileNameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string withoutExtension(const std::string& name) {
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+const std::vector<std::string> kMusicExtensions = {".ogg", ".mp3", ".wav"};
+
+}  // namespace
+
+MusicListManger::~MusicListManger() { stopTagReads(); }
+
+bool MusicListManger::isBlank(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+  });
+}
+
+std::string MusicListManger::displayName(const std::string& name, const engine::TagInfo& tags) {
+  std::string artists;
+  for (size_t k = 0; k < tags.albumArtists.size(); ++k) {
+    artists += (k == 0 ? "" : ",") + tags.albumArtists[k];
+  }
+  std::string out = name;
+  if (!isBlank(tags.title) && !isBlank(artists)) {
+    out = artists + " - " + tags.title;
+  }
+  if (!isBlank(tags.album)) {
+    out += " (" + tags.album + ")";
+  }
+  return out;
+}
+
+void MusicListManger::start() {
+  if (AME == nullptr) {
+    AME = scene().findObjectOfType<::AME>();
+  }
+  if (AME == nullptr) {
+    scene().log().warning("MusicListManger: no scanner in the scene; the list stays empty");
+    return;
+  }
+  // The scan may still be running (it starts with the scene, on a worker); every finished scan
+  // rebuilds the rows.
+  scanListener_ = AME->onScanned.addListener([this] {
+    destroyRows();
+    buildView();
+  });
+  if (AME->scanning()) {
+    showLoading();
+  } else {
+    buildView();
+  }
+}
+
+void MusicListManger::update() {
+  applyTagNames();
+  showLoading();
+}
+
+void MusicListManger::onDestroy() {
+  stopTagReads();
+  if (AME != nullptr && scanListener_ != 0) {
+    AME->onScanned.removeListener(scanListener_);
+    scanListener_ = 0;
+  }
+}
+
+void MusicListManger::showLoading() {
+  if (LoadingText == nullptr) {
+    return;
+  }
+  const bool scanning = AME != nullptr && AME->scanning();
+  const bool reading = readingTags();
+  LoadingText->gameObject().setActive(scanning || reading);
+  if (!scanning && !reading) {
+    return;
+  }
+  // A turning bar stands in for a spinner; the counts tell a large folder is moving.
+  static const char* kSpin[] = {"|", "/", "-", "\\"};
+  const char* spin = kSpin[static_cast<int>(scene().time().time * 8.0) % 4];
+  if (scanning) {
+    LoadingText->text = std::string(spin) + (spanish() ? " Buscando musica... " : " Scanning... ") +
+                        std::to_string(AME->filesFound()) + (spanish() ? " archivos" : " files");
+  } else {
+    const int total = static_cast<int>(tagJob_->files.size());
+    LoadingText->text = std::string(spin) + (spanish() ? " Leyendo etiquetas " : " Reading tags ") +
+                        std::to_string(tagJob_->read.load()) + "/" + std::to_string(total);
+  }
+}
+
+void MusicListManger::buildView() {
+  if (AME == nullptr || Content == nullptr) {
+    return;
+  }
+  stopTagReads();
+  const size_t n = AME->Media.size();
+  o.assign(n, nullptr);
+  std::vector<std::pair<int, std::string>> files;
+  for (size_t i = 0; i < n; ++i) {
+    const std::string& entry = AME->Media[i];
+    if (entry != AME::kMarker) {
+      // The plain path is the location without "file:///".
+      files.emplace_back(static_cast<int>(i), entry.size() > 8 ? entry.substr(8) : "");
+      makeRow(static_cast<int>(i));
+    } else if (n <= kMarkerRowUpTo) {
+      makeRow(static_cast<int>(i));
+      if (auto* toggle = o[i]->getComponent<engine::Toggle>()) {
+        toggle->interactable = false;
+        toggle->setIsOn(false);
+      }
+    }
+  }
+  if (auto* grid = Content->gameObject().getComponent<engine::GridLayout>()) {
+    const float rows = static_cast<float>(n + 1);
+    Content->sizeDelta.y = rows * grid->cellSize.y + rows * grid->spacing.y + grid->paddingTop;
+  }
+  built_ = true;
+  startTagReads(std::move(files));
+}
+
+void MusicListManger::makeRow(int i) {
+  engine::GameObject& row = scene().instantiate(MusicPanel, &Content->transform());
+  o[static_cast<size_t>(i)] = &row;
+  const std::string& name = AME->MediaNames[static_cast<size_t>(i)];
+  if (row.transform().childCount() > 0) {
+    if (auto* label = row.transform().child(0)->gameObject().getComponent<engine::Text>()) {
+      label->text = name;
+    }
+  }
+  if (auto* panel = row.getComponent<::MusicPanel>()) {
+    panel->MusicIndex = i;
+    panel->MusicListManger = this;
+  }
+  if (auto* toggle = row.getComponent<engine::Toggle>()) {
+    toggle->setGroup(toggleGroup);
+  }
+  row.setName(lowered(name));
+}
+
+void MusicListManger::destroyRows() {
+  for (engine::GameObject* row : o) {
+    if (row != nullptr) {
+      // Out of the layout and the search at once; the object itself goes at the frame's end.
+      row->setActive(false);
+      row->setName("");
+      scene().destroy(*row);
+    }
+  }
+  o.clear();
+}
+
+void MusicListManger::startTagReads(std::vector<std::pair<int, std::string>> files) {
+  engine::TagReader* reader = scene().engine().services().get<engine::TagReader>();
+  if (reader == nullptr || files.empty()) {
+    return;
+  }
+  tagJob_ = std::make_unique<TagJob>();
+  tagJob_->files = std::move(files);
+  TagJob* job = tagJob_.get();
+  tagWorker_ = std::thread([job, reader] {
+    for (const auto& [index, path] : job->files) {
+      if (job->cancel.load(std::memory_order_relaxed)) {
+        break;
+      }
+      engine::TagInfo info = reader->read(path);
+      {
+        std::lock_guard<std::mutex> lock(job->mutex);
+        job->ready.emplace_back(index, std::move(info));
+      }
+      job->read.fetch_add(1, std::memory_order_relaxed);
+    }
+    job->done.store(true, std::memory_order_release);
+  });
+}
+
+void MusicListManger::stopTagReads() {
+  if (!tagWorker_.joinable()) {
+    return;
+  }
+  tagJob_->cancel = true;
+  tagWorker_.join();
+  tagJob_.reset();
+}
+
+void MusicListManger::applyTagNames() {
+  if (!tagJob_) {
+    return;
+  }
+  const bool done = tagJob_->done.load(std::memory_order_acquire);
+  std::vector<std::pair<int, engine::TagInfo>> ready;
+  {
+    std::lock_guard<std::mutex> lock(tagJob_->mutex);
+    ready.swap(tagJob_->ready);
+  }
+  for (auto& [index, info] : ready) {
+    const auto i = static_cast<size_t>(index);
+    if (AME == nullptr || i >= AME->MediaNames.size()) {
+      continue;
+    }
+    AME->MediaNames[i] = displayName(AME->MediaNames[i], info);
+    if (i < o.size() && o[i] != nullptr) {
+      engine::GameObject& row = *o[i];
+      if (row.transform().childCount() > 0) {
+        if (auto* label = row.transform().child(0)->gameObject().getComponent<engine::Text>()) {
+          label->text = AME->MediaNames[i];
+        }
+      }
+      row.setName(lowered(AME->MediaNames[i]));
+    }
+  }
+  if (done) {
+    tagWorker_.join();
+    tagJob_.reset();
+  }
+}
+
+void MusicListManger::finishTagReads() {
+  if (tagWorker_.joinable()) {
+    tagWorker_.join();
+  }
+  applyTagNames();
+}
+
+void MusicListManger::setShow(engine::Animator* anim, bool show) {
+  if (anim != nullptr) {
+    anim->setBool("Show", show);
+  }
+}
+
+void MusicListManger::setActive(engine::GameObject* object, bool active) {
+  if (object != nullptr) {
+    object->setActive(active);
+  }
+}
+
+bool MusicListManger::spanish() const { return SettingsManager::language == PrefKeys::kSpanish; }
+
+void MusicListManger::ShowOptionsMusic(int i) {
+  iScene = i;
+  if (PanelText != nullptr) {
+    PanelText->text =
+        spanish()
+            ? "¿elegir desde el almacenamiento interno o reproducir con música predeterminada?"
+            : "¿choose from internal storage or play with default music?";
+  }
+  setShow(animVentana, true);
+  setShow(animAllMusic, false);
+  setActive(PanelButtonExit, false);
+  setActive(PanelButtonAccept, false);
+  setActive(PanelButtonOk, false);
+  setActive(FoldersMusic, true);
+  setActive(DefaultMusic, true);
+  setActive(PanelButtonExitEsquina, true);
+  setActive(Easy, false);
+  setActive(Hard, false);
+}
+
+void MusicListManger::ShowAllMusic() {
+  setShow(animVentana, false);
+  setShow(animAllMusic, true);
+}
+
+void MusicListManger::ExitAllMusic() { setShow(animAllMusic, false); }
+
+void MusicListManger::useTrack() {
+  engine::PrefStore& prefs = scene().prefs();
+  const bool none = AME == nullptr || nClip < 0 ||
+                    static_cast<size_t>(nClip) >= AME->Media.size() ||
+                    AME->Media[static_cast<size_t>(nClip)] == AME::kMarker;
+  if (none) {
+    prefs.setString(PrefKeys::kTToUse.name, PrefKeys::kDefaultTrack);
+    prefs.setString(PrefKeys::kTToUseName.name, PrefKeys::kDefaultTrack);
+  } else {
+    prefs.setString(PrefKeys::kTToUse.name, AME->Media[static_cast<size_t>(nClip)]);
+    prefs.setString(PrefKeys::kTToUseName.name, AME->MediaNames[static_cast<size_t>(nClip)]);
+  }
+  ShowDifficulty();
+}
+
+void MusicListManger::useDefault() {
+  nClip = -1;
+  scene().prefs().setString(PrefKeys::kTToUse.name, PrefKeys::kDefaultTrack);
+  scene().prefs().setString(PrefKeys::kTToUseName.name, PrefKeys::kDefaultTrack);
+  ShowDifficulty();
+}
+
+void MusicListManger::useFile(const std::string& fullPath) {
+  scene().prefs().setString(PrefKeys::kTToUse.name, AME::kLocationPrefix + fullPath);
+  scene().prefs().setString(PrefKeys::kTToUseName.name, withoutExtension(fileNameOf(fullPath)));
+  ShowDifficulty();
+}
+
+void MusicListManger::ShowDifficulty() {
+  setShow(animVentana, true);
+  setShow(animAllMusic, false);
+  if (PanelText != nullptr) {
+    PanelText->text = spanish() ? "¿modo trivial o modo difícil?" : "¿trivial mode or hard mode?";
+  }
+  setActive(PanelButtonExit, false);
+  setActive(PanelButtonAccept, false);
+  setActive(PanelButtonOk, false);
+  setActive(FoldersMusic, false);
+  setActive(DefaultMusic, false);
+  setActive(PanelButtonExitEsquina, true);
+  setActive(Easy, true);
+  setActive(Hard, true);
+}
+
+void MusicListManger::Play(int i) {
+  scene().prefs().setInt(PrefKeys::kD.name, i);
+  if (iScene < 0 || static_cast<size_t>(iScene) >= SceneNames.size()) {
+    scene().log().warning("MusicListManger: no level scene for level " + std::to_string(iScene));
+    return;
+  }
+  scene().engine().scenes().loadScene(SceneNames[static_cast<size_t>(iScene)]);
+  setShow(animVentana, false);
+}
+
+void MusicListManger::Search(const std::string& s) {
+  const std::string needle = lowered(s);
+  for (engine::GameObject* row : o) {
+    if (row != nullptr && row->name().find(needle) != std::string::npos) {
+      SnapTo(row->getComponent<engine::RectTransform>());
+      return;
+    }
+  }
+}
+
+void MusicListManger::SnapTo(engine::RectTransform* target) {
+  if (target == nullptr || scrollRect == nullptr || Content == nullptr) {
+    return;
+  }
+  // The list lays its rows out top to bottom in one column; the found row's centre goes
+  // kSnapMargin below the top of the view.
+  auto* grid = Content->gameObject().getComponent<engine::GridLayout>();
+  int shownBefore = 0;
+  for (engine::Transform* child : Content->transform().children()) {
+    if (&child->gameObject() == &target->gameObject()) {
+      break;
+    }
+    if (child->gameObject().activeSelf()) {
+      ++shownBefore;
+    }
+  }
+  const float cell = grid != nullptr ? grid->cellSize.y : 0.0f;
+  const float step = grid != nullptr ? grid->cellSize.y + grid->spacing.y : 0.0f;
+  const float top = grid != nullptr ? grid->paddingTop : 0.0f;
+  const float rowCentre = top + static_cast<float>(shownBefore) * step + cell * 0.5f;
+  const float overflow = std::max(Content->sizeDelta.y - scrollRect->viewportSize().y, 0.0f);
+  const float offset = std::clamp(rowCentre - kSnapMargin, 0.0f, overflow);
+  scrollRect->setNormalizedPosition({0.0f, overflow > 0.0f ? 1.0f - offset / overflow : 1.0f});
+}
+
+void MusicListManger::configurePicker(bool folders) {
+  auto* picker = scene().engine().services().get<engine::FilePicker>();
+  if (picker == nullptr) {
+    return;
+  }
+  picker->setFilters(false, {{"Music", kMusicExtensions}});
+  std::vector<std::string> excluded = {".lnk", ".tmp", ".zip", ".rar", ".exe", ".apk", ".flac"};
+  if (folders) {
+    excluded.push_back(".mp4");
+  }
+  picker->setExcludedExtensions(std::move(excluded));
+  picker->setSingleClickMode(true);
+}
+
+void MusicListManger::ChooseInternal() {
+  configurePicker(false);
+  startRoutine(fileRoutine());
+}
+
+void MusicListManger::ChooseInternalFolder() {
+  configurePicker(true);
+  using engine::Permissions;
+  if (Permissions::HasUserAuthorizedPermission(Permissions::ExternalStorageRead) &&
+      Permissions::HasUserAuthorizedPermission(Permissions::ExternalStorageWrite)) {
+    startRoutine(folderRoutine());
+  } else {
+    Permissions::RequestUserPermission(Permissions::ExternalStorageRead);
+    Permissions::RequestUserPermission(Permissions::ExternalStorageWrite);
+  }
+}
+
+engine::Routine MusicListManger::fileRoutine() {
+  auto* picker = scene().engine().services().get<engine::FilePicker>();
+  if (picker == nullptr) {
+    scene().log().warning("MusicListManger: no file picker");
+    co_return;
+  }
+  if (!picker->showLoadDialog(engine::PickerMode::Files, "",
+                              spanish() ? "<< Seleccionar Archivo >>" : "<< Load File >>",
+                              spanish() ? "Cargar" : "Load")) {
+    co_return;
+  }
+  co_await engine::until([picker] { return !picker->isShown(); });
+  if (!picker->Success || AME == nullptr) {
+    co_return;
+  }
+  AME->Media.insert(AME->Media.begin(), AME::kLocationPrefix + picker->Result);
+  AME->MediaNames.insert(AME->MediaNames.begin(), withoutExtension(fileNameOf(picker->Result)));
+  destroyRows();
+  buildView();
+}
+
+engine::Routine MusicListManger::folderRoutine() {
+  auto* picker = scene().engine().services().get<engine::FilePicker>();
+  if (picker == nullptr) {
+    scene().log().warning("MusicListManger: no file picker");
+    co_return;
+  }
+  if (!picker->showLoadDialog(engine::PickerMode::Folders, "",
+                              spanish() ? "<< Seleccionar Folder >>" : "<< Load From Folder >>",
+                              spanish() ? "Cargar" : "Load")) {
+    co_return;
+  }
+  co_await engine::until([picker] { return !picker->isShown(); });
+  if (!picker->Success || AME == nullptr) {
+    co_return;
+  }
+  const std::string folder = picker->Result;
+  if (qty != nullptr) {
+    qty->ShowMessage(spanish() ? "Cargando datos, puede que debas reiniciar el menu."
+                               : "Loading data, you may need to restart the menu.");
+  }
+  co_await engine::seconds(0.25f);
+  AME->path = folder;
+  // The scan runs on the scanner's worker; its end rebuilds the rows (see start).
+  AME->beginScan();
+  co_await engine::until([this] { return AME == nullptr || !AME->scanning(); });
+  if (DefaultFolder != nullptr) {
+    DefaultFolder->text = (spanish() ? "Cargar musica desde:\n" : "Scan songs in:\n") + folder;
+  }
+  scene().prefs().setString(PrefKeys::kFolder.name, AME->path);
+  if (qty != nullptr) {
+    qty->cancelOkButton();
+  }
+}

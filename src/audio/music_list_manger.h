@@ -1,0 +1,127 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "engine/audio/tag_reader.h"
+#include "engine/component.h"
+#include "engine/template.h"
+
+namespace engine {
+class Animator;
+class GameObject;
+class RectTransform;
+class ScrollRect;
+class Text;
+class ToggleGroup;
+}  // namespace engine
+class AME;
+class Quantity;
+
+// The menu's music browser: the track list built from the scanner's lists, its search, the
+// storage-or-default and trivial-or-hard questions, and the file and folder picks. The choice
+// reaches the run through the preference keys "TToUse" and "D"; the level is the scene loaded.
+// Tags are read on a worker thread: rows appear at once with their file names and take their
+// tag names as they arrive, while LoadingText shows.
+class MusicListManger : public engine::Component {
+ public:
+  engine::Template MusicPanel;               // template of one row
+  ::AME* AME = nullptr;                      // the scanner
+  engine::RectTransform* Content = nullptr;  // parent of the rows, with a GridLayout
+  engine::ToggleGroup* toggleGroup = nullptr;
+  engine::Text* PanelText = nullptr;
+  engine::Animator* animVentana = nullptr;   // the dialog; "Show" opens it
+  engine::Animator* animAllMusic = nullptr;  // the track list; "Show" opens it
+  engine::GameObject* PanelButtonExit = nullptr;
+  engine::GameObject* PanelButtonExitEsquina = nullptr;
+  engine::GameObject* PanelButtonAccept = nullptr;
+  engine::GameObject* PanelButtonOk = nullptr;
+  engine::GameObject* FoldersMusic = nullptr;
+  engine::GameObject* DefaultMusic = nullptr;
+  engine::GameObject* Easy = nullptr;
+  engine::GameObject* Hard = nullptr;
+  int iScene = 0;
+  // Index into Media of the selected row, -1 for none; kept for the whole process.
+  static int nClip;
+  std::vector<engine::GameObject*> o;  // one slot per Media entry; empty for a hidden marker
+  engine::Text* DefaultFolder = nullptr;
+  std::vector<std::string> SceneNames;
+  engine::ScrollRect* scrollRect = nullptr;
+  engine::RectTransform* contentPanel = nullptr;
+  Quantity* qty = nullptr;
+  // Shown while the scan or the tag reads run (a spinner line with counts); may be null.
+  engine::Text* LoadingText = nullptr;
+
+  // Lists with at most this many entries show the marker's help row.
+  static constexpr size_t kMarkerRowUpTo = 14;
+  // How far above the top of the list a found row is placed by SnapTo, in reference units.
+  static constexpr float kSnapMargin = 50.0f;
+
+  MusicListManger() = default;
+  ~MusicListManger() override;
+
+  void start() override;
+  void update() override;
+  void onDestroy() override;
+
+  void ShowOptionsMusic(int i);
+  void ShowAllMusic();
+  void ExitAllMusic();
+  void useTrack();
+  void useDefault();
+  void ShowDifficulty();
+  void Play(int i);
+  void Search(const std::string& s);
+  void ChooseInternal();
+  void ChooseInternalFolder();
+  void buildView();
+  void SnapTo(engine::RectTransform* target);
+
+  // Chooses a file as the track, as useTrack does for a row, and asks for the difficulty (a
+  // file dropped onto the window).
+  void useFile(const std::string& fullPath);
+
+  // True while tag names are still being read for the current rows.
+  bool readingTags() const { return tagWorker_.joinable(); }
+  // Waits for the tag reads and puts every name in place (tests, leaving the menu).
+  void finishTagReads();
+
+  // The name a row shows: name rewritten by the tags (artists joined with "," + " - " +
+  // title when neither is blank, then " (" + album + ")" when the album is not blank).
+  static std::string displayName(const std::string& name, const engine::TagInfo& tags);
+  // Missing, empty or only white space.
+  static bool isBlank(const std::string& text);
+
+ private:
+  struct TagJob {
+    std::vector<std::pair<int, std::string>> files;  // row index, plain path
+    std::mutex mutex;
+    std::vector<std::pair<int, engine::TagInfo>> ready;
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> done{false};
+    std::atomic<int> read{0};
+  };
+
+  void makeRow(int i);
+  void destroyRows();
+  void startTagReads(std::vector<std::pair<int, std::string>> files);
+  void stopTagReads();
+  void applyTagNames();
+  void showLoading();
+  void setShow(engine::Animator* anim, bool show);
+  static void setActive(engine::GameObject* object, bool active);
+  bool spanish() const;
+  engine::Routine fileRoutine();
+  engine::Routine folderRoutine();
+  void configurePicker(bool folders);
+
+  std::unique_ptr<TagJob> tagJob_;
+  std::thread tagWorker_;
+  int scanListener_ = 0;
+  bool built_ = false;
+};

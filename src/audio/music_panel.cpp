@@ -1,0 +1,41 @@
+#include "audio/music_panel.h"
+
+#include "audio/music_list_manger.h"
+#include "engine/scene.h"
+#include "engine/ui/ui_builder.h"
+
+void MusicPanel::awake() {
+  if (auto* toggle = gameObject().getComponent<engine::Toggle>()) {
+    toggle->onValueChanged.addListener([this, toggle](bool) { PlayTrack(toggle); });
+  }
+}
+
+void MusicPanel::start() {
+  if (MusicListManger == nullptr) {
+    if (engine::GameObject* holder = scene().find("MusicListManger")) {
+      MusicListManger = holder->getComponent<::MusicListManger>();
+    }
+  }
+}
+
+void MusicPanel::PlayTrack(engine::Toggle* toggle) {
+  if (toggle != nullptr && toggle->isOn()) {
+    MusicListManger::nClip = MusicIndex;
+  }
+}
+
+engine::Template MusicPanel::rowTemplate() {
+  return {"MusicPanel", [](engine::Scene& scene) -> engine::GameObject& {
+            engine::UiBuilder ui(scene);
+            scene.beginBuild();
+            engine::GameObject& row = scene.createObject("MusicPanel");
+            row.addComponent<engine::RectTransform>();
+            engine::Toggle& toggle = row.addComponent<engine::Toggle>();
+            toggle.look = engine::ToggleLook::Checkbox;
+            ui.label(row, "Label", "", engine::UiPlace::fill(52.0f, 8.0f, 0.0f, 0.0f), 24.0f,
+                     engine::TextAnchor::MiddleLeft);
+            row.addComponent<MusicPanel>();
+            scene.endBuild();
+            return row;
+          }};
+}
