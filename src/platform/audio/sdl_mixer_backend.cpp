@@ -214,15 +214,17 @@ engine::AudioData SdlMixerBackend::decode(const std::string& path) const {
   }
   const std::uint64_t fileBytes = file.size();
   std::string streamWhy;
+  engine::AudioData streamed;
   if (auto probe = SndfileStream::open(std::move(file), &streamWhy)) {
     const double seconds = static_cast<double>(probe->frames()) / probe->frequency();
     const std::uint64_t decodedBytes = static_cast<std::uint64_t>(probe->frames()) *
                                        static_cast<std::uint64_t>(probe->channels()) *
                                        sizeof(float);
+    streamed = engine::AudioData::streamed(
+        [path](std::string* error) { return SndfileStream::open(path, error); }, probe->frames(),
+        probe->channels(), probe->frequency());
     if (seconds > streamAboveSeconds_ || decodedBytes > engine::kMaxWholeDecodeBytes) {
-      return engine::AudioData::streamed(
-          [path](std::string* error) { return SndfileStream::open(path, error); }, probe->frames(),
-          probe->channels(), probe->frequency());
+      return streamed;
     }
   } else if (fileBytes > kMaxUnstreamableFileBytes) {
     return engine::AudioData::failure("the file is too large to decode whole (" +
@@ -246,7 +248,8 @@ engine::AudioData SdlMixerBackend::decode(const std::string& path) const {
   }
   Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
   if (chunk == nullptr) {
-    return engine::AudioData::failure(Mix_GetError());
+    // A short file that only libsndfile reads (SDL_mixer built without that decoder) streams.
+    return streamed.stream ? streamed : engine::AudioData::failure(Mix_GetError());
   }
   const size_t frames = chunk->alen / (sizeof(float) * kChannels);
   if (frames == 0) {

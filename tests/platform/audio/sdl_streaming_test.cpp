@@ -152,7 +152,8 @@ TEST_F(SdlStreaming, BrokenSamplesOfAStreamedFloatWavPlayAsSilence) {
   }
 }
 
-// The default threshold: a short effect is decoded whole, a long track streams.
+// The default threshold: a short effect is decoded whole, a long track streams, and a short file
+// that only the streaming reader knows (Sony Wave64 here) streams rather than failing.
 TEST(SdlStreamingDefaults, ShortFilesAreDecodedWholeAndLongOnesStream) {
   testing_support::TempDir dir;
   testing_support::HeadlessEngine h;
@@ -161,19 +162,27 @@ TEST(SdlStreamingDefaults, ShortFilesAreDecodedWholeAndLongOnesStream) {
       dynamic_cast<platform::SdlMixerBackend*>(h.engine().services().get<engine::AudioBackend>());
   ASSERT_NE(backend, nullptr);
   const struct {
-    float seconds;
+    double seconds;
+    const char* format;
     bool streamed;
-  } cases[] = {{2.0f, false}, {engine::kStreamTracksAboveSeconds + 5.0, true}};
+  } cases[] = {{2.0, "wav", false},
+               {engine::kStreamTracksAboveSeconds + 5.0, "wav", true},
+               {2.0, "w64", true}};
   for (const auto& c : cases) {
-    const std::string path = dir.file("tone.wav");
+    const std::string wav = dir.file("tone.wav");
     audio_test::writeFile(
-        path,
+        wav,
         audio_test::wav16(audio_test::steady({0.1f}, static_cast<int>(c.seconds * 8000)), 1, 8000));
+    std::string path = wav;
+    if (std::string(c.format) != "wav") {
+      path = dir.file(std::string("tone.") + c.format);
+      ASSERT_EQ(std::system(("sox '" + wav + "' '" + path + "'").c_str()), 0) << c.format;
+    }
     auto clip = AudioClip::fromFile(*backend, path);
     backend->finishLoading();
-    ASSERT_TRUE(clip->isLoaded()) << clip->error();
-    EXPECT_EQ(clip->isStreamed(), c.streamed) << c.seconds;
-    EXPECT_NEAR(clip->length(), c.seconds, 0.01f);
+    ASSERT_TRUE(clip->isLoaded()) << c.format << ": " << clip->error();
+    EXPECT_EQ(clip->isStreamed(), c.streamed) << c.format << " " << c.seconds;
+    EXPECT_NEAR(clip->length(), c.seconds, 0.01f) << c.format;
   }
 }
 
