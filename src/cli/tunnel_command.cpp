@@ -1,32 +1,26 @@
 #include "cli/tunnel_command.h"
 
-#include <charconv>
 #include <cstdio>
-#include <fstream>
+#include <limits>
 #include <optional>
-#include <sstream>
 
 #include "content/levels/level_files.h"
-#include "content/tunnel/json_value.h"
 #include "content/tunnel/tunnel_config.h"
 #include "content/tunnel/tunnel_dump.h"
+#include "content/tunnel/tunnel_plan.h"
+#include "engine/io/arguments.h"
 #include "platform/system/asset_locator.h"
 
 namespace cli {
 namespace {
+
+using Limits = content::TunnelPlanLimits;
 
 const char* kUsage =
     "usage: torusonic-cli tunnel [--seed S] [--steps K] [--runs N] [--mesh] [--complete-after N]\n"
     "                            [--centered-late] [--level NAME] [--plan FILE]\n"
     "Builds runs of the tunnel headless and prints every random draw, segment shape, placed\n"
     "object and chain state as one JSON object. Flags win over the plan's values.\n";
-
-template <class T>
-bool parseNumber(const std::string& text, T& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end;
-}
 
 int refuse(const std::string& message) {
   std::fprintf(stderr, "torusonic-cli tunnel: %s\n", message.c_str());
@@ -45,31 +39,20 @@ struct Flags {
   bool help = false;
 };
 
-std::optional<Flags> parseFlags(const std::vector<std::string>& args, std::string& error) {
+// The counts take the plan's own limits, so a flag cannot ask for what a plan may not.
+std::optional<Flags> parseFlags(const std::vector<std::string>& argv, std::string& error) {
   Flags f;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto next = [&](std::string& out) {
-      if (i + 1 >= args.size()) {
-        error = a + " needs a value";
-        return false;
-      }
-      out = args[++i];
-      return true;
-    };
-    auto count = [&](std::optional<int>& out, int lo) {
-      std::string v;
-      int n = 0;
-      if (!next(v)) return false;
-      if (!parseNumber(v, n) || n < lo) {
-        error =
-            a + " needs a whole number of " + std::to_string(lo) + " or more, not \"" + v + "\"";
-        return false;
-      }
-      out = n;
-      return true;
-    };
+  engine::io::ArgumentReader args(argv);
+  const auto count = [&](std::optional<int>& out, int hi) {
+    int n = 0;
+    if (args.integer(n, 0, hi, "a whole number")) out = n;
+  };
+  const auto text = [&](std::optional<std::string>& out) {
     std::string v;
+    if (args.text(v)) out = v;
+  };
+  while (args.more()) {
+    const std::string& a = args.flag();
     if (a == "--help" || a == "-h") {
       f.help = true;
     } else if (a == "--mesh") {
@@ -78,28 +61,24 @@ std::optional<Flags> parseFlags(const std::vector<std::string>& args, std::strin
       f.centeredLate = true;
     } else if (a == "--seed") {
       uint64_t n = 0;
-      if (!next(v)) return std::nullopt;
-      if (!parseNumber(v, n)) {
-        error = "--seed needs a whole number, not \"" + v + "\"";
-        return std::nullopt;
-      }
-      f.seed = n;
+      if (args.unsignedInteger(n, "a whole number")) f.seed = n;
     } else if (a == "--steps") {
-      if (!count(f.steps, 0)) return std::nullopt;
+      count(f.steps, Limits::kMaxSteps);
     } else if (a == "--runs") {
-      if (!count(f.runs, 0)) return std::nullopt;
+      count(f.runs, Limits::kMaxRuns);
     } else if (a == "--complete-after") {
-      if (!count(f.completeAfter, 0)) return std::nullopt;
+      count(f.completeAfter, std::numeric_limits<int>::max());
     } else if (a == "--level") {
-      if (!next(v)) return std::nullopt;
-      f.level = v;
+      text(f.level);
     } else if (a == "--plan") {
-      if (!next(v)) return std::nullopt;
-      f.plan = v;
+      text(f.plan);
     } else {
-      error = "unknown option \"" + a + "\"";
-      return std::nullopt;
+      args.unknown();
     }
+  }
+  if (!args.error().empty()) {
+    error = args.error();
+    return std::nullopt;
   }
   return f;
 }
@@ -128,19 +107,9 @@ int runTunnelCommand(const std::vector<std::string>& args) {
 
   content::TunnelPlan plan;
   if (flags->plan) {
-    std::ifstream in(*flags->plan, std::ios::binary);
-    if (!in) {
-      return refuse(*flags->plan + ": cannot be read");
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto doc = content::JsonValue::parse(text.str(), error);
-    if (!doc) {
-      return refuse(*flags->plan + ": not valid JSON (" + error + ")");
-    }
-    auto parsed = content::parseTunnelPlan(*doc, error);
+    auto parsed = content::loadTunnelPlanFile(*flags->plan, error);
     if (!parsed) {
-      return refuse(*flags->plan + ": " + error);
+      return refuse(error);
     }
     plan = std::move(*parsed);
   }
@@ -168,14 +137,21 @@ int runTunnelCommand(const std::vector<std::string>& args) {
   if (flags->mesh) plan.mesh = true;
   if (flags->centeredLate) plan.centeredLate = true;
   plan.command = commandLine(args);
-
-  std::string out;
-  if (!content::writeTunnelDump(plan, out, error)) {
+  if (!content::checkTunnelPlan(plan, error)) {
     return refuse(error);
   }
-  if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+
+  // The dump goes out as it is made: a million steps need no more memory than ten.
+  engine::io::JsonWriter out([](std::string_view text) {
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  });
+  const bool dumped = content::writeTunnelDump(plan, out, error);
+  if (out.failed() || std::fflush(stdout) != 0) {
     std::fprintf(stderr, "torusonic-cli tunnel: the dump could not be written\n");
     return 1;
+  }
+  if (!dumped) {
+    return refuse(error);
   }
   return 0;
 }

@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "content/tunnel/generate_calls.h"
 #include "content/tunnel/item_templates.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/io/utf8.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "tunnel/generator.h"
@@ -12,59 +14,6 @@
 
 namespace content {
 namespace {
-
-using Pool = std::vector<engine::Template> Generator::*;
-
-Pool poolMember(const std::string& name) {
-  if (name == "p1") return &Generator::p1;
-  if (name == "visuals1") return &Generator::visuals1;
-  if (name == "Centered") return &Generator::Centered;
-  if (name == "singleItems") return &Generator::singleItems;
-  return nullptr;
-}
-
-std::function<void()> bindCall(Generator* g, const GenerateCall& call) {
-  const Pool items = poolMember(call.items);
-  const Pool itemPool = poolMember(call.item.pool);
-  const auto index = static_cast<size_t>(call.item.index < 0 ? 0 : call.item.index);
-  // A single template is looked up at call time, so a pool edited later cannot leave a
-  // dangling reference; an index past the pool's end places nothing.
-  auto single = [g, itemPool, index](auto&& f) {
-    if (itemPool != nullptr && index < (g->*itemPool).size()) {
-      f((g->*itemPool)[index]);
-    }
-  };
-  const std::string& c = call.call;
-  const int nn = call.nn;
-  const int ii = call.ii;
-  if (c == "genLevelRandom") return [g] { g->genLevelRandom(); };
-  if (c == "spawnEffect") return [g] { g->spawnEffect(g->SpwnEffect); };
-  if (items != nullptr) {
-    if (c == "generateRandom") return [g, items] { g->generateRandom(g->*items); };
-    if (c == "generateDoubles") return [g, items] { g->generateDoubles(g->*items); };
-    if (c == "generateSingle") return [g, items] { g->generateSingle(g->*items); };
-    if (c == "spawnVisualRandom") return [g, items] { g->spawnVisualRandom(g->*items); };
-    if (c == "spawnVisual") return [g, items] { g->spawnVisual(g->*items); };
-    if (c == "spawnVisualCenteredRandom") {
-      return [g, items] { g->spawnVisualCenteredRandom(g->*items); };
-    }
-    if (c == "spawnVisualCentered") return [g, items] { g->spawnVisualCentered(g->*items); };
-    if (c == "generateWall") return [g, items, nn] { g->generateWall(g->*items, nn); };
-    if (c == "generateWallOrdenado") {
-      return [g, items, nn] { g->generateWallOrdenado(g->*items, nn); };
-    }
-    if (c == "generateSpiral") return [g, items, ii] { g->generateSpiral(g->*items, ii); };
-  }
-  if (c == "generateSingleSinle") {
-    return [single, g] { single([g](const engine::Template& t) { g->generateSingleSinle(t); }); };
-  }
-  if (c == "generateSpiralSingle") {
-    return [single, g, ii] {
-      single([g, ii](const engine::Template& t) { g->generateSpiralSingle(t, ii); });
-    };
-  }
-  return nullptr;
-}
 
 std::vector<engine::Template> resolvePool(engine::Scene& scene, const std::string& poolName,
                                           const std::vector<std::string>& names,
@@ -86,11 +35,13 @@ std::vector<engine::Template> resolvePool(engine::Scene& scene, const std::strin
 void bindGenerateEvent(Generator& generator, const TunnelConfig& config) {
   generator.GenerateEvent.clear();
   for (const GenerateCall& call : config.generateEvent) {
-    if (auto f = bindCall(&generator, call)) {
+    const GenerateCallForm* form = findGenerateCall(call.call);
+    if (auto f = form != nullptr ? form->bind(generator, call) : nullptr) {
       generator.GenerateEvent.push_back(std::move(f));
     } else {
-      generator.scene().log().error("tunnel: unknown generator callback \"" + call.call +
-                                    "\"; left out");
+      generator.scene().log().error("tunnel: generator callback \"" +
+                                    engine::io::toValidUtf8(call.call) +
+                                    "\" is unknown or names no pool; left out");
     }
   }
 }

@@ -2,60 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
+#include "content/tunnel/generate_calls.h"
 #include "content/tunnel/item_templates.h"
-#include "content/tunnel/json_value.h"
 #include "engine/io/file_io.h"
+#include "engine/io/json_fields.h"
+#include "engine/io/utf8.h"
 
 namespace content {
 namespace {
 
-// Limits that keep a bad file from asking for absurd amounts of memory or work per segment.
-constexpr int kMaxPipeSegmentCount = 360;
-constexpr int kMaxCurveSegmentCount = 10000;
-constexpr int kMaxPipeCount = 1000;
-constexpr int kMaxPoolSize = 1000;
+using engine::io::Json;
+using engine::io::JsonFields;
+using engine::io::jsonTypeName;
+using L = TunnelLimits;
 
 const char* const kPoolNames[] = {"p1", "visuals1", "Centered", "singleItems"};
-
-struct CallForm {
-  const char* name;
-  bool items;  // takes a pool
-  bool nn;     // takes nn
-  bool ii;     // takes ii (rings left out)
-  bool item;   // takes one template {pool, index}
-};
-
-const CallForm kCalls[] = {
-    {"genLevelRandom", false, false, false, false},
-    {"spawnEffect", false, false, false, false},
-    {"generateRandom", true, false, false, false},
-    {"generateDoubles", true, false, false, false},
-    {"generateSingle", true, false, false, false},
-    {"spawnVisualRandom", true, false, false, false},
-    {"spawnVisual", true, false, false, false},
-    {"spawnVisualCenteredRandom", true, false, false, false},
-    {"spawnVisualCentered", true, false, false, false},
-    {"generateWall", true, true, false, false},
-    {"generateWallOrdenado", true, true, false, false},
-    {"generateSpiral", true, false, true, false},
-    {"generateSingleSinle", false, false, false, true},
-    {"generateSpiralSingle", false, false, true, true},
-};
-
-const CallForm* findCall(const std::string& name) {
-  for (const CallForm& c : kCalls) {
-    if (name == c.name) {
-      return &c;
-    }
-  }
-  return nullptr;
-}
 
 bool isPoolName(const std::string& name) {
   return std::find(std::begin(kPoolNames), std::end(kPoolNames), name) != std::end(kPoolNames);
@@ -67,182 +31,101 @@ std::string formatNumber(double v) {
   return out.str();
 }
 
-// Reads fields of one JSON object, remembering the first problem.
-class Reader {
- public:
-  Reader(const JsonValue& object, std::string path, std::string& error)
-      : object_(object), path_(std::move(path)), error_(error) {}
+// A name from a file, quoted for a message.
+std::string quotedName(const std::string& text) {
+  return "\"" + engine::io::toValidUtf8(text) + "\"";
+}
 
-  bool ok() const { return ok_; }
-  std::string field(const std::string& key) const { return path_ + "." + key; }
+// A colour "#RRGGBB" into linear 0..1 components.
+void readColour(JsonFields& f, const char* key, glm::vec3& out) {
+  std::string s;
+  f.text(key, s);
+  if (!f.ok() || f.get(key) == nullptr) {
+    return;
+  }
+  auto hex = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  const auto refuse = [&] { f.fail(key, "must be a colour \"#RRGGBB\", not " + quotedName(s)); };
+  if (s.size() != 7 || s[0] != '#') {
+    refuse();
+    return;
+  }
+  glm::vec3 c{};
+  for (int k = 0; k < 3; ++k) {
+    const int hi = hex(s[static_cast<size_t>(1 + 2 * k)]);
+    const int lo = hex(s[static_cast<size_t>(2 + 2 * k)]);
+    if (hi < 0 || lo < 0) {
+      refuse();
+      return;
+    }
+    c[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
+  }
+  out = c;
+}
 
-  bool fail(const std::string& key, const std::string& what) {
-    if (ok_) {
-      error_ = (key.empty() ? path_ : field(key)) + ": " + what;
-      ok_ = false;
-    }
-    return false;
-  }
-  bool isObject() {
-    if (!object_.isObject()) {
-      return fail("", std::string("must be an object, not ") + JsonValue::typeName(object_.type()));
-    }
-    return true;
-  }
-  // Unknown keys are mistakes (a misspelt key would silently keep its default).
-  void onlyKeys(std::initializer_list<const char*> keys) {
-    for (const auto& [key, value] : object_.members()) {
-      (void)value;
-      if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; })) {
-        fail(key, "unknown key");
-      }
-    }
-  }
-  const JsonValue* get(const std::string& key) const { return object_.find(key); }
-
-  void number(const std::string& key, float& out) {
-    const JsonValue* v = get(key);
-    if (v == nullptr || !ok_) {
-      return;
-    }
-    if (!v->isNumber()) {
-      fail(key, std::string("must be a number, not ") + JsonValue::typeName(v->type()));
-      return;
-    }
-    const double d = v->asNumber();
-    if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max()) {
-      fail(key, "number out of range");
-      return;
-    }
-    out = static_cast<float>(d);
-  }
-  void integer(const std::string& key, int& out) {
-    const JsonValue* v = get(key);
-    if (v == nullptr || !ok_) {
-      return;
-    }
-    if (!v->isInteger() || v->asInteger() < std::numeric_limits<int>::min() ||
-        v->asInteger() > std::numeric_limits<int>::max()) {
-      fail(key, v->isNumber()
-                    ? "must be a whole number, not " + formatNumber(v->asNumber())
-                    : std::string("must be a whole number, not ") + JsonValue::typeName(v->type()));
-      return;
-    }
-    out = static_cast<int>(v->asInteger());
-  }
-  void boolean(const std::string& key, bool& out) {
-    const JsonValue* v = get(key);
-    if (v == nullptr || !ok_) {
-      return;
-    }
-    if (!v->isBool()) {
-      fail(key, std::string("must be true or false, not ") + JsonValue::typeName(v->type()));
-      return;
-    }
-    out = v->asBool();
-  }
-  void text(const std::string& key, std::string& out) {
-    const JsonValue* v = get(key);
-    if (v == nullptr || !ok_) {
-      return;
-    }
-    if (!v->isString()) {
-      fail(key, std::string("must be a string, not ") + JsonValue::typeName(v->type()));
-      return;
-    }
-    out = v->asString();
-  }
-  void colour(const std::string& key, glm::vec3& out) {
-    std::string s;
-    text(key, s);
-    if (!ok_ || get(key) == nullptr) {
-      return;
-    }
-    auto hex = [](char c) -> int {
-      if (c >= '0' && c <= '9') return c - '0';
-      if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-      if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-      return -1;
-    };
-    if (s.size() != 7 || s[0] != '#') {
-      fail(key, "must be a colour \"#RRGGBB\", not \"" + s + "\"");
-      return;
-    }
-    glm::vec3 c{};
-    for (int k = 0; k < 3; ++k) {
-      const int hi = hex(s[static_cast<size_t>(1 + 2 * k)]);
-      const int lo = hex(s[static_cast<size_t>(2 + 2 * k)]);
-      if (hi < 0 || lo < 0) {
-        fail(key, "must be a colour \"#RRGGBB\", not \"" + s + "\"");
-        return;
-      }
-      c[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
-    out = c;
-  }
-
- private:
-  const JsonValue& object_;
-  std::string path_;
-  std::string& error_;
-  bool ok_ = true;
-};
-
-bool readPool(Reader& r, const std::string& key, PoolForm form,
+bool readPool(JsonFields& r, const std::string& key, PoolForm form,
               const std::vector<std::string>& known, std::optional<std::vector<std::string>>& out) {
-  const JsonValue* v = r.get(key);
-  if (v == nullptr || v->isNull()) {
+  const Json* v = r.get(key);
+  if (v == nullptr || v->is_null()) {
     out.reset();
     return true;
   }
   std::vector<std::string> names;
   if (form == PoolForm::Sizes) {
-    if (!v->isInteger() || v->asInteger() < 0 || v->asInteger() > kMaxPoolSize) {
-      return r.fail(key,
-                    "must be a pool size from 0 to " + std::to_string(kMaxPoolSize) + " or null");
+    const auto size = JsonFields::wholeNumber(*v, 0, L::kMaxPoolSize);
+    if (!size) {
+      return r.fail(key, "must be a pool size from 0 to " + std::to_string(L::kMaxPoolSize) +
+                             " or null, not " + JsonFields::describe(*v));
     }
-    for (int64_t i = 0; i < v->asInteger(); ++i) {
+    for (int64_t i = 0; i < *size; ++i) {
       names.push_back(key + "#" + std::to_string(i));
     }
   } else {
-    if (!v->isArray()) {
-      return r.fail(key, std::string("must be an array of template names, not ") +
-                             JsonValue::typeName(v->type()));
+    if (!v->is_array()) {
+      return r.fail(key,
+                    std::string("must be an array of template names, not ") + jsonTypeName(*v));
     }
-    for (size_t i = 0; i < v->items().size(); ++i) {
-      const JsonValue& item = v->items()[i];
+    if (v->size() > static_cast<size_t>(L::kMaxPoolSize)) {
+      return r.fail(key, "must hold at most " + std::to_string(L::kMaxPoolSize) +
+                             " templates (got " + std::to_string(v->size()) + ")");
+    }
+    for (size_t i = 0; i < v->size(); ++i) {
+      const Json& item = (*v)[i];
       const std::string where = key + "[" + std::to_string(i) + "]";
-      if (!item.isString()) {
-        return r.fail(
-            where, std::string("must be a template name, not ") + JsonValue::typeName(item.type()));
+      if (!item.is_string()) {
+        return r.fail(where, std::string("must be a template name, not ") + jsonTypeName(item));
       }
-      if (!known.empty() && std::find(known.begin(), known.end(), item.asString()) == known.end()) {
-        return r.fail(where, "unknown item template \"" + item.asString() + "\"");
+      const auto& name = item.get_ref<const std::string&>();
+      if (!known.empty() && std::find(known.begin(), known.end(), name) == known.end()) {
+        return r.fail(where, "unknown item template " + quotedName(name));
       }
-      names.push_back(item.asString());
+      names.push_back(name);
     }
   }
   out = std::move(names);
   return true;
 }
 
-bool readCall(const JsonValue& entry, const std::string& path, std::string& error,
-              GenerateCall& out) {
-  Reader r(entry, path, error);
+bool readCall(const Json& entry, const std::string& path, std::string& error, GenerateCall& out) {
+  JsonFields r(entry, path, error);
   if (!r.isObject()) {
     return false;
   }
   r.onlyKeys({"call", "items", "nn", "ii", "item"});
-  if (r.get("call") == nullptr) {
-    return r.fail("call", "missing");
+  if (!r.require("call")) {
+    return false;
   }
   r.text("call", out.call);
   if (!r.ok()) {
     return false;
   }
-  const CallForm* form = findCall(out.call);
+  const GenerateCallForm* form = findGenerateCall(out.call);
   if (form == nullptr) {
-    return r.fail("call", "unknown generator operation \"" + out.call + "\"");
+    return r.fail("call", "unknown generator operation " + quotedName(out.call));
   }
   auto requireIf = [&](bool needed, const char* key) {
     if (needed && r.get(key) == nullptr) {
@@ -256,34 +139,33 @@ bool readCall(const JsonValue& entry, const std::string& path, std::string& erro
   requireIf(form->ii, "ii");
   requireIf(form->item, "item");
   r.text("items", out.items);
-  r.integer("nn", out.nn);
-  r.integer("ii", out.ii);
+  // Counts of lanes and rings left out: negative ones would ask for more items than the
+  // segment has room for.
+  r.integer("nn", out.nn, 0, L::kMaxPipeSegmentCount);
+  r.integer("ii", out.ii, 0, L::kMaxCurveSegmentCount);
   if (!r.ok()) {
     return false;
   }
   if (form->items && !isPoolName(out.items)) {
-    return r.fail("items",
-                  "unknown pool \"" + out.items + "\" (p1, visuals1, Centered or singleItems)");
+    return r.fail("items", "unknown pool " + quotedName(out.items) +
+                               " (p1, visuals1, Centered or singleItems)");
   }
   if (form->item) {
-    Reader ir(*r.get("item"), r.field("item"), error);
+    JsonFields ir(*r.get("item"), r.field("item"), error);
     if (!ir.isObject()) {
       return false;
     }
     ir.onlyKeys({"pool", "index"});
-    if (ir.get("pool") == nullptr) {
-      return ir.fail("pool", "missing");
-    }
-    if (ir.get("index") == nullptr) {
-      return ir.fail("index", "missing");
+    if (!ir.require("pool") || !ir.require("index")) {
+      return false;
     }
     ir.text("pool", out.item.pool);
-    ir.integer("index", out.item.index);
+    ir.integer("index", out.item.index, 0, L::kMaxPoolSize - 1);
     if (!ir.ok()) {
       return false;
     }
     if (!isPoolName(out.item.pool)) {
-      return ir.fail("pool", "unknown pool \"" + out.item.pool + "\"");
+      return ir.fail("pool", "unknown pool " + quotedName(out.item.pool));
     }
   }
   return r.ok();
@@ -299,18 +181,18 @@ const std::vector<std::string>* TunnelConfig::pool(const std::string& name) cons
   return nullptr;
 }
 
-std::optional<TunnelConfig> parseTunnelConfig(const JsonValue& section, PoolForm form,
+std::optional<TunnelConfig> parseTunnelConfig(const Json& section, PoolForm form,
                                               const std::vector<std::string>& knownTemplates,
                                               const std::string& fieldPrefix, std::string& error) {
   TunnelConfig config;
-  Reader r(section, fieldPrefix, error);
+  JsonFields r(section, fieldPrefix, error);
   if (!r.isObject()) {
     return std::nullopt;
   }
   r.onlyKeys({"template", "pipeCount", "emptyPipeCount", "pools", "spwnEffect", "generateEvent",
               "palette"});
-  if (const JsonValue* t = r.get("template")) {
-    Reader tr(*t, r.field("template"), error);
+  if (const Json* t = r.get("template")) {
+    JsonFields tr(*t, r.field("template"), error);
     if (!tr.isObject()) {
       return std::nullopt;
     }
@@ -334,8 +216,8 @@ std::optional<TunnelConfig> parseTunnelConfig(const JsonValue& section, PoolForm
   if (!r.ok()) {
     return std::nullopt;
   }
-  if (const JsonValue* p = r.get("pools")) {
-    Reader pr(*p, r.field("pools"), error);
+  if (const Json* p = r.get("pools")) {
+    JsonFields pr(*p, r.field("pools"), error);
     if (!pr.isObject()) {
       return std::nullopt;
     }
@@ -351,65 +233,69 @@ std::optional<TunnelConfig> parseTunnelConfig(const JsonValue& section, PoolForm
     config.p1 = p1.value_or(std::vector<std::string>{});
     config.visuals1 = visuals1.value_or(std::vector<std::string>{});
   }
-  if (const JsonValue* e = r.get("spwnEffect")) {
-    if (form == PoolForm::Sizes && e->isBool()) {
-      config.spwnEffect = e->asBool() ? "SpwnEffect" : "";
-    } else if (e->isNull()) {
+  if (const Json* e = r.get("spwnEffect")) {
+    if (form == PoolForm::Sizes && e->is_boolean()) {
+      config.spwnEffect = e->get<bool>() ? "SpwnEffect" : "";
+    } else if (e->is_null()) {
       config.spwnEffect.clear();
-    } else if (e->isString()) {
-      config.spwnEffect = e->asString();
+    } else if (e->is_string()) {
+      config.spwnEffect = e->get<std::string>();
       if (!knownTemplates.empty() && !config.spwnEffect.empty() &&
           std::find(knownTemplates.begin(), knownTemplates.end(), config.spwnEffect) ==
               knownTemplates.end()) {
-        r.fail("spwnEffect", "unknown item template \"" + config.spwnEffect + "\"");
+        r.fail("spwnEffect", "unknown item template " + quotedName(config.spwnEffect));
         return std::nullopt;
       }
     } else {
       r.fail("spwnEffect",
              form == PoolForm::Sizes
-                 ? std::string("must be true or false, not ") + JsonValue::typeName(e->type())
-                 : std::string("must be a template name or null, not ") +
-                       JsonValue::typeName(e->type()));
+                 ? std::string("must be true or false, not ") + jsonTypeName(*e)
+                 : std::string("must be a template name or null, not ") + jsonTypeName(*e));
       return std::nullopt;
     }
   } else if (form == PoolForm::Sizes) {
     config.spwnEffect = "SpwnEffect";  // plans have the effect unless they say otherwise
   }
-  if (const JsonValue* g = r.get("generateEvent")) {
-    if (!g->isArray()) {
+  if (const Json* g = r.get("generateEvent")) {
+    if (!g->is_array()) {
       r.fail("generateEvent",
-             std::string("must be an array of callbacks, not ") + JsonValue::typeName(g->type()));
+             std::string("must be an array of callbacks, not ") + jsonTypeName(*g));
+      return std::nullopt;
+    }
+    if (g->size() > static_cast<size_t>(L::kMaxGenerateCalls)) {
+      r.fail("generateEvent", "must hold at most " + std::to_string(L::kMaxGenerateCalls) +
+                                  " callbacks (got " + std::to_string(g->size()) + ")");
       return std::nullopt;
     }
     config.generateEvent.clear();
-    for (size_t i = 0; i < g->items().size(); ++i) {
+    for (size_t i = 0; i < g->size(); ++i) {
       GenerateCall call;
-      if (!readCall(g->items()[i], r.field("generateEvent") + "[" + std::to_string(i) + "]", error,
+      if (!readCall((*g)[i], r.field("generateEvent") + "[" + std::to_string(i) + "]", error,
                     call)) {
         return std::nullopt;
       }
       config.generateEvent.push_back(std::move(call));
     }
   }
-  if (const JsonValue* p = r.get("palette")) {
-    Reader cr(*p, r.field("palette"), error);
+  if (const Json* p = r.get("palette")) {
+    JsonFields cr(*p, r.field("palette"), error);
     if (!cr.isObject()) {
       return std::nullopt;
     }
     TunnelPalette& c = config.palette;
     cr.onlyKeys({"panel", "edge", "light", "fog", "cube", "goldCube", "obstacle", "fire", "ray",
                  "crazy", "decor"});
-    cr.colour("panel", c.panel);
-    cr.colour("edge", c.edge);
-    cr.colour("light", c.light);
-    cr.colour("fog", c.fog);
-    cr.colour("cube", c.cube);
-    cr.colour("goldCube", c.goldCube);
-    cr.colour("obstacle", c.obstacle);
-    cr.colour("fire", c.fire);
-    cr.colour("ray", c.ray);
-    cr.colour("crazy", c.crazy);
-    cr.colour("decor", c.decor);
+    readColour(cr, "panel", c.panel);
+    readColour(cr, "edge", c.edge);
+    readColour(cr, "light", c.light);
+    readColour(cr, "fog", c.fog);
+    readColour(cr, "cube", c.cube);
+    readColour(cr, "goldCube", c.goldCube);
+    readColour(cr, "obstacle", c.obstacle);
+    readColour(cr, "fire", c.fire);
+    readColour(cr, "ray", c.ray);
+    readColour(cr, "crazy", c.crazy);
+    readColour(cr, "decor", c.decor);
     if (!cr.ok()) {
       return std::nullopt;
     }
@@ -428,13 +314,13 @@ bool validateTunnelConfig(const TunnelConfig& config, const std::string& fieldPr
   };
   const SegmentShape& s = config.shape;
   const auto num = [](double v) { return formatNumber(v); };
+  const auto str = [](int64_t v) { return std::to_string(v); };
   if (!(s.pipeRadius > 0.0f) || !std::isfinite(s.pipeRadius)) {
     return fail("template.pipeRadius", "must be above 0 (got " + num(s.pipeRadius) + ")");
   }
-  if (s.pipeSegmentCount < 3 || s.pipeSegmentCount > kMaxPipeSegmentCount) {
-    return fail("template.pipeSegmentCount", "must be from 3 to " +
-                                                 std::to_string(kMaxPipeSegmentCount) + " (got " +
-                                                 std::to_string(s.pipeSegmentCount) + ")");
+  if (s.pipeSegmentCount < 3 || s.pipeSegmentCount > L::kMaxPipeSegmentCount) {
+    return fail("template.pipeSegmentCount", "must be from 3 to " + str(L::kMaxPipeSegmentCount) +
+                                                 " (got " + str(s.pipeSegmentCount) + ")");
   }
   if (!(s.ringDistance > 0.0f) || !std::isfinite(s.ringDistance)) {
     return fail("template.ringDistance", "must be above 0 (got " + num(s.ringDistance) + ")");
@@ -447,25 +333,36 @@ bool validateTunnelConfig(const TunnelConfig& config, const std::string& fieldPr
                                                num(s.minCurveRadius) + " (got " +
                                                num(s.maxCurveRadius) + "): the range is empty");
   }
-  if (s.minCurveSegmentCount < 1 || s.minCurveSegmentCount > kMaxCurveSegmentCount) {
-    return fail("template.minCurveSegmentCount",
-                "must be from 1 to " + std::to_string(kMaxCurveSegmentCount) + " (got " +
-                    std::to_string(s.minCurveSegmentCount) + ")");
+  if (s.minCurveSegmentCount < 1 || s.minCurveSegmentCount > L::kMaxCurveSegmentCount) {
+    return fail("template.minCurveSegmentCount", "must be from 1 to " +
+                                                     str(L::kMaxCurveSegmentCount) + " (got " +
+                                                     str(s.minCurveSegmentCount) + ")");
   }
   if (s.maxCurveSegmentCount < s.minCurveSegmentCount ||
-      s.maxCurveSegmentCount > kMaxCurveSegmentCount) {
+      s.maxCurveSegmentCount > L::kMaxCurveSegmentCount) {
     return fail("template.maxCurveSegmentCount",
-                "must be from minCurveSegmentCount " + std::to_string(s.minCurveSegmentCount) +
-                    " to " + std::to_string(kMaxCurveSegmentCount) + " (got " +
-                    std::to_string(s.maxCurveSegmentCount) + ")");
+                "must be from minCurveSegmentCount " + str(s.minCurveSegmentCount) + " to " +
+                    str(L::kMaxCurveSegmentCount) + " (got " + str(s.maxCurveSegmentCount) + ")");
   }
-  if (config.pipeCount < 3 || config.pipeCount > kMaxPipeCount) {
-    return fail("pipeCount", "must be from 3 to " + std::to_string(kMaxPipeCount) + " (got " +
-                                 std::to_string(config.pipeCount) + ")");
+  // The counts are each in range here, so the products below fit easily in 64 bits.
+  const int64_t segmentVertices = int64_t{4} * s.pipeSegmentCount * s.maxCurveSegmentCount;
+  if (segmentVertices > L::kMaxSegmentVertices) {
+    return fail("template.maxCurveSegmentCount",
+                "with pipeSegmentCount " + str(s.pipeSegmentCount) + " a segment of " +
+                    str(s.maxCurveSegmentCount) + " rings has " + str(segmentVertices) +
+                    " vertices, more than " + str(L::kMaxSegmentVertices));
+  }
+  if (config.pipeCount < 3 || config.pipeCount > L::kMaxPipeCount) {
+    return fail("pipeCount", "must be from 3 to " + str(L::kMaxPipeCount) + " (got " +
+                                 str(config.pipeCount) + ")");
+  }
+  if (segmentVertices * config.pipeCount > L::kMaxChainVertices) {
+    return fail("pipeCount", str(config.pipeCount) + " segments of up to " + str(segmentVertices) +
+                                 " vertices are more than " + str(L::kMaxChainVertices) +
+                                 " vertices in all");
   }
   if (config.emptyPipeCount < 0) {
-    return fail("emptyPipeCount",
-                "must not be negative (got " + std::to_string(config.emptyPipeCount) + ")");
+    return fail("emptyPipeCount", "must not be negative (got " + str(config.emptyPipeCount) + ")");
   }
   if (config.p1.empty()) {
     return fail("pools.p1", "must hold at least one template");
@@ -473,64 +370,88 @@ bool validateTunnelConfig(const TunnelConfig& config, const std::string& fieldPr
   if (config.visuals1.empty()) {
     return fail("pools.visuals1", "must hold at least one template");
   }
+  if (config.generateEvent.size() > static_cast<size_t>(L::kMaxGenerateCalls)) {
+    return fail("generateEvent", "must hold at most " + str(L::kMaxGenerateCalls) +
+                                     " callbacks (got " +
+                                     str(static_cast<int64_t>(config.generateEvent.size())) + ")");
+  }
+  int64_t items = 0;  // the most the callbacks can place on one segment
   for (size_t i = 0; i < config.generateEvent.size(); ++i) {
     const GenerateCall& call = config.generateEvent[i];
     const std::string where = "generateEvent[" + std::to_string(i) + "]";
-    const CallForm* form = findCall(call.call);
+    const GenerateCallForm* form = findGenerateCall(call.call);
     if (form == nullptr) {
-      return fail(where + ".call", "unknown generator operation \"" + call.call + "\"");
+      return fail(where + ".call", "unknown generator operation " + quotedName(call.call));
     }
     if (form->items) {
       const auto* pool = config.pool(call.items);
       if (!isPoolName(call.items)) {
-        return fail(where + ".items", "unknown pool \"" + call.items + "\"");
+        return fail(where + ".items", "unknown pool " + quotedName(call.items));
       }
       if (pool == nullptr || pool->empty()) {
         return fail(where + ".items",
                     "pool " + call.items + " is empty: there is no template to draw from");
       }
     }
+    if (form->nn && (call.nn < 0 || call.nn > L::kMaxPipeSegmentCount)) {
+      return fail(where + ".nn", "must be from 0 to " + str(L::kMaxPipeSegmentCount) + " (got " +
+                                     str(call.nn) + ")");
+    }
+    if (form->ii && (call.ii < 0 || call.ii > L::kMaxCurveSegmentCount)) {
+      return fail(where + ".ii", "must be from 0 to " + str(L::kMaxCurveSegmentCount) + " (got " +
+                                     str(call.ii) + ")");
+    }
     if (form->item) {
       const auto* pool = config.pool(call.item.pool);
       const int size = pool == nullptr ? 0 : static_cast<int>(pool->size());
       if (call.item.index < 0 || call.item.index >= size) {
         return fail(where + ".item.index", "must be below the size " + std::to_string(size) +
-                                               " of pool " + call.item.pool + " (got " +
+                                               " of pool " + quotedName(call.item.pool) + " (got " +
                                                std::to_string(call.item.index) + ")");
       }
     }
+    items += form->maxItems(call, s.maxCurveSegmentCount, s.pipeSegmentCount);
+    if (items > L::kMaxItemsPerSegment) {
+      return fail(where, "the callbacks up to here can place " + str(items) +
+                             " items on one segment, more than " + str(L::kMaxItemsPerSegment));
+    }
+  }
+  if (items * config.pipeCount > L::kMaxChainItems) {
+    return fail("pipeCount", str(config.pipeCount) + " segments of up to " + str(items) +
+                                 " items are more than " + str(L::kMaxChainItems) +
+                                 " items in all");
   }
   return true;
 }
 
 std::optional<TunnelConfig> loadTunnelConfigFile(const std::string& path, std::string& error) {
   // A FIFO, a folder or a symlink loop in place of the file is refused without blocking.
+  const std::string shown = engine::io::toValidUtf8(path);
   const engine::io::ReadResult file = engine::io::readRegularFile(path, kMaxLevelFileBytes);
   if (!file.ok()) {
     error = file.status.message;
     return std::nullopt;
   }
   std::string parseError;
-  const auto doc = JsonValue::parse(file.bytes, parseError);
+  const auto doc = engine::io::parseJson(file.bytes, parseError);
   if (!doc) {
-    error = path + ": not valid JSON (" + parseError + ")";
+    error = shown + ": not valid JSON (" + parseError + ")";
     return std::nullopt;
   }
-  if (!doc->isObject()) {
-    error =
-        path + ": must hold an object with named sections, not " + JsonValue::typeName(doc->type());
+  if (!doc->is_object()) {
+    error = shown + ": must hold an object with named sections, not " + jsonTypeName(*doc);
     return std::nullopt;
   }
-  const JsonValue* section = doc->find("tunnel");
-  if (section == nullptr) {
-    error = path + ": tunnel: missing";
+  const auto section = doc->find("tunnel");
+  if (section == doc->end()) {
+    error = shown + ": tunnel: missing";
     return std::nullopt;
   }
   std::string fieldError;
   auto config =
       parseTunnelConfig(*section, PoolForm::Names, itemTemplateNames(), "tunnel", fieldError);
   if (!config) {
-    error = path + ": " + fieldError;
+    error = shown + ": " + fieldError;
   }
   return config;
 }

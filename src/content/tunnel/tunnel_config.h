@@ -6,9 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/json.h"
+
 namespace content {
 
-class JsonValue;
+// What a level may cost as a whole, whatever each field says alone: a bad file is refused
+// instead of exhausting memory or the physics library.
+struct TunnelLimits {
+  static constexpr int kMaxPipeSegmentCount = 360;
+  static constexpr int kMaxCurveSegmentCount = 10000;
+  static constexpr int kMaxPipeCount = 1000;
+  static constexpr int kMaxPoolSize = 1000;
+  static constexpr int64_t kMaxSegmentVertices = 65536;  // 4 x lanes x rings of one segment
+  static constexpr int64_t kMaxChainVertices = 1 << 20;  // all segments of the chain
+  static constexpr int kMaxGenerateCalls = 64;           // GenerateEvent callbacks
+  static constexpr int64_t kMaxItemsPerSegment = 1000;   // items the callbacks can place
+  static constexpr int64_t kMaxChainItems = 20000;       // items on the whole chain
+};
 
 // Values of the segment template (world units and counts; see Pipe).
 struct SegmentShape {
@@ -79,17 +93,20 @@ enum class PoolForm { Names, Sizes };
 // Reads a tunnel section. Every problem is reported as "FIELD: what is wrong" with the field's
 // path under fieldPrefix (e.g. "tunnel.template.minCurveRadius"). Names of item templates are
 // checked against knownTemplates when it is not empty.
-std::optional<TunnelConfig> parseTunnelConfig(const JsonValue& section, PoolForm form,
+std::optional<TunnelConfig> parseTunnelConfig(const engine::io::Json& section, PoolForm form,
                                               const std::vector<std::string>& knownTemplates,
                                               const std::string& fieldPrefix, std::string& error);
-// Checks that a configuration can work (the same rules parseTunnelConfig applies).
+// Checks that a configuration can work and stays within TunnelLimits (the same rules
+// parseTunnelConfig applies), naming the field at fault.
 bool validateTunnelConfig(const TunnelConfig& config, const std::string& fieldPrefix,
                           std::string& error);
 
 // Largest level file read; a level is a few kilobytes.
 inline constexpr uint64_t kMaxLevelFileBytes = 4u << 20;
 // Loads the "tunnel" section of a level file; errors name the file and the field, or the file
-// and why it could not be read (missing, not a regular file, too large, ...).
+// and why it could not be read (missing, not a regular file, too large, ...). Only a regular
+// file is read (a FIFO or a symlink loop is refused without blocking); a UTF-8 byte-order mark
+// is accepted.
 std::optional<TunnelConfig> loadTunnelConfigFile(const std::string& path, std::string& error);
 
 }  // namespace content

@@ -9,7 +9,10 @@
 namespace engine::io {
 
 std::string JsonFields::field(std::string_view key) const {
-  return key.empty() ? path_ : path_ + "." + std::string(key);
+  if (key.empty() || path_.empty()) {
+    return key.empty() ? path_ : std::string(key);
+  }
+  return path_ + "." + std::string(key);
 }
 
 bool JsonFields::fail(std::string_view key, const std::string& what) {

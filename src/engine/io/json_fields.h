@@ -29,7 +29,7 @@ class JsonFields {
 
   bool ok() const { return ok_; }
   const std::string& path() const { return path_; }
-  // "PATH.key" (or PATH alone for an empty key).
+  // "PATH.key" (PATH alone for an empty key, key alone for an empty path: top-level fields).
   std::string field(std::string_view key) const;
 
   // Records "PATH.key: what" unless a problem was already recorded; always returns false.

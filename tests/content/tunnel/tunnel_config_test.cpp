@@ -3,20 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 
+#include "content/levels/level_files.h"
 #include "content/tunnel/item_templates.h"
-#include "content/tunnel/json_value.h"
+#include "engine/io/json.h"
 #include "support/headless_game.h"
 
 namespace {
 
-using content::JsonValue;
 using content::PoolForm;
 
 std::optional<content::TunnelConfig> parse(const std::string& text, PoolForm form,
                                            std::string& error) {
   std::string parseError;
-  auto doc = JsonValue::parse(text, parseError);
+  auto doc = engine::io::parseJson(text, parseError);
   EXPECT_TRUE(doc.has_value()) << parseError << " in " << text;
   if (!doc) {
     return std::nullopt;
@@ -110,6 +111,90 @@ TEST(TunnelConfig, RefusesConfigurationsThatCannotWork) {
   }
 }
 
+// Levels whose every field is fine alone but that together would exhaust memory or the
+// physics library, and counts that would overflow the generator's arithmetic.
+TEST(TunnelConfig, RefusesLevelsThatWouldCostTooMuch) {
+  std::string manyCalls;
+  for (int i = 0; i < 1000; ++i) {
+    manyCalls += std::string(i == 0 ? "" : ", ") + R"({"call": "spawnVisual", "items": "p1"})";
+  }
+  std::string busyCalls;  // 40 x 30 items on every segment
+  for (int i = 0; i < 40; ++i) {
+    busyCalls += std::string(i == 0 ? "" : ", ") + R"({"call": "generateRandom", "items": "p1"})";
+  }
+  struct CostCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> edits;  // replacements in kGood
+    std::string field;                                       // must appear in the message
+  };
+  const std::pair<std::string, std::string> lanes360{R"("pipeSegmentCount": 10)",
+                                                     R"("pipeSegmentCount": 360)"};
+  const auto rings = [](int n) {
+    return std::pair<std::string, std::string>{R"("maxCurveSegmentCount": 8)",
+                                               R"("maxCurveSegmentCount": )" + std::to_string(n)};
+  };
+  std::string hugePool = R"(["Cube")";
+  for (int i = 0; i < 1000; ++i) hugePool += R"(, "Cube")";
+  hugePool += "]";
+  const CostCase cases[] = {
+      {"360 lanes of 10000 rings",
+       {lanes360, rings(10000)},
+       "tunnel.template.maxCurveSegmentCount"},
+      {"360 lanes of 100 rings", {lanes360, rings(100)}, "tunnel.template.maxCurveSegmentCount"},
+      {"10000 rings", {rings(10000)}, "tunnel.template.maxCurveSegmentCount"},
+      {"a chain of long segments",
+       {{R"("pipeCount": 5)", R"("pipeCount": 1000)"}, rings(100)},
+       "tunnel.pipeCount"},
+      {"a thousand callbacks",
+       {{R"({"call": "genLevelRandom"})", manyCalls}},
+       "tunnel.generateEvent"},
+      {"too many items per segment",
+       {{R"({"call": "genLevelRandom"})", busyCalls}, rings(30)},
+       "tunnel.generateEvent[33]"},
+      {"negative ii", {{R"("ii": 2)", R"("ii": -2000000000)"}}, "tunnel.generateEvent[2].ii"},
+      {"INT_MIN ii", {{R"("ii": 2)", R"("ii": -2147483648)"}}, "tunnel.generateEvent[2].ii"},
+      {"negative nn", {{R"("nn": 4)", R"("nn": -2000000000)"}}, "tunnel.generateEvent[1].nn"},
+      {"nn past int", {{R"("nn": 4)", R"("nn": 99999999999)"}}, "tunnel.generateEvent[1].nn"},
+      {"negative index",
+       {{R"("index": 1)", R"("index": -1)"}},
+       "tunnel.generateEvent[2].item.index"},
+      {"a pool of 1001 templates", {{R"(["Cube", "Spike"])", hugePool}}, "tunnel.pools.p1"},
+  };
+  for (const CostCase& c : cases) {
+    std::string text = kGood;
+    for (const auto& [from, to] : c.edits) {
+      const size_t at = text.find(from);
+      ASSERT_NE(at, std::string::npos) << c.name;
+      text.replace(at, from.size(), to);
+    }
+    std::string error;
+    EXPECT_FALSE(parse(text, PoolForm::Names, error)) << c.name;
+    EXPECT_NE(error.find(c.field + ":"), std::string::npos) << c.name << ": " << error;
+  }
+  // The limits leave plenty of room: segments of 200 rings with all three callbacks.
+  std::string text = kGood;
+  text.replace(text.find(rings(200).first), rings(200).first.size(), rings(200).second);
+  std::string error;
+  EXPECT_TRUE(parse(text, PoolForm::Names, error)) << error;
+}
+
+// A code-built configuration gets the same checks as a file: the builder and the generator
+// never see a negative count.
+TEST(TunnelConfig, ValidationCoversConfigurationsMadeInCode) {
+  content::TunnelConfig config;
+  config.p1 = {"Cube"};
+  config.visuals1 = {"Ring"};
+  std::string error;
+  ASSERT_TRUE(content::validateTunnelConfig(config, "c", error)) << error;
+  content::GenerateCall spiral;
+  spiral.call = "generateSpiral";
+  spiral.items = "p1";
+  spiral.ii = std::numeric_limits<int>::min();
+  config.generateEvent = {spiral};
+  EXPECT_FALSE(content::validateTunnelConfig(config, "c", error));
+  EXPECT_EQ(error, "c.generateEvent[0].ii: must be from 0 to 10000 (got -2147483648)");
+}
+
 TEST(TunnelConfig, PlansGivePoolSizesAndTheEffectAsAFlag) {
   std::string error;
   auto c = parse(R"({"pools": {"p1": 3, "visuals1": 1, "Centered": 0}, "spwnEffect": false})",
@@ -127,6 +212,16 @@ TEST(TunnelConfig, PlansGivePoolSizesAndTheEffectAsAFlag) {
   EXPECT_NE(error.find("tunnel.pools.p1:"), std::string::npos) << error;
 }
 
+// A level saved by an editor that writes a byte-order mark loads like any other.
+TEST(TunnelConfig, ALevelFileWithAByteOrderMarkLoads) {
+  testing_support::TempDir dir;
+  std::ifstream level(content::levelFilePath(testing_support::assetsDir(), "Level1"));
+  const std::string text(std::istreambuf_iterator<char>(level), {});
+  std::ofstream(dir.file("bom.json")) << "\xEF\xBB\xBF" << text;
+  std::string error;
+  EXPECT_TRUE(content::loadTunnelConfigFile(dir.file("bom.json"), error)) << error;
+}
+
 TEST(TunnelConfig, FileProblemsNameTheFile) {
   testing_support::TempDir dir;
   struct FileCase {
@@ -135,6 +230,7 @@ TEST(TunnelConfig, FileProblemsNameTheFile) {
   };
   const FileCase cases[] = {
       {nullptr, "missing"},
+      {"\xEF\xBB\xBF{\"tunnel\": {\"pipeCount\": 1}}", "tunnel.pipeCount:"},  // a BOM is fine
       {"{ \"tunnel\": ", "not valid JSON"},
       {"[1, 2]", "must hold an object"},
       {"{\"music\": {}}", "tunnel: missing"},
@@ -151,40 +247,6 @@ TEST(TunnelConfig, FileProblemsNameTheFile) {
     EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << error;
     EXPECT_NE(error.find(c.expected), std::string::npos) << error;
   }
-}
-
-TEST(JsonValue, ParsesDocumentsAndPointsAtMistakes) {
-  std::string error;
-  auto v = JsonValue::parse(R"({"a": [1, 2.5, -3e2, true, null, "x\u00e9\n"], "b": {}})", error);
-  ASSERT_TRUE(v) << error;
-  const auto& a = v->find("a")->items();
-  ASSERT_EQ(a.size(), 6u);
-  EXPECT_TRUE(a[0].isInteger());
-  EXPECT_EQ(a[0].asInteger(), 1);
-  EXPECT_FALSE(a[1].isInteger());
-  EXPECT_EQ(a[1].asNumber(), 2.5);
-  EXPECT_EQ(a[2].asNumber(), -300.0);
-  EXPECT_FALSE(a[2].isInteger());
-  EXPECT_TRUE(a[3].asBool());
-  EXPECT_TRUE(a[4].isNull());
-  EXPECT_EQ(a[5].asString(), "x\xc3\xa9\n");
-  EXPECT_TRUE(v->find("b")->isObject());
-
-  const std::pair<const char*, const char*> bad[] = {
-      {"{\"a\": 1,}", "line 1, column 9"},
-      {"{\"a\" 1}", "expected ':'"},
-      {"[1, 2", "expected ',' or ']'"},
-      {"\"open", "unterminated string"},
-      {"{}\n x", "line 2, column 2: unexpected text"},
-      {"1e999", "out of range"},
-      {"", "unexpected end"},
-  };
-  for (const auto& [text, want] : bad) {
-    EXPECT_FALSE(JsonValue::parse(text, error)) << text;
-    EXPECT_NE(error.find(want), std::string::npos) << text << " -> " << error;
-  }
-  // Deep nesting is refused instead of exhausting the stack.
-  EXPECT_FALSE(JsonValue::parse(std::string(100000, '['), error));
 }
 
 }  // namespace

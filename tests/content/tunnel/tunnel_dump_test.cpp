@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "content/tunnel/item_templates.h"
-#include "content/tunnel/json_value.h"
 #include "content/tunnel/tunnel_builder.h"
+#include "engine/io/json.h"
 #include "support/headless_game.h"
 #include "tunnel/pipe.h"
 #include "tunnel/pipe_system.h"
@@ -17,7 +17,7 @@ using nlohmann::json;
 
 content::TunnelPlan plan(const std::string& text) {
   std::string error;
-  auto doc = content::JsonValue::parse(text, error);
+  auto doc = engine::io::parseJson(text, error);
   EXPECT_TRUE(doc) << error;
   auto p = content::parseTunnelPlan(*doc, error);
   EXPECT_TRUE(p) << error;
@@ -225,7 +225,7 @@ TEST(TunnelDump, RefusedPlansNameTheField) {
   };
   for (const auto& [text, field] : cases) {
     std::string error;
-    auto doc = content::JsonValue::parse(text, error);
+    auto doc = engine::io::parseJson(text, error);
     ASSERT_TRUE(doc) << text;
     EXPECT_FALSE(content::parseTunnelPlan(*doc, error)) << text;
     EXPECT_NE(error.find(field), std::string::npos) << text << " -> " << error;
