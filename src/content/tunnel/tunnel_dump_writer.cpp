@@ -15,6 +15,29 @@ namespace {
 
 using engine::io::JsonWriter;
 
+// One member "name": value, the value written as its type says (floats with 9 digits).
+void member(JsonWriter& w, const char* name, float v) {
+  w.key(name);
+  w.number(v);
+}
+void member(JsonWriter& w, const char* name, int64_t v) {
+  w.key(name);
+  w.value(v);
+}
+void member(JsonWriter& w, const char* name, int v) { member(w, name, int64_t{v}); }
+void member(JsonWriter& w, const char* name, bool v) {
+  w.key(name);
+  w.value(v);
+}
+void member(JsonWriter& w, const char* name, const char* v) {
+  w.key(name);
+  w.value(v);
+}
+void member(JsonWriter& w, const char* name, const std::string& v) {
+  w.key(name);
+  w.value(v);
+}
+
 void writeVec(JsonWriter& w, const glm::vec3& v) {
   w.beginArray();
   w.number(v.x);
@@ -25,14 +48,10 @@ void writeVec(JsonWriter& w, const glm::vec3& v) {
 
 void writeRot(JsonWriter& w, const glm::quat& q) {
   w.beginObject();
-  w.key("w");
-  w.number(q.w);
-  w.key("x");
-  w.number(q.x);
-  w.key("y");
-  w.number(q.y);
-  w.key("z");
-  w.number(q.z);
+  member(w, "w", q.w);
+  member(w, "x", q.x);
+  member(w, "y", q.y);
+  member(w, "z", q.z);
   w.endObject();
 }
 
@@ -49,14 +68,10 @@ void writePool(JsonWriter& w, const char* name, const std::vector<std::string>* 
 
 void writeCounters(JsonWriter& w) {
   w.beginObject();
-  w.key("x");
-  w.value(Generator::x);
-  w.key("v");
-  w.value(Generator::v);
-  w.key("vv");
-  w.value(Generator::vv);
-  w.key("ii");
-  w.value(Generator::ii);
+  member(w, "x", Generator::x);
+  member(w, "v", Generator::v);
+  member(w, "vv", Generator::vv);
+  member(w, "ii", Generator::ii);
   w.endObject();
 }
 
@@ -64,27 +79,17 @@ void writeConfig(JsonWriter& w, const TunnelConfig& c) {
   w.beginObject();
   w.key("template");
   w.beginObject();
-  w.key("pipeRadius");
-  w.number(c.shape.pipeRadius);
-  w.key("pipeSegmentCount");
-  w.value(c.shape.pipeSegmentCount);
-  w.key("ringDistance");
-  w.number(c.shape.ringDistance);
-  w.key("minCurveRadius");
-  w.number(c.shape.minCurveRadius);
-  w.key("maxCurveRadius");
-  w.number(c.shape.maxCurveRadius);
-  w.key("minCurveSegmentCount");
-  w.value(c.shape.minCurveSegmentCount);
-  w.key("maxCurveSegmentCount");
-  w.value(c.shape.maxCurveSegmentCount);
-  w.key("inside");
-  w.value(c.shape.inside);
+  member(w, "pipeRadius", c.shape.pipeRadius);
+  member(w, "pipeSegmentCount", c.shape.pipeSegmentCount);
+  member(w, "ringDistance", c.shape.ringDistance);
+  member(w, "minCurveRadius", c.shape.minCurveRadius);
+  member(w, "maxCurveRadius", c.shape.maxCurveRadius);
+  member(w, "minCurveSegmentCount", c.shape.minCurveSegmentCount);
+  member(w, "maxCurveSegmentCount", c.shape.maxCurveSegmentCount);
+  member(w, "inside", c.shape.inside);
   w.endObject();
-  w.key("pipeCount");
-  w.value(c.pipeCount);
-  w.key("emptyPipeCount");
-  w.value(c.emptyPipeCount);
+  member(w, "pipeCount", c.pipeCount);
+  member(w, "emptyPipeCount", c.emptyPipeCount);
   w.key("pools");
   w.beginObject();
   writePool(w, "p1", &c.p1);
@@ -92,34 +97,27 @@ void writeConfig(JsonWriter& w, const TunnelConfig& c) {
   writePool(w, "Centered", c.pool("Centered"));
   writePool(w, "singleItems", c.pool("singleItems"));
   w.endObject();
-  w.key("spwnEffect");
-  w.value(!c.spwnEffect.empty());
+  member(w, "spwnEffect", !c.spwnEffect.empty());
   w.key("generateEvent");
   w.beginArray();
   for (const GenerateCall& call : c.generateEvent) {
     w.beginObject();
-    w.key("call");
-    w.value(call.call);
+    member(w, "call", call.call);
     if (!call.items.empty()) {
-      w.key("items");
-      w.value(call.items);
+      member(w, "items", call.items);
     }
     const GenerateCallForm* form = findGenerateCall(call.call);
     if (form != nullptr && form->nn) {
-      w.key("nn");
-      w.value(call.nn);
+      member(w, "nn", call.nn);
     }
     if (form != nullptr && form->ii) {
-      w.key("ii");
-      w.value(call.ii);
+      member(w, "ii", call.ii);
     }
     if (form != nullptr && form->item) {
       w.key("item");
       w.beginObject();
-      w.key("pool");
-      w.value(call.item.pool);
-      w.key("index");
-      w.value(call.item.index);
+      member(w, "pool", call.item.pool);
+      member(w, "index", call.item.index);
       w.endObject();
     }
     w.endObject();
@@ -132,44 +130,35 @@ void writeSetup(JsonWriter& w, const PoolIndex& pools, const Setup& s, bool mesh
   const Pipe& p = *s.pipe;
   w.newline();
   w.beginObject();
-  w.key("pool");
-  w.value(poolIndexOf(pools, &p));
+  member(w, "pool", poolIndexOf(pools, &p));
   w.key("draws");
   w.beginArray();
   for (const Draw& d : s.draws) {
     w.beginObject();
-    w.key("kind");
-    w.value(d.isInt ? "int" : "float");
+    member(w, "kind", d.isInt ? "int" : "float");
     w.key("lo");
     d.isInt ? w.value(static_cast<int64_t>(d.lo)) : w.number(static_cast<float>(d.lo));
     w.key("hi");
     d.isInt ? w.value(static_cast<int64_t>(d.hi)) : w.number(static_cast<float>(d.hi));
     w.key("value");
     d.isInt ? w.value(static_cast<int64_t>(d.value)) : w.number(static_cast<float>(d.value));
-    w.key("seq");
-    w.value(d.seq);
+    member(w, "seq", d.seq);
     w.endObject();
   }
   w.endArray();
-  w.key("curveRadius");
-  w.number(p.CurveRadius());
-  w.key("curveSegmentCount");
-  w.value(p.CurveSegmentCount());
-  w.key("curveAngle");
-  w.number(p.CurveAngle());
-  w.key("relativeRotation");
-  w.number(p.RelativeRotation());
+  member(w, "curveRadius", p.CurveRadius());
+  member(w, "curveSegmentCount", p.CurveSegmentCount());
+  member(w, "curveAngle", p.CurveAngle());
+  member(w, "relativeRotation", p.RelativeRotation());
   w.key("alignedTo");
   if (s.alignedTo != nullptr) {
     w.value(poolIndexOf(pools, s.alignedTo));
   } else {
     w.null();
   }
-  w.key("withItems");
-  w.value(s.withItems);
+  member(w, "withItems", s.withItems);
   if (s.withItems) {
-    w.key("angleStep");
-    w.number(s.angleStep);
+    member(w, "angleStep", s.angleStep);
   }
   w.key("calls");
   w.beginArray();
@@ -179,39 +168,26 @@ void writeSetup(JsonWriter& w, const PoolIndex& pools, const Setup& s, bool mesh
   w.endArray();
   w.key("generator");
   w.beginObject();
-  w.key("x");
-  w.value(s.generator.x);
-  w.key("v");
-  w.value(s.generator.v);
-  w.key("vv");
-  w.value(s.generator.vv);
-  w.key("ii");
-  w.value(s.generator.ii);
-  w.key("tipo");
-  w.value(s.generator.tipo);
-  w.key("direction");
-  w.number(s.generator.direction);
+  member(w, "x", s.generator.x);
+  member(w, "v", s.generator.v);
+  member(w, "vv", s.generator.vv);
+  member(w, "ii", s.generator.ii);
+  member(w, "tipo", s.generator.tipo);
+  member(w, "direction", s.generator.direction);
   w.endObject();
-  w.key("destroyedChildren");
-  w.value(s.destroyedChildren);
+  member(w, "destroyedChildren", s.destroyedChildren);
   w.key("objects");
   w.beginArray();
   for (const Placed& o : s.objects) {
     w.beginObject();
-    w.key("pool");
-    w.value(o.pool);
-    w.key("index");
-    w.value(o.index);
-    w.key("by");
-    w.value(o.by);
+    member(w, "pool", o.pool);
+    member(w, "index", o.index);
+    member(w, "by", o.by);
     if (o.withAngles) {
-      w.key("curveRotation");
-      w.number(o.curveRotation);
-      w.key("ringRotation");
-      w.number(o.ringRotation);
+      member(w, "curveRotation", o.curveRotation);
+      member(w, "ringRotation", o.ringRotation);
       if (o.by == "spawnEffect") {
-        w.key("destroyAfter");
-        w.number(0.5f);
+        member(w, "destroyAfter", 0.5f);
       }
       w.key("pose");
       w.beginObject();
@@ -239,10 +215,8 @@ void writeSetup(JsonWriter& w, const PoolIndex& pools, const Setup& s, bool mesh
     const engine::Mesh& m = renderer != nullptr && renderer->mesh ? *renderer->mesh : kEmpty;
     w.key("mesh");
     w.beginObject();
-    w.key("vertexCount");
-    w.value(static_cast<int64_t>(m.vertices().size()));
-    w.key("indexCount");
-    w.value(static_cast<int64_t>(m.triangles().size()));
+    member(w, "vertexCount", static_cast<int64_t>(m.vertices().size()));
+    member(w, "indexCount", static_cast<int64_t>(m.triangles().size()));
     w.key("vertices");
     w.beginArray();
     for (const glm::vec3& v : m.vertices()) {
@@ -275,10 +249,8 @@ void writeState(JsonWriter& w, const TunnelObjects& tunnel, const PoolIndex& poo
   const engine::Transform& world = tunnel.world->transform();
   w.key("state");
   w.beginObject();
-  w.key("NPipes");
-  w.value(chain.NPipes);
-  w.key("current");
-  w.value(poolIndexOf(pools, current));
+  member(w, "NPipes", chain.NPipes);
+  member(w, "current", poolIndexOf(pools, current));
   w.key("chain");
   w.beginObject();
   w.key("localPosition");
@@ -300,8 +272,7 @@ void writeState(JsonWriter& w, const TunnelObjects& tunnel, const PoolIndex& poo
       return glm::inverse(world.rotation()) * t.transformDirection(local);
     };
     w.beginObject();
-    w.key("pool");
-    w.value(poolIndexOf(pools, p));
+    member(w, "pool", poolIndexOf(pools, p));
     w.key("position");
     writeVec(w, t.localPosition());
     w.key("rotation");
