@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
 #include "app/game_paths.h"
+#include "app/options/command_line.h"
 #include "content/scene_registry.h"
 #include "engine/audio/headless_audio_backend.h"
 #include "engine/engine.h"

@@ -64,7 +64,7 @@ const std::string& ArgumentReader::flag() {
 
 bool ArgumentReader::fail(const std::string& what) {
   if (error_.empty()) {
-    error_ = shown(flag_) + ": " + what;
+    error_ = shown(flag_) + " " + what;
   }
   return false;
 }

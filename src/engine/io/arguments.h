@@ -60,7 +60,8 @@ class ArgumentReader {
   bool number(double& out, double lo, double hi, std::string_view what);
   // Records "unknown option \"--x\"" for the current flag.
   bool unknown();
-  // Records any other mistake about the current flag ("--x: what").
+  // Records any other mistake about the current flag as "--x " + what, so what reads on from
+  // the flag: fail("needs one of a, b, not \"c\"").
   bool fail(const std::string& what);
 
   // The first mistake, or empty.

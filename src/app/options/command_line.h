@@ -9,6 +9,8 @@ namespace app {
 
 // The game's command line.
 struct CommandLine {
+  // The longest --seconds: a hundred years of game time.
+  static constexpr double kMaxSeconds = 100.0 * 365.25 * 24 * 3600;
   bool help = false;
   bool headless = false;
   long frames = -1;       // stop after this many frames; -1 = run until quit
@@ -25,7 +27,9 @@ struct CommandLine {
   double adSeconds = 5.0;  // length of a sponsor video
 };
 
-// Parses argv; on a bad argument returns nothing and fills error.
+// Parses argv (without the program name); on a bad argument returns nothing and fills error
+// with one line naming the flag. Numbers are strict: no NaN, infinity, sign where not allowed,
+// trailing text or overflow; file and folder names may not be empty.
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
                                             std::string& error);
 const char* usageText();

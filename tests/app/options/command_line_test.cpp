@@ -1,0 +1,70 @@
+#include "app/options/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using app::parseCommandLine;
+
+TEST(CommandLine, ReadsEveryFlag) {
+  std::string error;
+  const auto cl =
+      parseCommandLine({"--headless",   "--frames",     "120",        "--seconds", "2.5",
+                        "--scene",      "Level1",       "--seed",     "7",         "--data-dir",
+                        "/tmp/d",       "--screenshot", "s.png",      "--script",  "in.txt",
+                        "--track",      "caf\xe9.ogg",  "--autoplay", "--ads",     "fail",
+                        "--ad-seconds", "0.5"},
+                       error);
+  ASSERT_TRUE(cl) << error;
+  EXPECT_TRUE(cl->headless);
+  EXPECT_EQ(cl->frames, 120);
+  EXPECT_EQ(cl->seconds, 2.5);
+  EXPECT_EQ(cl->scene, "Level1");
+  EXPECT_EQ(cl->seed, 7u);
+  EXPECT_EQ(cl->dataDir, "/tmp/d");
+  EXPECT_EQ(cl->screenshot, "s.png");
+  EXPECT_EQ(cl->script, "in.txt");
+  EXPECT_EQ(cl->track, "caf\xe9.ogg");  // file names are bytes, kept exactly
+  EXPECT_TRUE(cl->autoplay);
+  EXPECT_EQ(cl->ads, "fail");
+  EXPECT_EQ(cl->adSeconds, 0.5);
+  EXPECT_FALSE(cl->help);
+
+  const auto none = parseCommandLine({}, error);
+  ASSERT_TRUE(none);
+  EXPECT_EQ(none->frames, -1);
+  EXPECT_LT(none->seconds, 0.0);
+  EXPECT_FALSE(none->seed);
+  EXPECT_TRUE(parseCommandLine({"-h"}, error)->help);
+}
+
+TEST(CommandLine, RefusesBadValuesNamingTheFlag) {
+  const std::pair<std::vector<std::string>, const char*> cases[] = {
+      {{"--seconds", "nan"}, "--seconds needs a number of seconds"},
+      {{"--seconds", "inf"}, "--seconds needs"},
+      {{"--seconds", "-1"}, "--seconds needs"},
+      {{"--seconds", "1e999"}, "--seconds needs"},
+      {{"--seconds", "10s"}, "--seconds needs"},
+      {{"--frames", "-5"}, "--frames needs a whole number of frames"},
+      {{"--frames", "1.5"}, "--frames needs"},
+      {{"--frames", "99999999999999999999"}, "--frames needs"},
+      {{"--seed", "-1"}, "--seed needs a whole number"},
+      {{"--seed", "12abc"}, "--seed needs"},
+      {{"--data-dir", ""}, "--data-dir needs a non-empty value"},
+      {{"--track", ""}, "--track needs a non-empty value"},
+      {{"--scene"}, "--scene needs a value"},
+      {{"--ads", "sometimes"}, "--ads needs one of ready, unavailable, skip, fail, error"},
+      {{"--ad-seconds", "0"}, "--ad-seconds needs a number of seconds above 0"},
+      {{"--ad-seconds", "601"}, "--ad-seconds needs a number of seconds above 0 from 0 to 600"},
+      {{"--ad-seconds", "nan"}, "--ad-seconds needs"},
+      {{"--headless", "--fps", "30"}, "unknown option \"--fps\""},
+      {{"--sc\xe9ne"}, "unknown option \"--sc\xEF\xBF\xBDne\""},
+  };
+  for (const auto& [args, want] : cases) {
+    std::string error;
+    EXPECT_FALSE(parseCommandLine(args, error)) << want;
+    EXPECT_NE(error.find(want), std::string::npos) << want << " -> " << error;
+  }
+}
+
+}  // namespace
