@@ -102,6 +102,7 @@ timeout --kill-after=5 60 "${player[@]}" "${bin_for_player:-$bin}" --headless --
   --autoplay --track "$shared/short.wav" --seconds 12 --data-dir "$denied" \
   >"$out/denied.log" 2>&1 </dev/null || status=$?
 [ "$status" -eq 0 ] || { show_log "$out/denied.log"; fail "unreadable prefs: exit status $status"; }
+check_log "$out/denied.log"
 grep -q 'Permission denied.*left alone' "$out/denied.log" ||
   { show_log "$out/denied.log"; fail "unreadable prefs: not logged as left alone"; }
 grep -q 'TRACK COMPLETED\|autopilot: time=1[01]' "$out/denied.log" ||
@@ -119,6 +120,7 @@ mkfifo "$fifo/config/prefs.json"
 status=$(game "$out/fifo.log" --scene Level1 --autoplay --track "$shared/short.wav" --seconds 8 \
   --data-dir "$fifo")
 [ "$status" -eq 0 ] || { show_log "$out/fifo.log"; fail "FIFO prefs: exit status $status (124: hung)"; }
+check_log "$out/fifo.log"
 [ -p "$fifo/config/prefs.json" ] || fail "FIFO prefs: the FIFO was replaced"
 grep -q 'FIFO.*left alone' "$out/fifo.log" || { show_log "$out/fifo.log"; fail "FIFO prefs: not logged"; }
 echo "FIFO prefs: refused at once and left in place"
@@ -142,6 +144,7 @@ before=$(snapshot "$two")
 status=$(game "$out/second.log" --scene Level1 --autoplay --track "$out/long.wav" --seconds 25 \
   --data-dir "$two")
 [ "$status" -eq 0 ] || { show_log "$out/second.log"; fail "second game: exit status $status"; }
+check_log "$out/second.log"
 grep -q 'another game is running on the same folders' "$out/second.log" ||
   { show_log "$out/second.log"; fail "second game: the shared folders were not noticed"; }
 grep -q 'TRACK COMPLETED\|autopilot: time=2[0-9]' "$out/second.log" ||
@@ -152,6 +155,7 @@ kill -CONT "$first"
 kill "$first"
 wait "$first" 2>/dev/null || true
 first=
+check_log "$out/first.log"
 [ "$(pref "$two/config/prefs.json" Level1)" = "$best" ] || fail "the first game's best ($best) was lost"
 [ "$(pref "$two/config/prefs.json" Level2)" = 4410 ] || fail "Level2 was lost"
 [ "$(pref "$two/config/prefs.json" TToUseName)" = short.wav ] || fail "the first game's track choice was lost"
@@ -164,6 +168,7 @@ cp "$shared/short.wav" "$out/$name"
 status=$(game "$out/latin.log" --scene Level1 --autoplay --track "$out/$name" --seconds 12 \
   --data-dir "$latin")
 [ "$status" -eq 0 ] || { show_log "$out/latin.log"; fail "non-UTF-8 track: exit status $status"; }
+check_log "$out/latin.log"
 ! grep -q 'could not be loaded' "$out/latin.log" || { show_log "$out/latin.log"; fail "non-UTF-8 track refused"; }
 [ -n "$(pref "$latin/config/prefs.json" Level1)" ] ||
   { show_log "$out/latin.log"; fail "non-UTF-8 track: the run did not end with the track"; }
@@ -176,6 +181,7 @@ printf '{"prefs": {"TToUse": {"type": "string", "base64": "%s"}}}\n' "$location"
   >"$reload/config/prefs.json"
 status=$(game "$out/reload.log" --scene Level1 --autoplay --seconds 12 --data-dir "$reload")
 [ "$status" -eq 0 ] || { show_log "$out/reload.log"; fail "reload: exit status $status"; }
+check_log "$out/reload.log"
 [ -n "$(pref "$reload/config/prefs.json" Level1)" ] ||
   { show_log "$out/reload.log"; fail "reload: the stored track was not played"; }
 [ "$(pref "$reload/config/prefs.json" TToUse)" = "$location" ] ||
@@ -186,15 +192,19 @@ echo "non-UTF-8 track name: played, stored and read back exactly"
 cache="$out/cache"
 status=$(game "$out/cache1.log" --scene Level1 --frames 5 --data-dir "$cache")
 [ "$status" -eq 0 ] || { show_log "$out/cache1.log"; fail "cache: exit status $status"; }
+check_log "$out/cache1.log"
 wav=$(ls "$cache"/data/music/level1-*.wav)
 full=$(stat -c %s "$wav")
 truncate -s $((full / 2)) "$wav"
 status=$(game "$out/cache2.log" --scene Level1 --frames 5 --data-dir "$cache")
 [ "$status" -eq 0 ] || { show_log "$out/cache2.log"; fail "cache: exit status $status"; }
+check_log "$out/cache2.log"
 grep -q 'cut short.*composed it again' "$out/cache2.log" ||
   { show_log "$out/cache2.log"; fail "cache: the cut cache was not noticed"; }
 [ "$(stat -c %s "$wav")" -eq "$full" ] || fail "cache: $(stat -c %s "$wav") bytes, not $full"
 status=$(game "$out/cache3.log" --scene Level1 --frames 5 --data-dir "$cache")
+[ "$status" -eq 0 ] || { show_log "$out/cache3.log"; fail "cache: exit status $status"; }
+check_log "$out/cache3.log"
 ! grep -q 'composed' "$out/cache3.log" || fail "cache: a good cache was composed again"
 echo "music cache: a cut file was composed again ($full bytes)"
 echo "bad files: ok"
