@@ -94,8 +94,6 @@ int main(int argc, char** argv) {
   engine::Engine engine(config);
   engine.log().info("assets: " + assets.dir + " (" + assets.rule + ")");
   app::reportFolderClaim(folderClaim, engine);
-  // Made here on the main thread, before any scene builder may reach it from a loading thread.
-  engine::TextureRegistry::of(engine.services());
   engine::PhysicsWorld::install(engine);
   platform::installTagLibReader(engine);
   platform::SponsorAdService::install(engine,
@@ -109,9 +107,10 @@ int main(int argc, char** argv) {
   content::RunOptions runOptions;
   runOptions.autoplay = cl->autoplay;
   content::registerScenes(engine.scenes(), runOptions);
+  engine::HookHandle timeLimit;
   if (cl->seconds >= 0.0) {
-    const float limit = static_cast<float>(cl->seconds);
-    engine.addFrameHook([&engine, limit] {
+    const double limit = cl->seconds;
+    timeLimit = engine.addFrameHook([&engine, limit] {
       if (engine.time().time >= limit) {
         engine.requestQuit();
       }

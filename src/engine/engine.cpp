@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene.h"
 
@@ -23,6 +24,9 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
+  // Hooks call into services and components: none may run or linger during the teardown.
+  frameHooks_->clear();
+  fixedHooks_->clear();
   scenes_.reset();
   // After the scenes, so what their destroy hooks store is written too.
   flushPrefs();
@@ -34,22 +38,12 @@ void Engine::reportFailure(const Component& component, const char* hook, const s
              "\" failed: " + what);
 }
 
-int Engine::addFixedStepHook(std::function<void(float)> hook) {
-  fixedHooks_.emplace_back(nextHookId_, std::move(hook));
-  return nextHookId_++;
+HookHandle Engine::addFixedStepHook(std::function<void(float)> hook) {
+  return fixedHooks_->add(std::move(hook));
 }
 
-void Engine::removeFixedStepHook(int id) {
-  std::erase_if(fixedHooks_, [id](const auto& h) { return h.first == id; });
-}
-
-int Engine::addFrameHook(std::function<void()> hook) {
-  frameHooks_.emplace_back(nextHookId_, std::move(hook));
-  return nextHookId_++;
-}
-
-void Engine::removeFrameHook(int id) {
-  std::erase_if(frameHooks_, [id](const auto& h) { return h.first == id; });
+HookHandle Engine::addFrameHook(std::function<void()> hook) {
+  return frameHooks_->add(std::move(hook));
 }
 
 void Engine::frame() {
@@ -58,13 +52,12 @@ void Engine::frame() {
 }
 
 void Engine::frame(float realDelta) {
-  time_.deltaTime = std::clamp(realDelta, 0.0f, Time::kMaxDelta);
+  // A NaN step (a broken clock) counts as no time rather than poisoning the game clock.
+  time_.deltaTime = std::isnan(realDelta) ? 0.0f : std::clamp(realDelta, 0.0f, Time::kMaxDelta);
   time_.time += time_.deltaTime;
   ++time_.frameCount;
 
-  for (auto& [id, hook] : frameHooks_) {
-    hook();
-  }
+  frameHooks_->run();
 
   Scene* scenes[] = {&persistentScene(), &activeScene()};
   for (Scene* s : scenes) {
@@ -77,9 +70,7 @@ void Engine::frame(float realDelta) {
     for (Scene* s : scenes) {
       s->fixedUpdate();
     }
-    for (auto& [id, hook] : fixedHooks_) {
-      hook(Time::kFixedDelta);
-    }
+    fixedHooks_->run(Time::kFixedDelta);
     fixedAccumulator_ -= Time::kFixedDelta;
     ++steps;
   }

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/hook_list.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/player_notices.h"
 #include "engine/pref_store.h"
 #include "engine/random.h"
+#include "engine/render/texture_registry.h"
 #include "engine/scene_manager.h"
 #include "engine/scheduler.h"
 #include "engine/service_registry.h"
@@ -49,6 +51,9 @@ class Engine {
   Scheduler& scheduler() { return scheduler_; }
   SceneManager& scenes() { return *scenes_; }
   ServiceRegistry& services() { return services_; }
+  // Textures by name for materials; made with the engine, so a scene builder on a loading
+  // thread only ever reads this reference (the registry itself is thread-safe).
+  TextureRegistry& textures() { return textures_; }
   Scene& activeScene() { return scenes_->active(); }
   Scene& persistentScene() { return scenes_->persistent(); }
 
@@ -60,12 +65,12 @@ class Engine {
   // A frame of 1 / targetFrameRate seconds (60 when uncapped).
   void frame();
 
-  // Called on every fixed step after the components' fixedUpdate (physics steps here).
-  int addFixedStepHook(std::function<void(float)> hook);
-  void removeFixedStepHook(int id);
-  // Called once per frame before the updates (platform polling, audio bookkeeping).
-  int addFrameHook(std::function<void()> hook);
-  void removeFrameHook(int id);
+  // Called on every fixed step after the components' fixedUpdate (physics steps here), until
+  // the returned handle goes. The hooks go before the engine's services and scenes.
+  HookHandle addFixedStepHook(std::function<void(float)> hook);
+  // Called once per frame before the updates (platform polling, audio bookkeeping), until the
+  // returned handle goes.
+  HookHandle addFrameHook(std::function<void()> hook);
 
   // Writes changed preferences now: the platform calls it when the game is paused or hidden,
   // the app on quit (the destructor does it too).
@@ -99,6 +104,7 @@ class Engine {
   PlayerNotices notices_;
   PrefStore prefs_;
   Input input_;
+  TextureRegistry textures_;
   ServiceRegistry services_;
   Scheduler scheduler_;
   std::unique_ptr<SceneManager> scenes_;
@@ -106,9 +112,9 @@ class Engine {
   double prefsWrittenAt_ = 0.0;  // game time of the last preference write
   bool quit_ = false;
   long failures_ = 0;
-  int nextHookId_ = 1;
-  std::vector<std::pair<int, std::function<void(float)>>> fixedHooks_;
-  std::vector<std::pair<int, std::function<void()>>> frameHooks_;
+  // Declared last so they go first: no hook outlives the services or scenes it calls.
+  std::shared_ptr<HookList<float>> fixedHooks_ = std::make_shared<HookList<float>>();
+  std::shared_ptr<HookList<>> frameHooks_ = std::make_shared<HookList<>>();
 };
 
 }  // namespace engine

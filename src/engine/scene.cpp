@@ -213,7 +213,7 @@ void Scene::collectSubtree(GameObject& root, std::vector<GameObject*>& out) {
 }
 
 void Scene::flushDestroyed() {
-  const float now = engine_->time().time;
+  const double now = engine_->time().time;
   for (auto it = delayedDestroy_.begin(); it != delayedDestroy_.end();) {
     if (it->second <= now) {
       GameObject* o = it->first;

@@ -94,7 +94,7 @@ class Scene {
   std::vector<Component*> components_;
   std::vector<Component*> awakeQueue_;
   std::vector<GameObject*> destroyQueue_;
-  std::vector<std::pair<GameObject*, float>> delayedDestroy_;
+  std::vector<std::pair<GameObject*, double>> delayedDestroy_;  // object, game time
   std::vector<Component*> removedComponents_;
   int buildDepth_ = 0;
 };

@@ -33,7 +33,7 @@ bool Scheduler::hasTimer(const Component& owner, const std::string& key) const {
   });
 }
 
-void Scheduler::arm(Running& r, float now) {
+void Scheduler::arm(Running& r, double now) {
   const RoutineWait& wait = r.handle.promise().wait;
   r.resumeAt = wait.kind == RoutineWait::Kind::Seconds ? now + wait.seconds : now;
   r.startedFrame = engine_.time().frameCount;
@@ -125,7 +125,7 @@ void Scheduler::forget(const Component& owner) {
   }
 }
 
-void Scheduler::run(float now) {
+void Scheduler::run(double now) {
   // Timers added while firing wait for the next frame.
   const size_t timerCount = timers_.size();
   for (size_t i = 0; i < timerCount && i < timers_.size(); ++i) {

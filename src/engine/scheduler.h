@@ -34,7 +34,7 @@ class Scheduler {
   void forget(const Component& owner);
 
   // Fires due timers and resumes due routines; called once per frame.
-  void run(float now);
+  void run(double now);
 
   size_t timerCount() const { return timers_.size(); }
   size_t routineCount() const;
@@ -43,7 +43,7 @@ class Scheduler {
   struct Timer {
     Component* owner;
     std::string key;
-    float fireAt;
+    double fireAt;
     std::function<void()> fn;
     bool cancelled = false;
   };
@@ -51,7 +51,7 @@ class Scheduler {
     uint64_t id;
     Component* owner;
     Routine::Handle handle;
-    float resumeAt = 0.0f;
+    double resumeAt = 0.0;
     long startedFrame = 0;
     bool resuming = false;
     bool stopRequested = false;
@@ -59,7 +59,7 @@ class Scheduler {
 
   // Resumes one routine; returns false when it has ended (finished, failed or stopped).
   bool resume(Running& r);
-  void arm(Running& r, float now);
+  void arm(Running& r, double now);
   void destroyRunning(Running& r);
 
   Engine& engine_;

@@ -85,7 +85,7 @@ TEST(SceneManager, LoadSceneSwapsAtTheEndOfTheFrameAndSavesPrefs) {
 TEST(FixedStep, RunsEveryFiftiethOfASecondWithCappedCatchUp) {
   HeadlessEngine h;
   int steps = 0;
-  h.engine().addFixedStepHook([&steps](float dt) {
+  const engine::HookHandle hook = h.engine().addFixedStepHook([&steps](float dt) {
     EXPECT_FLOAT_EQ(dt, 0.02f);
     ++steps;
   });

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "support/headless_engine.h"
@@ -143,6 +144,32 @@ TEST(Routines, StopByHandleAndOnDestroyReleaseWhatTheyHold) {
   h.frames(1);
   EXPECT_EQ(released, 1);
   EXPECT_EQ(h.engine().scheduler().routineCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// After days of play a 1/60 s frame still moves the clock, delayed calls and routine waits.
+TEST(GameClock, KeepsCountingLongRunsAndIgnoresBrokenSteps) {
+  for (const double start : {0.0, 524288.0, 3.0e6}) {
+    HeadlessEngine h;
+    h.engine().time().time = start;
+    auto& c = h.scene().createObject("c").addComponent<Countdown>();
+    c.invoke(&Countdown::tick, 0.5f);
+    h.frames(29, 1.0f / 60.0f);
+    EXPECT_EQ(c.fired, 0) << start;
+    h.frames(2, 1.0f / 60.0f);
+    EXPECT_EQ(c.fired, 1) << start;
+    EXPECT_NEAR(h.engine().time().time - start, 31.0 / 60.0, 1e-6) << start;
+
+    const double before = h.engine().time().time;
+    for (const float broken : {std::nanf(""), -1.0f}) {
+      h.engine().frame(broken);
+      EXPECT_EQ(h.engine().time().deltaTime, 0.0f) << start;
+    }
+    EXPECT_EQ(h.engine().time().time, before) << start;
+  }
 }
 
 }  // namespace

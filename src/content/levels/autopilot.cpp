@@ -55,7 +55,7 @@ void Autopilot::awake() {
   hook_ = scene().engine().addFrameHook([this] { steer(); });
 }
 
-void Autopilot::onDestroy() { scene().engine().removeFrameHook(hook_); }
+void Autopilot::onDestroy() { hook_.reset(); }
 
 void Autopilot::update() {
   sinceReport_ += scene().time().deltaTime;

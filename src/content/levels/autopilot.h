@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/component.h"
+#include "engine/hook_list.h"
 
 class Player;
 
@@ -29,7 +30,7 @@ class Autopilot : public engine::Component {
 
  private:
   void steer();
-  int hook_ = 0;
+  engine::HookHandle hook_;  // steers before the frame's updates
   float sinceReport_ = 0.0f;
 };
 

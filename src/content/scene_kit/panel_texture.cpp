@@ -7,7 +7,7 @@
 namespace content {
 
 void registerPanelTexture(engine::Engine& engine, const PanelTextureDef& def) {
-  engine::TextureRegistry& textures = engine::TextureRegistry::of(engine.services());
+  engine::TextureRegistry& textures = engine.textures();
   if (!textures.has(def.name)) {
     textures.add(def.name, engine::makePanelTexture(def.size, def.fill, def.edge, def.edgeWidth));
   }

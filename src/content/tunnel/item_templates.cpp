@@ -367,7 +367,7 @@ ItemLibrary::ItemLibrary(float pipeRadius, const TunnelPalette& palette)
 }
 
 void ItemLibrary::registerTextures(engine::Engine& engine) const {
-  engine::TextureRegistry& textures = engine::TextureRegistry::of(engine.services());
+  engine::TextureRegistry& textures = engine.textures();
   if (textures.has(tubeTexture_)) {
     return;
   }

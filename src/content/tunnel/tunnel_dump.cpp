@@ -60,7 +60,6 @@ bool writeTunnelDump(const TunnelPlan& plan, engine::io::JsonWriter& w, std::str
       std::fprintf(stderr, "[%s] %s\n", engine::logLevelName(level), line.c_str());
     }
   });
-  engine::TextureRegistry::of(engine.services());
   engine.services().set<engine::SystemServices>(std::make_unique<engine::HeadlessSystemServices>());
 
   w.beginObject();

@@ -80,7 +80,7 @@ std::array<std::shared_ptr<engine::Material>, 2 * kVehicleCount>& glowLibrary() 
 }
 
 void ensureTextures(engine::Scene& scene) {
-  auto& textures = engine::TextureRegistry::of(scene.engine().services());
+  auto& textures = scene.engine().textures();
   if (!textures.has(kPanelTexture)) {
     textures.add(
         kPanelTexture,

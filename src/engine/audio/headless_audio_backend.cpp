@@ -26,18 +26,10 @@ HeadlessAudioBackend::HeadlessAudioBackend(Engine& engine, HeadlessAudioConfig c
       config_(sanitized(std::move(config))),
       loader_(config_.decoder),
       mixTap_(config_.channels),
-      self_(std::make_shared<HeadlessAudioBackend*>(this)) {
-  engine_.addFrameHook([self = std::weak_ptr<HeadlessAudioBackend*>(self_)] {
-    if (auto alive = self.lock(); alive && *alive != nullptr) {
-      (*alive)->onFrame();
-    }
-  });
-}
+      frameHook_(engine_.addFrameHook([this] { onFrame(); })) {}
 
-// The frame hook stays registered but finds the token empty: the engine may already have
-// dropped its hook list when its services go.
 HeadlessAudioBackend::~HeadlessAudioBackend() {
-  *self_ = nullptr;
+  frameHook_.reset();
   loader_.shutdown();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/audio/clip_loader.h"
 #include "engine/audio/output_tap.h"
 #include "engine/audio/voice_renderer.h"
+#include "engine/hook_list.h"
 
 namespace engine {
 
@@ -94,7 +95,7 @@ class HeadlessAudioBackend : public AudioBackend {
   std::vector<float> mixBuffer_;
   double frameRemainder_ = 0.0;
   long long framesMixed_ = 0;
-  std::shared_ptr<HeadlessAudioBackend*> self_;  // read by the frame hook; nulled when we go
+  HookHandle frameHook_;  // mixes every frame while we exist
 };
 
 }  // namespace engine

@@ -558,13 +558,13 @@ struct PhysicsWorld::Impl {
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : impl_(std::make_unique<Impl>(engine)),
-      pointerDrag_(std::make_unique<PointerDrag>(engine, *this)),
-      self_(std::make_shared<PhysicsWorld*>(this)) {
+      pointerDrag_(std::make_unique<PointerDrag>(engine, *this)) {
   impl_->world->setGravity(toBt(gravity_));
 }
 
 PhysicsWorld::~PhysicsWorld() {
-  *self_ = nullptr;
+  stepHook_.reset();
+  dragHook_.reset();
   impl_.reset();
 }
 
@@ -572,16 +572,8 @@ PhysicsWorld& PhysicsWorld::install(Engine& engine) {
   auto owned = std::make_unique<PhysicsWorld>(engine);
   PhysicsWorld& world = *owned;
   engine.services().set<PhysicsWorld>(std::move(owned));
-  engine.addFixedStepHook([self = world.self_](float dt) {
-    if (*self != nullptr) {
-      (*self)->step(dt);
-    }
-  });
-  engine.addFrameHook([self = world.self_] {
-    if (*self != nullptr) {
-      (*self)->pointerDrag().frame();
-    }
-  });
+  world.stepHook_ = engine.addFixedStepHook([&world](float dt) { world.step(dt); });
+  world.dragHook_ = engine.addFrameHook([&world] { world.pointerDrag().frame(); });
   for (Scene* scene : {&engine.persistentScene(), &engine.activeScene()}) {
     for (const auto& object : scene->objects()) {
       for (const auto& c : object->components()) {

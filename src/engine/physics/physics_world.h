@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 
+#include "engine/hook_list.h"
+
 namespace engine {
 
 class Collider;
@@ -73,7 +75,8 @@ class PhysicsWorld {
   std::unique_ptr<Impl> impl_;
   std::unique_ptr<PointerDrag> pointerDrag_;
   glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
-  std::shared_ptr<PhysicsWorld*> self_;  // read by the fixed-step hook; nulled when we go
+  HookHandle stepHook_;  // steps the world while it exists
+  HookHandle dragHook_;  // moves the dragged body every frame
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/render/texture_registry.h"
 
 #include "engine/render/procedural_textures.h"
-#include "engine/service_registry.h"
 
 namespace engine {
 
@@ -39,14 +38,6 @@ std::vector<std::string> TextureRegistry::names() const {
     out.push_back(name);
   }
   return out;
-}
-
-TextureRegistry& TextureRegistry::of(ServiceRegistry& services) {
-  if (auto* r = services.get<TextureRegistry>()) {
-    return *r;
-  }
-  services.set<TextureRegistry>(std::make_unique<TextureRegistry>());
-  return *services.get<TextureRegistry>();
 }
 
 }  // namespace engine

@@ -10,11 +10,9 @@
 
 namespace engine {
 
-class ServiceRegistry;
-
-// Textures by name, for materials (Material::setTexture(property, name)). Thread-safe, so scene
-// builders on a loading thread may register textures. Holds "white", "black" and "particle_dot"
-// from the start.
+// Textures by name, for materials (Material::setTexture(property, name)). One per engine
+// (Engine::textures()). Thread-safe, so scene builders on a loading thread may register
+// textures. Holds "white", "black" and "particle_dot" from the start.
 class TextureRegistry {
  public:
   TextureRegistry();
@@ -26,10 +24,6 @@ class TextureRegistry {
   std::shared_ptr<Texture> find(const std::string& name) const;
   bool has(const std::string& name) const { return find(name) != nullptr; }
   std::vector<std::string> names() const;
-
-  // The registry of an engine's services, registered on first use (call this first on the main
-  // thread, e.g. at start-up, so later calls from loading threads only read the service table).
-  static TextureRegistry& of(ServiceRegistry& services);
 
  private:
   mutable std::mutex mutex_;

@@ -134,8 +134,7 @@ SdlMixerBackend::SdlMixerBackend(engine::Engine& engine, engine::Log& log, std::
       paceSilence_(driver_ == "disk"),
       silence_(static_cast<size_t>(kSilentFrames) * kChannels, 0.0f),
       // SDL keeps error texts per thread; a thread SDL did not start must free its own.
-      loader_([this](const std::string& path) { return decode(path); }, [] { SDL_TLSCleanup(); }),
-      self_(std::make_shared<SdlMixerBackend*>(this)) {
+      loader_([this](const std::string& path) { return decode(path); }, [] { SDL_TLSCleanup(); }) {
   // Each channel plays this silent loop forever; its effect replaces the samples with the
   // voice's own, so position, looping and seeking stay ours and never gap.
   silentChunk_ = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(silence_.data()),
@@ -145,15 +144,11 @@ SdlMixerBackend::SdlMixerBackend(engine::Engine& engine, engine::Log& log, std::
     slots_.push_back(std::make_unique<Slot>(i, frequency_));
   }
   Mix_SetPostMix(&SdlMixerBackend::postMix, this);
-  engine_.addFrameHook([self = std::weak_ptr<SdlMixerBackend*>(self_)] {
-    if (auto alive = self.lock(); alive && *alive != nullptr) {
-      (*alive)->onFrame();
-    }
-  });
+  frameHook_ = engine_.addFrameHook([this] { onFrame(); });
 }
 
 SdlMixerBackend::~SdlMixerBackend() {
-  *self_ = nullptr;
+  frameHook_.reset();
   // No decode may run once the mixer is closed.
   loader_.shutdown();
   Mix_HaltChannel(-1);

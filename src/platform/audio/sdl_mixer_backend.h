@@ -11,6 +11,7 @@
 #include "engine/audio/clip_loader.h"
 #include "engine/audio/output_tap.h"
 #include "engine/audio/voice_renderer.h"
+#include "engine/hook_list.h"
 
 struct Mix_Chunk;
 
@@ -136,7 +137,7 @@ class SdlMixerBackend : public engine::AudioBackend {
   std::atomic<bool> anyAudible_{false};
   bool channelsExhaustedReported_ = false;
   engine::ClipLoader loader_;
-  std::shared_ptr<SdlMixerBackend*> self_;  // read by the frame hook; nulled when we go
+  engine::HookHandle frameHook_;  // bookkeeping every frame while we exist
 };
 
 }  // namespace platform

@@ -442,7 +442,7 @@ void GlRenderer::renderWithShader(const engine::Camera& camera,
 
 void GlRenderer::render(engine::Engine& engine, glm::ivec2 screenSize) {
   engine_ = &engine;
-  registry_ = &engine::TextureRegistry::of(engine.services());
+  registry_ = &engine.textures();
   screenSize_ = glm::max(screenSize, glm::ivec2(1));
   world_ = engine::gatherRenderWorld(engine);
   stats_.cameras = static_cast<int>(world_.cameras.size());

@@ -180,7 +180,7 @@ bool ScriptRunner::run(const ScriptStep& step, engine::Engine& engine) {
       return framesLeft_ == 0;
     case Kind::WaitSeconds:
       if (step.number <= 0.0) return true;
-      resumeAt_ = engine.time().time + static_cast<float>(step.number);
+      resumeAt_ = engine.time().time + step.number;
       return false;
     case Kind::Press:
       key(step, true, false);

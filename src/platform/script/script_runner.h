@@ -97,7 +97,7 @@ class ScriptRunner {
   ScriptHost host_;
   size_t next_ = 0;
   long framesLeft_ = 0;
-  std::optional<float> resumeAt_;  // game time in seconds
+  std::optional<double> resumeAt_;  // game time in seconds
   std::vector<SDL_Event> releaseNext_;
   std::string shotPath_;
   int shotLine_ = 0;

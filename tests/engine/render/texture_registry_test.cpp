@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <thread>
+
+#include "engine/engine.h"
 #include "engine/random.h"
 #include "engine/render/procedural_textures.h"
-#include "engine/service_registry.h"
 
 namespace {
 
@@ -29,14 +33,29 @@ TEST(TextureRegistry, StartsWithBuiltInsAndAddsReplacesRemoves) {
   EXPECT_FALSE(r.has("tube"));
 }
 
-TEST(TextureRegistry, OfRegistersOneServiceOnce) {
-  engine::ServiceRegistry services;
-  EXPECT_EQ(services.get<engine::TextureRegistry>(), nullptr);
-  engine::TextureRegistry& first = engine::TextureRegistry::of(services);
-  first.add("x", std::make_shared<engine::Texture>(1, 1));
-  engine::TextureRegistry& second = engine::TextureRegistry::of(services);
-  EXPECT_EQ(&first, &second);
-  EXPECT_TRUE(second.has("x"));
+// Each engine has its registry from construction on; a loading thread may fill it while the
+// main thread reads.
+TEST(TextureRegistry, EveryEngineOwnsOneThatThreadsMayFill) {
+  engine::Engine a;
+  engine::Engine b;
+  EXPECT_NE(&a.textures(), &b.textures());
+  EXPECT_TRUE(a.textures().has("particle_dot"));
+  EXPECT_EQ(a.services().get<engine::TextureRegistry>(), nullptr);  // not a late service
+
+  std::thread loader([&a] {
+    for (int i = 0; i < 200; ++i) {
+      a.textures().add("t" + std::to_string(i), std::make_shared<engine::Texture>(1, 1));
+    }
+  });
+  size_t seen = 0;
+  for (int i = 0; i < 200; ++i) {
+    seen = std::max(seen, a.textures().names().size());
+  }
+  loader.join();
+  EXPECT_TRUE(a.textures().has("t199"));
+  EXPECT_EQ(a.textures().names().size(), 203u);
+  EXPECT_LE(seen, 203u);
+  EXPECT_FALSE(b.textures().has("t0"));
 }
 
 TEST(Texture, PixelsClampAndEveryChangeBumpsTheVersion) {
