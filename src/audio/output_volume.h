@@ -21,6 +21,12 @@ class Transform;
 class OutputVolume : public engine::Component {
  public:
   enum class SourceType { AudioSource = 0, AudioListener = 1 };
+
+  // Runs before the components that read newScale (the run controller, the music-reactive
+  // objects), so they all see this frame's level wherever the scene created them.
+  static constexpr int kUpdateOrder = -100;
+  OutputVolume() { setUpdateOrder(kUpdateOrder); }
+
   enum class OutputType {
     PrefabBar = 0,
     ObjectPosition = 1,

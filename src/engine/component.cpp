@@ -15,6 +15,16 @@ Transform& Component::transform() const { return object_->transform(); }
 
 Scene& Component::scene() const { return object_->scene(); }
 
+void Component::setUpdateOrder(int order) {
+  if (order == updateOrder_) {
+    return;
+  }
+  updateOrder_ = order;
+  if (object_ != nullptr) {
+    object_->scene().orderChanged_ = true;
+  }
+}
+
 bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroyed_ && object_ != nullptr && object_->activeInHierarchy();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <typeinfo>
@@ -51,6 +52,13 @@ class Component {
   bool isActiveAndEnabled() const;
   bool started() const { return started_; }
 
+  // Where this component runs among the others of its scene in start, update, lateUpdate and
+  // fixedUpdate: lower values first, components with equal values in the order they were
+  // added. 0 by default; a type that others read every frame sets a lower value in its
+  // constructor. A change takes effect from the next phase on.
+  int updateOrder() const { return updateOrder_; }
+  void setUpdateOrder(int order);
+
   // The component's type for logs ("Player").
   std::string typeName() const;
 
@@ -92,6 +100,8 @@ class Component {
   bool hasTimer(const std::string& key) const;
 
   GameObject* object_ = nullptr;
+  int updateOrder_ = 0;
+  uint64_t sequence_ = 0;  // when it was added to a scene: breaks ties of updateOrder_
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -67,7 +67,9 @@ void Scene::endBuild() {
 }
 
 void Scene::registerComponent(Component& component) {
+  component.sequence_ = nextSequence_++;
   components_.push_back(&component);
+  orderChanged_ = true;
   if (buildDepth_ > 0) {
     awakeQueue_.push_back(&component);
   } else {
@@ -115,7 +117,10 @@ void Scene::dontDestroyOnLoad(GameObject& object) {
   }
   for (auto it = components_.begin(); it != components_.end();) {
     if (moving.count(&(*it)->gameObject()) != 0) {
+      // Kept components run after the target's own of the same order, as if added now.
+      (*it)->sequence_ = target.nextSequence_++;
       target.components_.push_back(*it);
+      target.orderChanged_ = true;
       it = components_.erase(it);
     } else {
       ++it;
@@ -160,16 +165,32 @@ std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
   return out;
 }
 
+void Scene::sortByUpdateOrder() {
+  if (!orderChanged_) {
+    return;
+  }
+  orderChanged_ = false;
+  std::sort(components_.begin(), components_.end(), [](const Component* a, const Component* b) {
+    return a->updateOrder_ != b->updateOrder_ ? a->updateOrder_ < b->updateOrder_
+                                              : a->sequence_ < b->sequence_;
+  });
+}
+
 template <class F>
 void Scene::forEachLive(F&& f) {
-  // Index loop: hooks may add components, which join from the next frame on.
-  const size_t count = components_.size();
-  for (size_t i = 0; i < count && i < components_.size(); ++i) {
-    Component* c = components_[i];
+  // The phase walks a copy: hooks may add components (they join from the next phase on),
+  // change an order or move objects to the kept scene while it runs. Components are freed only
+  // at the end of the frame, so every pointer of the copy stays valid.
+  sortByUpdateOrder();
+  std::vector<Component*> walk;
+  walk.swap(phase_);
+  walk.assign(components_.begin(), components_.end());
+  for (Component* c : walk) {
     if (c->awoken_ && !c->destroyed_ && c->enabled_ && c->gameObject().activeInHierarchy()) {
       f(*c);
     }
   }
+  walk.swap(phase_);
 }
 
 void Scene::startPending() {

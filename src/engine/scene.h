@@ -79,6 +79,7 @@ class Scene {
   void flushDestroyed();
 
  private:
+  friend class Component;
   friend class GameObject;
 
   void registerComponent(Component& component);
@@ -87,11 +88,15 @@ class Scene {
   std::vector<const Scene*> searchOrder() const;
   template <class F>
   void forEachLive(F&& f);
+  void sortByUpdateOrder();
 
   Engine* engine_;
   std::string name_;
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Component*> components_;
+  std::vector<Component*> components_;  // by update order, then by when they were added
+  std::vector<Component*> phase_;       // the components one phase walks (reused)
+  bool orderChanged_ = false;
+  uint64_t nextSequence_ = 1;
   std::vector<Component*> awakeQueue_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<std::pair<GameObject*, double>> delayedDestroy_;  // object, game time

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/headless_engine.h"
@@ -180,6 +182,96 @@ TEST(Lifecycle, FindByNameAndTagAndKeptObjects) {
   EXPECT_EQ(h.scene().find("Ads"), &a);
   EXPECT_EQ(h.scene().findWithTag("AudioAnalizer"), &a);
   EXPECT_NE(h.scene().find("n"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Logs every phase it runs in.
+struct Ordered : engine::Component {
+  std::vector<std::string>* log = nullptr;
+  std::string id;
+  void start() override { log->push_back("start " + id); }
+  void update() override { log->push_back("update " + id); }
+  void lateUpdate() override { log->push_back("late " + id); }
+  void fixedUpdate() override { log->push_back("fixed " + id); }
+};
+
+std::vector<std::string> phase(const std::vector<std::string>& log, const std::string& name) {
+  std::vector<std::string> out;
+  for (const std::string& line : log) {
+    if (line.rfind(name + " ", 0) == 0) {
+      out.push_back(line.substr(name.size() + 1));
+    }
+  }
+  return out;
+}
+
+TEST(UpdateOrder, LowerValuesRunFirstAndEqualValuesKeepTheirCreationOrder) {
+  const struct {
+    std::vector<int> orders;  // one component per entry, created in this order: a, b, c, ...
+    std::vector<std::string> expected;
+  } cases[] = {
+      {{0, 0, 0}, {"a", "b", "c"}},
+      {{0, -5, 0, 3, -5}, {"b", "e", "a", "c", "d"}},
+      {{2, 1, 0}, {"c", "b", "a"}},
+      {{-1, 0, -1, 0}, {"a", "c", "b", "d"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> log;
+    HeadlessEngine h;
+    for (size_t i = 0; i < c.orders.size(); ++i) {
+      // Each on its own object, some as siblings of earlier ones: objects do not decide.
+      auto& o = h.scene().createObject("o" + std::to_string(i));
+      auto& r = o.addComponent<Ordered>();
+      r.log = &log;
+      r.id = std::string(1, static_cast<char>('a' + i));
+      r.setUpdateOrder(c.orders[i]);
+    }
+    h.frames(1, engine::Time::kFixedDelta);
+    for (const char* name : {"start", "fixed", "update", "late"}) {
+      EXPECT_EQ(phase(log, name), c.expected) << name << " with " << c.orders.size();
+    }
+  }
+}
+
+TEST(UpdateOrder, AChangeOrANewComponentTakesEffectFromTheNextPhase) {
+  std::vector<std::string> log;
+  HeadlessEngine h;
+  auto make = [&](const std::string& id, int order) -> Ordered& {
+    auto& r = h.scene().createObject(id).addComponent<Ordered>();
+    r.log = &log;
+    r.id = id;
+    r.setUpdateOrder(order);
+    return r;
+  };
+  make("a", 0);
+  Ordered& b = make("b", 0);
+  h.frames(1, 0.001f);
+  EXPECT_EQ(phase(log, "update"), (std::vector<std::string>{"a", "b"}));
+  log.clear();
+  b.setUpdateOrder(-1);
+  make("c", -2);  // not started yet: runs its start now, its updates with the others
+  h.frames(1, 0.001f);
+  EXPECT_EQ(phase(log, "update"), (std::vector<std::string>{"c", "b", "a"}));
+
+  // A component added by an update joins on the next frame, wherever its order puts it.
+  struct Spawner : engine::Component {
+    std::function<void()> spawn;
+    void update() override {
+      if (spawn) {
+        std::exchange(spawn, nullptr)();
+      }
+    }
+  };
+  h.scene().createObject("spawner").addComponent<Spawner>().spawn = [&] { make("d", -9); };
+  log.clear();
+  h.frames(1, 0.001f);  // the spawner starts and spawns d during the updates: d waits
+  EXPECT_EQ(phase(log, "update"), (std::vector<std::string>{"c", "b", "a"}));
+  log.clear();
+  h.frames(1, 0.001f);
+  EXPECT_EQ(phase(log, "update"), (std::vector<std::string>{"d", "c", "b", "a"}));
 }
 
 }  // namespace

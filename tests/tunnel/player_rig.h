@@ -67,12 +67,6 @@ class PlayerRig {
         [](const std::string& name) { return content::placeholderItemTemplate(name); });
     auto& vehicle = s.createObject("vehicle");
     s.createObject("rotater", &vehicle.transform());
-    auto& follower = s.createObject("AudioAnalizer");
-    ov_ = &follower.addComponent<OutputVolume>();
-    ov_->outputType = OutputVolume::OutputType::ObjectPosition;
-    ov_->isEnabled = false;  // the level is set by hand
-    ov_->attackDamp = 1.0f;
-    ov_->decayDamp = 1.0f;
     aso_ = &s.createObject("track").addComponent<engine::AudioSource>();
     aso_->setClip(engine::AudioClip::fromPcm(
         "default", 2, 44100,
@@ -84,6 +78,14 @@ class PlayerRig {
     avatar_ = &vehicle.addComponent<Avatar>();
     avatar_->DistanceTravel = distance_;
     player_ = &vehicle.addComponent<Player>();
+    // Made after the run controller: the update order, not the creation order, must put the
+    // follower's measurement first.
+    auto& follower = s.createObject("AudioAnalizer");
+    ov_ = &follower.addComponent<OutputVolume>();
+    ov_->outputType = OutputVolume::OutputType::ObjectPosition;
+    ov_->isEnabled = false;  // the level is set by hand
+    ov_->attackDamp = 1.0f;
+    ov_->decayDamp = 1.0f;
     player_->pipeSystem = objects_.pipeSystem;
     player_->aso = aso_;
     player_->OutputVolume = ov_;
@@ -105,7 +107,8 @@ class PlayerRig {
   const RunEndUi& ui() const { return ui_; }
   engine::Input& input() { return h_.engine().input(); }
 
-  // The loudness the speed follows from the next frame on.
+  // The level the follower publishes in the next frame (its damping is 1), which that same
+  // frame's speed follows.
   void setLoudness(float level) { ov_->newValue = level; }
   void frame(float dt = 1.0f / 60.0f) { h_.frames(1, dt); }
   void touch(float x, float y) { input().setTouches({engine::Touch{0, {x, y}, {}, {}}}); }
