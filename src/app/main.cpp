@@ -13,7 +13,7 @@
 #include "engine/audio/headless_audio_backend.h"
 #include "engine/engine.h"
 #include "engine/physics/physics_world.h"
-#include "engine/render/texture_registry.h"
+#include "engine/texture_registry.h"
 #include "engine/system_services.h"
 #include "platform/ads/sponsor_ad_service.h"
 #include "platform/app/window_app.h"

@@ -14,10 +14,10 @@
 #include "engine/player_notices.h"
 #include "engine/pref_store.h"
 #include "engine/random.h"
-#include "engine/render/texture_registry.h"
 #include "engine/scene_manager.h"
 #include "engine/scheduler.h"
 #include "engine/service_registry.h"
+#include "engine/texture_registry.h"
 #include "engine/time.h"
 
 namespace engine {

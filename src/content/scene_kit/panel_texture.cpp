@@ -1,8 +1,8 @@
 #include "content/scene_kit/panel_texture.h"
 
 #include "engine/engine.h"
-#include "engine/render/procedural_textures.h"
-#include "engine/render/texture_registry.h"
+#include "engine/procedural_textures.h"
+#include "engine/texture_registry.h"
 
 namespace content {
 

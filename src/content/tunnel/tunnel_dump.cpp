@@ -13,7 +13,6 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/random.h"
-#include "engine/render/texture_registry.h"
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
 #include "engine/system_services.h"

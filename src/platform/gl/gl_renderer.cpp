@@ -8,7 +8,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/render/image_effect.h"
-#include "engine/render/texture_registry.h"
+#include "engine/texture_registry.h"
 #include "engine/transform.h"
 
 namespace platform {

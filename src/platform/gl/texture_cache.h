@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/log.h"
-#include "engine/render/texture.h"
+#include "engine/texture.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "engine/render/texture_registry.h"
+#include "engine/texture_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/random.h"
-#include "engine/render/procedural_textures.h"
+#include "engine/procedural_textures.h"
 
 namespace {
 

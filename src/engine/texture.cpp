@@ -1,4 +1,4 @@
-#include "engine/render/texture.h"
+#include "engine/texture.h"
 
 #include <algorithm>
 #include <cmath>

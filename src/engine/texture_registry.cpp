@@ -1,6 +1,6 @@
-#include "engine/render/texture_registry.h"
+#include "engine/texture_registry.h"
 
-#include "engine/render/procedural_textures.h"
+#include "engine/procedural_textures.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/procedural_textures.h"
+#include "engine/procedural_textures.h"
 
 #include <algorithm>
 #include <cmath>
