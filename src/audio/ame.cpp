@@ -1,6 +1,7 @@
 #include "audio/ame.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "audio/ame_walk.h"
@@ -35,10 +36,13 @@ void AME::start() {
   beginScan();
 }
 
-void AME::update() {
+void AME::update() { pollScan(); }
+
+bool AME::pollScan() {
   if (worker_.joinable() && progress_->done.load(std::memory_order_acquire)) {
     finishScan();
   }
+  return !worker_.joinable();
 }
 
 void AME::onDestroy() {
@@ -100,24 +104,37 @@ std::string AME::BetweenStrings(const std::string& text, const std::string& star
   return text.substr(i, j - i);
 }
 
-void AME::examine(const std::string& fullPath) {
-  const std::string u = kLocationPrefix + fullPath;
-  const size_t slash = u.rfind('/');
-  const std::string fileName = u.substr(slash + 1);
-  for (const auto& e : MediaFormats) {
-    if (e.empty() || fileName.find(e) == std::string::npos || known_.count(u) != 0) {
+std::optional<std::string> AME::clearNameOf(const std::string& fileName,
+                                            const std::vector<std::string>& formats) {
+  for (const auto& e : formats) {
+    if (e.empty() || fileName.find(e) == std::string::npos) {
       continue;
     }
-    Media.push_back(u);
-    known_.insert(u);
-    AudioName = u;
     std::string name = fileName;
     for (size_t at = name.find(e); at != std::string::npos; at = name.find(e, at)) {
       name.erase(at, e.size());
     }
-    ClearName = name;
-    MediaNames.push_back(name);
+    return name;
   }
+  return std::nullopt;
+}
+
+void AME::examine(const std::string& fullPath) {
+  const std::string u = kLocationPrefix + fullPath;
+  // Every extension is tried in turn, but the first one the name holds lists the file and the
+  // duplicate test then turns the others away.
+  if (known_.count(u) != 0) {
+    return;
+  }
+  std::optional<std::string> name = clearNameOf(u.substr(u.rfind('/') + 1), MediaFormats);
+  if (!name) {
+    return;
+  }
+  Media.push_back(u);
+  known_.insert(u);
+  AudioName = u;
+  ClearName = *name;
+  MediaNames.push_back(*name);
 }
 
 void AME::apply(const MediaWalkResult& walk) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_set>
@@ -63,9 +64,15 @@ class AME : public engine::Component {
   // Folders listed and candidate files found by the scan that is running.
   long foldersListed() const;
   long filesFound() const;
+  // Puts a finished scan's entries into the lists; true when no scan is left running.
+  bool pollScan();
   // Waits for a running scan and puts its entries into the lists (tests, quitting).
   void finishScan();
 
+  // The display name of a file the scan lists: its name with every occurrence of the first
+  // format it contains removed; none when it contains no format (the scan skips it).
+  static std::optional<std::string> clearNameOf(const std::string& fileName,
+                                                const std::vector<std::string>& formats);
   // The part of text between the first start and the next end; the rest of the text when end
   // is empty or not found after start; empty when start is not in text.
   static std::string BetweenStrings(const std::string& text, const std::string& start,

@@ -6,6 +6,7 @@
 #include "audio/music_panel.h"
 #include "engine/animator/animator.h"
 #include "engine/engine.h"
+#include "engine/io/utf8.h"
 #include "engine/log.h"
 #include "engine/pref_store.h"
 #include "engine/scene.h"
@@ -91,6 +92,10 @@ void MusicListManger::start() {
   // The scan may still be running (it starts with the scene, on a worker); every finished scan
   // rebuilds the rows.
   scanListener_ = AME->onScanned.addListener([this] {
+    if (DefaultFolder != nullptr) {
+      DefaultFolder->text = (spanish() ? "Cargar musica desde:\n" : "Scan songs in:\n") +
+                            engine::io::toValidUtf8(AME->Storage);
+    }
     destroyRows();
     buildView();
   });
@@ -258,7 +263,9 @@ void MusicListManger::applyTagNames() {
     }
   }
   if (done) {
-    tagWorker_.join();
+    if (tagWorker_.joinable()) {
+      tagWorker_.join();
+    }
     tagJob_.reset();
   }
 }
@@ -476,7 +483,7 @@ engine::Routine MusicListManger::folderRoutine() {
   AME->path = folder;
   // The scan runs on the scanner's worker; its end rebuilds the rows (see start).
   AME->beginScan();
-  co_await engine::until([this] { return AME == nullptr || !AME->scanning(); });
+  co_await engine::until([this] { return AME == nullptr || AME->pollScan(); });
   if (DefaultFolder != nullptr) {
     DefaultFolder->text = (spanish() ? "Cargar musica desde:\n" : "Scan songs in:\n") + folder;
   }

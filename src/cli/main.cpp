@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cli/cli_command.h"
+#include "cli/names_command.h"
 #include "cli/save_command.h"
 #include "cli/scan_command.h"
 #include "cli/tunnel_command.h"
@@ -11,6 +12,8 @@ namespace {
 
 // Every command, one file each.
 const cli::CliCommand kCommands[] = {
+    {"names", "print the name each file's row in the track list shows, as JSON",
+     cli::runNamesCommand},
     {"save", "show or write a save file", cli::runSaveCommand},
     {"scan", "scan folders for music as the menu does; print the lists as JSON",
      cli::runScanCommand},

@@ -1,0 +1,134 @@
+#include "content/menu/music_browser_ui.h"
+
+#include "audio/ame.h"
+#include "audio/music_list_manger.h"
+#include "audio/music_panel.h"
+#include "engine/animator/animator.h"
+#include "engine/scene.h"
+#include "engine/ui/ui_builder.h"
+#include "menu/settings_manager.h"
+#include "progression/pref_keys.h"
+
+namespace content {
+namespace {
+
+using engine::UiPlace;
+
+// An animator on holder whose "Show" parameter shows or hides window with a short fade.
+engine::Animator& showAnimator(engine::GameObject& holder, engine::GameObject& window) {
+  auto& anim = holder.addComponent<engine::Animator>();
+  anim.addBool("Show", false);
+  anim.addState("Shown", {{"Show", true}},
+                {engine::Tween::show(window, true), engine::Tween::fade(window, 1.0f, 0.2f)});
+  anim.addState(
+      "Hidden", {},
+      {engine::Tween::fade(window, 0.0f, 0.15f), engine::Tween::show(window, false, 0.15f)});
+  return anim;
+}
+
+}  // namespace
+
+std::vector<std::string> levelSceneNames() {
+  return {"Level1", "Level2", "Level3", "Level4", "Level5"};
+}
+
+MusicBrowserUi buildMusicBrowser(engine::Scene& scene, engine::GameObject& parent, Quantity* qty) {
+  const bool es = SettingsManager::language == PrefKeys::kSpanish;
+  auto tr = [es](const char* spanish, const char* english) { return es ? spanish : english; };
+  engine::UiBuilder ui(scene);
+  scene.beginBuild();
+  MusicBrowserUi out;
+
+  out.scanner = &scene.createObject("AME").addComponent<AME>();
+  engine::GameObject& holder = scene.createObject("MusicListManger");
+  MusicListManger& b = holder.addComponent<MusicListManger>();
+  out.browser = &b;
+  b.AME = out.scanner;
+  b.MusicPanel = MusicPanel::rowTemplate();
+  b.SceneNames = levelSceneNames();
+  b.qty = qty;
+  auto& group = holder.addComponent<engine::ToggleGroup>();
+  // Rows start off; no row is chosen until the player taps one.
+  group.allowSwitchOff = true;
+  b.toggleGroup = &group;
+
+  // The track list.
+  engine::GameObject& listHolder = ui.node(parent, "AllMusic", UiPlace::fill());
+  engine::Image& listPanel =
+      ui.panel(listHolder, "AllMusicPanel", UiPlace::centered({960.0f, 640.0f}));
+  engine::GameObject& list = listPanel.gameObject();
+  out.trackList = &list;
+  ui.label(list, "Title", tr("Elige una cancion", "Choose a song"),
+           UiPlace::at({0.5f, 1.0f}, {0.0f, -16.0f}, {700.0f, 44.0f}), 32.0f);
+  engine::InputField& search =
+      ui.inputField(list, "Search", UiPlace::at({0.0f, 1.0f}, {24.0f, -70.0f}, {560.0f, 48.0f}),
+                    tr("Buscar...", "Search..."));
+  search.onValueChanged.addListener([&b](const std::string& s) { b.Search(s); });
+  engine::ScrollRect& scroll =
+      ui.scrollList(list, "Tracks", UiPlace::at({0.5f, 1.0f}, {0.0f, -130.0f}, {912.0f, 380.0f}),
+                    {880.0f, 60.0f}, {0.0f, 6.0f}, 1);
+  scroll.content->gameObject().getComponent<engine::GridLayout>()->fitContent = false;
+  b.scrollRect = &scroll;
+  b.Content = scroll.content;
+  b.contentPanel = scroll.content;
+  b.LoadingText =
+      &ui.label(list, "Loading", "", UiPlace::at({1.0f, 1.0f}, {-24.0f, -74.0f}, {320.0f, 40.0f}),
+                22.0f, engine::TextAnchor::MiddleRight);
+  engine::Text& folder = ui.label(list, "DefaultFolder", "",
+                                  UiPlace::at({0.0f, 0.0f}, {24.0f, 84.0f}, {900.0f, 44.0f}), 18.0f,
+                                  engine::TextAnchor::MiddleLeft);
+  b.DefaultFolder = &folder;
+  out.folderLine = &folder.gameObject();
+  ui.button(list, "AddFile", tr("Agregar archivo", "Add a file"),
+            UiPlace::at({0.0f, 0.0f}, {24.0f, 20.0f}, {220.0f, 56.0f}),
+            [&b] { b.ChooseInternal(); });
+  ui.button(list, "ChooseFolder", tr("Elegir folder", "Choose folder"),
+            UiPlace::at({0.0f, 0.0f}, {260.0f, 20.0f}, {220.0f, 56.0f}),
+            [&b] { b.ChooseInternalFolder(); });
+  ui.button(list, "UseTrack", tr("Usar", "Use"),
+            UiPlace::at({1.0f, 0.0f}, {-24.0f, 20.0f}, {200.0f, 56.0f}), [&b] { b.useTrack(); });
+  ui.button(list, "ExitAllMusic", "X", UiPlace::at({1.0f, 1.0f}, {-12.0f, -12.0f}, {48.0f, 48.0f}),
+            [&b] { b.ExitAllMusic(); });
+  b.animAllMusic = &showAnimator(listHolder, list);
+
+  // The question window.
+  engine::GameObject& dialogHolder = ui.node(parent, "MusicDialog", UiPlace::fill());
+  engine::Image& dialogPanel =
+      ui.panel(dialogHolder, "Ventana", UiPlace::centered({820.0f, 340.0f}));
+  engine::GameObject& dialog = dialogPanel.gameObject();
+  out.dialog = &dialog;
+  b.PanelText = &ui.label(dialog, "PanelText", "",
+                          UiPlace::at({0.5f, 1.0f}, {0.0f, -30.0f}, {740.0f, 150.0f}), 28.0f);
+  const glm::vec2 size{300.0f, 64.0f};
+  b.FoldersMusic =
+      &ui.button(dialog, "FoldersMusic", tr("Mi musica", "My music"),
+                 UiPlace::at({0.5f, 0.0f}, {-170.0f, 40.0f}, size), [&b] { b.ShowAllMusic(); })
+           .gameObject();
+  b.DefaultMusic =
+      &ui.button(dialog, "DefaultMusic", tr("Musica del juego", "Game music"),
+                 UiPlace::at({0.5f, 0.0f}, {170.0f, 40.0f}, size), [&b] { b.useDefault(); })
+           .gameObject();
+  b.Easy = &ui.button(dialog, "Easy", tr("Trivial", "Trivial"),
+                      UiPlace::at({0.5f, 0.0f}, {-170.0f, 40.0f}, size), [&b] { b.Play(0); })
+                .gameObject();
+  b.Hard = &ui.button(dialog, "Hard", tr("Dificil", "Hard"),
+                      UiPlace::at({0.5f, 0.0f}, {170.0f, 40.0f}, size), [&b] { b.Play(1); })
+                .gameObject();
+  engine::Animator& dialogAnim = showAnimator(dialogHolder, dialog);
+  b.animVentana = &dialogAnim;
+  b.PanelButtonExitEsquina = &ui.button(dialog, "PanelButtonExitEsquina", "X",
+                                        UiPlace::at({1.0f, 1.0f}, {-12.0f, -12.0f}, {48.0f, 48.0f}),
+                                        [&dialogAnim] { dialogAnim.setBool("Show", false); })
+                                  .gameObject();
+  // The browser's window shares the wallet's button set; these three stay hidden here.
+  for (auto* slot : {&b.PanelButtonExit, &b.PanelButtonAccept, &b.PanelButtonOk}) {
+    *slot = &ui.node(dialog, "Unused", UiPlace::centered({1.0f, 1.0f}));
+    (*slot)->setActive(false);
+  }
+  b.Easy->setActive(false);
+  b.Hard->setActive(false);
+  scene.endBuild();
+  return out;
+}
+
+}  // namespace content

@@ -1,0 +1,315 @@
+#include "audio/music_list_manger.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "audio/ame.h"
+#include "audio/music_panel.h"
+#include "engine/animator/animator.h"
+#include "engine/audio/tag_reader.h"
+#include "engine/ui/file_picker.h"
+#include "engine/ui/grid_layout.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "menu/settings_manager.h"
+#include "support/headless_game.h"
+
+namespace {
+
+using testing_support::HeadlessGame;
+
+engine::TagInfo tags(std::string title, std::vector<std::string> artists, std::string album) {
+  engine::TagInfo t;
+  t.hasTags = true;
+  t.title = std::move(title);
+  t.albumArtists = std::move(artists);
+  t.album = std::move(album);
+  return t;
+}
+
+TEST(MusicNames, TagsRewriteTheNameOnlyWhenTitleAndArtistsAreThere) {
+  struct Case {
+    engine::TagInfo info;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {tags("T", {"A", "B"}, "L"), "A,B - T (L)"},
+      {tags("T", {"A"}, ""), "A - T"},
+      {tags("T", {}, ""), "song"},
+      {tags("T", {}, "L"), "song (L)"},
+      {tags("", {"A"}, "L"), "song (L)"},
+      {tags(" \t", {"A"}, ""), "song"},
+      {tags("T", {"  "}, ""), "song"},
+      {tags("T", {"A"}, " \n"), "A - T"},
+      {tags("Señal ★", {"Ana", "Bea Ñ"}, "Álbum"), "Ana,Bea Ñ - Señal ★ (Álbum)"},
+      {engine::TagInfo{}, "song"},  // a file the reader could not open keeps its name
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MusicListManger::displayName("song", c.info), c.expected) << c.expected;
+  }
+}
+
+// A menu with a scanner whose lists the test fills, the browser and its widgets.
+struct MusicBrowser : ::testing::Test {
+  HeadlessGame h;
+  AME* ame = nullptr;
+  MusicListManger* mlm = nullptr;
+  engine::HeadlessTagReader* reader = nullptr;
+  engine::HeadlessFilePicker* picker = nullptr;
+  engine::GridLayout* grid = nullptr;
+  engine::Text* panelText = nullptr;
+  engine::GameObject* easy = nullptr;
+  engine::GameObject* storage = nullptr;
+
+  void SetUp() override {
+    auto r = std::make_unique<engine::HeadlessTagReader>();
+    reader = r.get();
+    h.engine().services().set<engine::TagReader>(std::move(r));
+    auto p = std::make_unique<engine::HeadlessFilePicker>();
+    picker = p.get();
+    h.engine().services().set<engine::FilePicker>(std::move(p));
+    MusicListManger::nClip = -1;
+  }
+  void TearDown() override { MusicListManger::nClip = -1; }
+
+  // Builds the menu with these entries; the scanner does not scan by itself.
+  void build(std::vector<std::string> media, std::vector<std::string> names) {
+    engine::Scene& s = h.scene();
+    s.beginBuild();
+    ame = &s.createObject("AME").addComponent<AME>();
+    ame->setEnabled(false);
+    ame->Media = std::move(media);
+    ame->MediaNames = std::move(names);
+    engine::GameObject& holder = s.createObject("MusicListManger");
+    mlm = &holder.addComponent<MusicListManger>();
+    engine::GameObject& view = s.createObject("scroll");
+    view.addComponent<engine::RectTransform>().sizeDelta = {400.0f, 200.0f};
+    engine::GameObject& content = s.createObject("Content", &view.transform());
+    auto& rect = content.addComponent<engine::RectTransform>();
+    grid = &content.addComponent<engine::GridLayout>();
+    grid->cellSize = {400.0f, 80.0f};
+    grid->spacing = {0.0f, 10.0f};
+    grid->paddingTop = 20.0f;
+    grid->fitContent = false;
+    auto& scroll = view.addComponent<engine::ScrollRect>();
+    scroll.content = &rect;
+    auto& group = holder.addComponent<engine::ToggleGroup>();
+    group.allowSwitchOff = true;
+    panelText = &s.createObject("PanelText").addComponent<engine::Text>();
+    easy = &s.createObject("Easy");
+    storage = &s.createObject("FoldersMusic");
+    mlm->MusicPanel = MusicPanel::rowTemplate();
+    mlm->AME = ame;
+    mlm->Content = &rect;
+    mlm->contentPanel = &rect;
+    mlm->scrollRect = &scroll;
+    mlm->toggleGroup = &group;
+    mlm->PanelText = panelText;
+    mlm->Easy = easy;
+    mlm->FoldersMusic = storage;
+    mlm->SceneNames = {"Level1", "Level2"};
+    s.endBuild();
+    h.frames(1);  // the browser's start builds the rows
+  }
+  static std::string label(engine::GameObject* row) {
+    return row->transform().child(0)->gameObject().getComponent<engine::Text>()->text;
+  }
+  engine::Toggle* toggle(size_t i) { return mlm->o.at(i)->getComponent<engine::Toggle>(); }
+};
+
+TEST_F(MusicBrowser, RowsShowFileNamesAtOnceAndTagNamesAsTheyArrive) {
+  reader->set("/m/a.mp3", tags("Title", {"Ann", "Bo"}, "Disc"));
+  reader->set("/m/b.ogg", tags("", {}, ""));
+  build({"file:////m/a.mp3", "file:////m/b.ogg", "NOS"}, {"a", "b", "help"});
+  ASSERT_EQ(mlm->o.size(), 3u);
+  EXPECT_EQ(label(mlm->o[0]), "a");  // before the names came back from the reader
+  mlm->finishTagReads();
+  EXPECT_EQ(reader->reads, 2);  // the marker is never given to the tag reader
+  EXPECT_EQ(label(mlm->o[0]), "Ann,Bo - Title (Disc)");
+  EXPECT_EQ(mlm->o[0]->name(), "ann,bo - title (disc)");
+  EXPECT_EQ(ame->MediaNames[0], "Ann,Bo - Title (Disc)");
+  EXPECT_EQ(label(mlm->o[1]), "b");
+  EXPECT_EQ(label(mlm->o[2]), "help");
+  EXPECT_FALSE(toggle(2)->interactable);
+  EXPECT_FALSE(toggle(2)->isOn());
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(mlm->o[i]->getComponent<MusicPanel>()->MusicIndex, static_cast<int>(i));
+  }
+  EXPECT_FALSE(mlm->readingTags());
+}
+
+TEST_F(MusicBrowser, TheHelpRowIsShownUpToFourteenEntries) {
+  for (int real : {13, 14}) {
+    SCOPED_TRACE(real);
+    std::vector<std::string> media, names;
+    for (int i = 0; i < real; ++i) {
+      media.push_back("file:////m/" + std::to_string(i) + ".mp3");
+      names.push_back(std::to_string(i));
+    }
+    media.push_back("NOS");
+    names.push_back("help");
+    build(media, names);
+    mlm->finishTagReads();
+    ASSERT_EQ(mlm->o.size(), static_cast<size_t>(real + 1));
+    EXPECT_EQ(mlm->o.back() != nullptr, real == 13);
+  }
+}
+
+TEST_F(MusicBrowser, ContentIsOneRowTallerThanTheEntriesAndRebuildsAddTheAlbumAgain) {
+  reader->set("/m/a.mp3", tags("", {}, "L"));
+  build({"file:////m/a.mp3", "file:////m/b.mp3", "NOS"}, {"a", "b", "help"});
+  mlm->finishTagReads();
+  EXPECT_FLOAT_EQ(mlm->Content->sizeDelta.y, 4 * 80.0f + 4 * 10.0f + 20.0f);
+  EXPECT_EQ(ame->MediaNames[0], "a (L)");
+  mlm->buildView();
+  mlm->finishTagReads();
+  EXPECT_EQ(ame->MediaNames[0], "a (L) (L)");
+}
+
+TEST_F(MusicBrowser, UseTrackStoresTheSelectedEntryOrTheDefault) {
+  build({"file:////m/a.mp3", "file:////m/b.mp3", "NOS"}, {"a", "b", "help"});
+  mlm->finishTagReads();
+  struct Case {
+    int nClip;
+    const char* track;
+    const char* name;
+  };
+  const Case cases[] = {{-1, "Default", "Default"},
+                        {2, "Default", "Default"},
+                        {1, "file:////m/b.mp3", "b"},
+                        {7, "Default", "Default"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nClip);
+    MusicListManger::nClip = c.nClip;
+    mlm->useTrack();
+    EXPECT_EQ(h.engine().prefs().getString("TToUse"), c.track);
+    EXPECT_EQ(h.engine().prefs().getString("TToUseName"), c.name);
+    EXPECT_EQ(panelText->text, "¿trivial mode or hard mode?");
+    EXPECT_TRUE(easy->activeSelf());
+    EXPECT_FALSE(storage->activeSelf());
+  }
+}
+
+TEST_F(MusicBrowser, ATappedRowSelectsItsEntryAndPlayLoadsTheLevel) {
+  h.engine().scenes().registerScene("Level2", [](engine::Scene& s) { s.createObject("run"); });
+  build({"file:////m/a.mp3", "file:////m/b.mp3"}, {"a", "b"});
+  mlm->finishTagReads();
+  toggle(1)->setIsOn(true);  // what a tap on the row ends in
+  EXPECT_EQ(MusicListManger::nClip, 1);
+  SettingsManager::language = "Spanish";
+  mlm->ShowOptionsMusic(1);
+  EXPECT_EQ(panelText->text,
+            "¿elegir desde el almacenamiento interno o reproducir con música predeterminada?");
+  EXPECT_TRUE(storage->activeSelf());
+  EXPECT_FALSE(easy->activeSelf());
+  mlm->useTrack();
+  EXPECT_EQ(panelText->text, "¿modo trivial o modo difícil?");
+  mlm->Play(1);
+  h.frames(1);
+  EXPECT_EQ(h.engine().prefs().getInt("D"), 1);
+  EXPECT_EQ(h.engine().activeScene().name(), "Level2");
+  EXPECT_EQ(h.engine().prefs().getString("TToUse"), "file:////m/b.mp3");
+}
+
+TEST_F(MusicBrowser, SearchIgnoresCaseAndScrollsToTheFirstMatch) {
+  std::vector<std::string> media, names;
+  const char* shown[] = {"Alpha", "beta Song", "Gamma SONG", "ÁRBOL", "delta", "epsilon"};
+  for (int i = 0; i < 6; ++i) {
+    media.push_back("file:////m/" + std::to_string(i) + ".mp3");
+    names.push_back(shown[i]);
+  }
+  build(media, names);
+  mlm->finishTagReads();
+  const glm::vec2 viewport{400.0f, 200.0f};
+  mlm->scrollRect->setLayoutExtent(viewport, {400.0f, mlm->Content->sizeDelta.y});
+  struct Case {
+    const char* query;
+    int row;
+  };
+  const Case cases[] = {{"song", 1}, {"GAMMA", 2}, {"árbol", 3}, {"", 0}, {"EPS", 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.query);
+    mlm->scrollRect->setNormalizedPosition({0.0f, 0.5f});
+    mlm->Search(c.query);
+    // The found row's centre lands 50 units below the top of the view (clamped to the list).
+    const float centre = 20.0f + c.row * 90.0f + 40.0f;
+    const float overflow = mlm->Content->sizeDelta.y - viewport.y;
+    EXPECT_NEAR(mlm->scrollRect->contentOffset().y, std::clamp(centre - 50.0f, 0.0f, overflow),
+                1e-3f);
+  }
+  mlm->scrollRect->setNormalizedPosition({0.0f, 0.5f});
+  mlm->Search("zzz");
+  EXPECT_FLOAT_EQ(mlm->scrollRect->verticalNormalizedPosition(), 0.5f);
+}
+
+TEST_F(MusicBrowser, APickedFileBecomesTheFirstRow) {
+  build({"file:////m/a.mp3", "NOS"}, {"a", "help"});
+  mlm->finishTagReads();
+  MusicListManger::nClip = 0;
+  mlm->ChooseInternal();
+  ASSERT_TRUE(picker->isShown());
+  EXPECT_EQ(picker->mode, engine::PickerMode::Files);
+  EXPECT_EQ(picker->title, "<< Load File >>");
+  EXPECT_EQ(picker->loadButton, "Load");
+  EXPECT_FALSE(picker->allFilesFilter);
+  ASSERT_EQ(picker->filters.size(), 1u);
+  EXPECT_EQ(picker->filters[0].name, "Music");
+  EXPECT_EQ(picker->filters[0].extensions, (std::vector<std::string>{".ogg", ".mp3", ".wav"}));
+  EXPECT_EQ(picker->excluded,
+            (std::vector<std::string>{".lnk", ".tmp", ".zip", ".rar", ".exe", ".apk", ".flac"}));
+  EXPECT_TRUE(picker->singleClick);
+  picker->close(false, "");
+  h.frames(2);
+  EXPECT_EQ(ame->Media.size(), 2u);
+
+  mlm->ChooseInternal();
+  picker->close(true, "/x/new.song.mp3");
+  h.frames(2);
+  mlm->finishTagReads();
+  EXPECT_EQ(ame->Media,
+            (std::vector<std::string>{"file:////x/new.song.mp3", "file:////m/a.mp3", "NOS"}));
+  EXPECT_EQ(ame->MediaNames[0], "new.song");
+  ASSERT_EQ(mlm->o.size(), 3u);
+  EXPECT_EQ(label(mlm->o[0]), "new.song");
+  EXPECT_EQ(mlm->o[1]->getComponent<MusicPanel>()->MusicIndex, 1);
+  EXPECT_EQ(MusicListManger::nClip, 0);  // not moved with the entries
+}
+
+TEST_F(MusicBrowser, APickedFolderIsScannedRememberedAndShown) {
+  testing_support::TempDir dir;
+  std::ofstream(dir.file("found.ogg")) << "x";
+  build({"file:////m/a.mp3", "NOS"}, {"a", "help"});
+  engine::Text& folderLine = h.scene().createObject("DefaultFolder").addComponent<engine::Text>();
+  mlm->DefaultFolder = &folderLine;
+  SettingsManager::language = "Spanish";
+  mlm->ChooseInternalFolder();
+  ASSERT_TRUE(picker->isShown());
+  EXPECT_EQ(picker->mode, engine::PickerMode::Folders);
+  EXPECT_EQ(picker->title, "<< Seleccionar Folder >>");
+  EXPECT_EQ(picker->loadButton, "Cargar");
+  EXPECT_EQ(picker->excluded.back(), ".mp4");
+  picker->close(true, dir.path().string());
+  for (int i = 0; i < 5000 && h.engine().prefs().getString("Folder").empty(); ++i) {
+    h.frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  mlm->finishTagReads();
+  EXPECT_EQ(h.engine().prefs().getString("Folder"), dir.path().string());
+  EXPECT_EQ(folderLine.text, "Cargar musica desde:\n" + dir.path().string());
+  const std::vector<std::string> expected = {"file:////m/a.mp3", "NOS",
+                                             "file:///" + dir.file("found.ogg"), "NOS"};
+  EXPECT_EQ(ame->Media, expected);
+  ASSERT_EQ(mlm->o.size(), 4u);
+  EXPECT_EQ(label(mlm->o[2]), "found");
+}
+
+}  // namespace
