@@ -28,8 +28,9 @@ class AudioBackend {
   virtual int outputChannels() const = 0;
 
   // A Loading clip named after the file, decoded in the background from a plain absolute path
-  // (format detected from the data); it fails with a readable message when the file is missing
-  // or cannot be decoded.
+  // (format detected from the data); a long file gives a streamed clip, read from the file while
+  // it plays. Only regular files are opened; it fails with a readable message when the file is
+  // missing, special or cannot be decoded.
   virtual std::shared_ptr<AudioClip> loadClip(const std::string& path) = 0;
 
   // A new stopped voice at volume 1, not looping.
