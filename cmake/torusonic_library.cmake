@@ -220,7 +220,8 @@ endfunction()
 # One test program per tested folder under tests/ (DIR defaults to NAME without "_tests"), one
 # ctest entry per test case, all with the same environment and LABELS. Test cases whose
 # "Suite.Name" matches THREADS start threads of their own and also carry the label "threads"
-# (scripts/test runs those under ThreadSanitizer).
+# (scripts/test runs those under ThreadSanitizer); the target threaded_tests builds their
+# programs.
 function(torusonic_test_folder name)
   cmake_parse_arguments(ARG "FLAT" "DIR;THREADS" "DEPS;LABELS" ${ARGN})
   torusonic_expand_deps(ARG_DEPS ${ARG_DEPS})
@@ -248,6 +249,10 @@ function(torusonic_test_folder name)
   endif()
   string(APPEND script ")\n")
   if(ARG_THREADS)
+    if(NOT TARGET threaded_tests)
+      add_custom_target(threaded_tests)
+    endif()
+    add_dependencies(threaded_tests ${name})
     set(thread_labels ${ARG_LABELS} threads)
     string(APPEND script "  list(FILTER cases INCLUDE REGEX [==[${ARG_THREADS}]==])\n")
     string(APPEND script "  if(cases)\n")

@@ -50,6 +50,7 @@ for case in short:20 long:75; do
   status=$(run_game 240 "$log" --scene Level1 --autoplay --seed 3 --seconds 18 \
     --data-dir "$out/$name-data" --track "$track" --screenshot "$out/$name.png")
   [ "$status" -eq 0 ] || { show_log "$log"; fail "$name: the game exited with status $status"; }
+  check_log "$log"
   if grep -q "could not be loaded" "$log"; then
     show_log "$log"
     fail "$name: the track was refused"

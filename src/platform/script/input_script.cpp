@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <sstream>
+
+#include "engine/io/file_io.h"
 
 namespace platform {
 namespace {
@@ -77,15 +78,15 @@ const std::vector<std::string_view>& scriptKeyNames() {
 }
 
 std::optional<InputScript> loadInputScript(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read the script file " + path;
+  // A regular file of bounded size only: /dev/zero or a FIFO given by mistake must neither
+  // fill the memory nor hold up the start.
+  engine::io::ReadResult file = engine::io::readRegularFile(path, kMaxInputScriptBytes);
+  if (!file.ok()) {
+    error = "cannot read the script file " + file.status.message;
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   std::string why;
-  auto script = parseInputScript(text.str(), why);
+  auto script = parseInputScript(file.bytes, why);
   if (!script) {
     error = path + ": " + why;
   }

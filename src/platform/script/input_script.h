@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,7 +42,11 @@ struct InputScript {
 // Parses a script; on an error returns nothing and says which line and why. Key names are the
 // ones of scriptKeyNames(); any other is an error.
 std::optional<InputScript> parseInputScript(const std::string& text, std::string& error);
-// Reads and parses the script file at path; a file that cannot be read is an error too.
+// The largest script file read, in bytes: far above any hand-written script.
+inline constexpr uint64_t kMaxInputScriptBytes = uint64_t{1} << 20;
+
+// Reads and parses the script file at path; a file that cannot be read (missing, not a regular
+// file, a symlink loop, above kMaxInputScriptBytes) is an error too, read without blocking.
 std::optional<InputScript> loadInputScript(const std::string& path, std::string& error);
 
 // The key names a script may press, in the engine's key order: Left Right Up Down A D W S P

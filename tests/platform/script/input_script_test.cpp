@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "support/bad_files.h"
 #include "support/headless_engine.h"
 
 namespace {
@@ -73,6 +74,19 @@ TEST(InputScript, LoadingAFileNamesTheFileInItsErrors) {
   std::ofstream(bad) << "wait-frames 2\nfly away\n";
   EXPECT_FALSE(platform::loadInputScript(bad, error));
   EXPECT_EQ(error, bad + ": line 2: unknown command \"fly\"");
+
+  // Special files are refused with the reason and without blocking; none is read whole.
+  for (const auto& c : testing_support::badFileCases()) {
+    SCOPED_TRACE(c.name);
+    const std::string special = dir.file(std::string("special-") + c.name);
+    testing_support::makeBadFile(special, c.kind, platform::kMaxInputScriptBytes + 1);
+    testing_support::FileAccessAsUser asUser;
+    EXPECT_FALSE(platform::loadInputScript(special, error));
+    EXPECT_NE(error.find("cannot read the script file " + special), std::string::npos) << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+  EXPECT_FALSE(platform::loadInputScript("/dev/zero", error));
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
 
   const std::string good = dir.file("good.txt");
   std::ofstream(good) << "key Escape\nquit\n";
