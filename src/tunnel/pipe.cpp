@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 #include <string>
 
 #include "engine/game_object.h"
@@ -15,8 +16,6 @@
 namespace {
 
 // Single-precision 2π and degrees per radian, so shapes match to the last bit everywhere.
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kDegreesPerRadian = 57.295776f;
 
 }  // namespace
 
@@ -87,7 +86,7 @@ void Pipe::SetVertices() {
 }
 
 void Pipe::CreateFirstQuadRing(float u) {
-  const float vStep = kTwoPi / static_cast<float>(pipeSegmentCount);
+  const float vStep = glm::two_pi<float>() / static_cast<float>(pipeSegmentCount);
   glm::vec3 vertexA = GetPointOnTorus(0.0f, 0.0f);
   glm::vec3 vertexB = GetPointOnTorus(u, 0.0f);
   for (int v = 1, i = 0; v <= pipeSegmentCount; ++v, i += 4) {
@@ -100,7 +99,7 @@ void Pipe::CreateFirstQuadRing(float u) {
 }
 
 void Pipe::CreateQuadRing(float u, int i) {
-  const float vStep = kTwoPi / static_cast<float>(pipeSegmentCount);
+  const float vStep = glm::two_pi<float>() / static_cast<float>(pipeSegmentCount);
   const int ringOffset = pipeSegmentCount * 4;
   glm::vec3 vertex = GetPointOnTorus(u, 0.0f);
   for (int v = 1; v <= pipeSegmentCount; ++v, i += 4) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <glm/gtc/constants.hpp>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,11 @@ class Mesh;
 }
 
 class TunnelRecorder;
+
+// Degrees per radian of the segments' angles: the single-precision 360 / 2pi (57.295776),
+// not the correctly rounded 180 / pi, so curveAngle and the ring angles agree everywhere.
+inline constexpr float kDegreesPerRadian = 360.0f / glm::two_pi<float>();
+static_assert(kDegreesPerRadian == 57.295776f);
 
 // One segment of the endless tunnel: a torus section rebuilt in place on every reuse. The
 // torus' centre circle lies in the local x-y plane around the origin; the tube starts at the

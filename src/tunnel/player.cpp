@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 #include <limits>
 #include <string>
 
@@ -32,7 +33,6 @@ bool Player::accelerometer = false;
 
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
 constexpr float kSteeringStep = 36.0f;  // degrees per steering input
 
 void setActive(engine::GameObject* o, bool active) {
@@ -136,7 +136,7 @@ void Player::StartGame() {
 }
 
 void Player::SetupCurrentPipe() {
-  deltaToRotation = 360.0f / (kTwoPi * currentPipe->CurveRadius());
+  deltaToRotation = 360.0f / (glm::two_pi<float>() * currentPipe->CurveRadius());
   worldRotation += currentPipe->RelativeRotation();
   if (worldRotation < 0.0f) {
     worldRotation += 360.0f;

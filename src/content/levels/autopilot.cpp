@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <glm/trigonometric.hpp>
 #include <vector>
 
 #include "audio/output_volume.h"
@@ -73,7 +74,7 @@ void Autopilot::update() {
 
 int Autopilot::targetLane() const {
   const glm::quat q = player->_targetRotation;
-  const float degrees = 2.0f * std::atan2(q.x, q.w) * 57.295776f;
+  const float degrees = glm::degrees(2.0f * std::atan2(q.x, q.w));
   return wrapLane(static_cast<int>(std::lround(degrees / kStep)), lanes);
 }
 
@@ -99,7 +100,7 @@ int Autopilot::chooseLane() const {
       }
       // The vehicle's lane a sits at (0, -cos a, -sin a) around the axis.
       const glm::vec3 d = rotater.transformDirection({0.0f, 1.0f, 0.0f});
-      const float angle = std::atan2(-d.z, -d.y) * 57.295776f;
+      const float angle = glm::degrees(std::atan2(-d.z, -d.y));
       const int lane = wrapLane(static_cast<int>(std::lround(angle / kStep)), lanes);
       const float nearness = 1.0f / (1.0f + 0.15f * std::max(ahead, 0.0f));
       if (kind == ItemKind::Cube) {

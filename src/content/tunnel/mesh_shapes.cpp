@@ -1,14 +1,14 @@
 #include "content/tunnel/mesh_shapes.h"
 
 #include <cmath>
+#include <glm/gtc/constants.hpp>
+#include <glm/trigonometric.hpp>
 #include <vector>
 
 #include "engine/render/mesh.h"
 
 namespace content::shapes {
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 struct Builder {
   std::vector<glm::vec3> vertices;
@@ -111,7 +111,7 @@ std::shared_ptr<engine::Mesh> spikyBall(float coreRadius, float spikeLength) {
 std::shared_ptr<engine::Mesh> torusX(float ringRadius, float tubeRadius, float arcDegrees,
                                      int ringSegments, int tubeSegments) {
   Builder b;
-  const float arc = arcDegrees * kPi / 180.0f;
+  const float arc = glm::radians(arcDegrees);
   const auto along = [&](int i) { return arc * static_cast<float>(i) / ringSegments; };
   auto core = [&](int i) {
     const float a = along(i);
@@ -119,7 +119,7 @@ std::shared_ptr<engine::Mesh> torusX(float ringRadius, float tubeRadius, float a
   };
   auto point = [&](int i, int j) {
     const float a = along(i);
-    const float t = 2.0f * kPi * static_cast<float>(j) / tubeSegments;
+    const float t = glm::two_pi<float>() * static_cast<float>(j) / tubeSegments;
     const glm::vec3 radial(0.0f, std::cos(a), std::sin(a));
     return core(i) + radial * (tubeRadius * std::cos(t)) +
            glm::vec3(tubeRadius * std::sin(t), 0.0f, 0.0f);
@@ -138,7 +138,7 @@ std::shared_ptr<engine::Mesh> railZ(float ringRadius, float tubeRadius, float ar
   };
   auto point = [&](int i, int j) {
     const float a = along(i);
-    const float t = 2.0f * kPi * static_cast<float>(j) / tubeSegments;
+    const float t = glm::two_pi<float>() * static_cast<float>(j) / tubeSegments;
     const glm::vec3 radial(std::sin(a), std::cos(a), 0.0f);
     return core(i) + radial * (tubeRadius * std::cos(t)) +
            glm::vec3(0.0f, 0.0f, tubeRadius * std::sin(t));

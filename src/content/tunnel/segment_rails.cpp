@@ -14,7 +14,7 @@ void SegmentRails::awake() {
   if (pipe == nullptr || pipe->CurveSegmentCount() < 1) {
     return;
   }
-  const float arc = pipe->CurveAngle() / 57.295776f;
+  const float arc = pipe->CurveAngle() / kDegreesPerRadian;
   for (const Rail& rail : rails) {
     auto& child = scene().createObject("Rail", &transform());
     auto& renderer = child.addComponent<engine::MeshRenderer>();

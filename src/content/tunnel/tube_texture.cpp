@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 
 namespace content {
 namespace {
@@ -43,7 +44,7 @@ std::vector<uint8_t> render(int size, F colour) {
 std::vector<uint8_t> tubePanelPixels(int size, const glm::vec3& panel, const glm::vec3& edge) {
   return render(size, [&](float u, float v) {
     // A soft shading across the panel so each one looks slightly curved.
-    const float shade = 0.8f + 0.2f * std::sin(u * 3.14159265f);
+    const float shade = 0.8f + 0.2f * std::sin(u * glm::pi<float>());
     const float e = seam(u, v);
     return panel * shade * (1.0f - e) + edge * e;
   });

@@ -262,7 +262,7 @@ void writeState(JsonWriter& w, const TunnelObjects& tunnel, const PoolIndex& poo
   w.beginArray();
   for (const Pipe* p : chain.pipes) {
     const engine::Transform& t = p->transform();
-    const float a = p->CurveAngle() / 57.295776f;
+    const float a = p->CurveAngle() / kDegreesPerRadian;
     const float r = p->CurveRadius();
     // World space is the frame of the chain's parent.
     auto point = [&](const glm::vec3& local) {

@@ -1,6 +1,7 @@
 #include "content/tunnel/tunnel_preview.h"
 
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 #include <string>
 
 #include "content/levels/level_files.h"
@@ -39,7 +40,7 @@ void TunnelPreviewMotion::SetupCurrentPipe() {
   if (currentPipe == nullptr) {
     return;
   }
-  deltaToRotation = 360.0f / (6.2831855f * currentPipe->CurveRadius());
+  deltaToRotation = 360.0f / (glm::two_pi<float>() * currentPipe->CurveRadius());
   // Twists reach 360 degrees and more when a segment has more rings than the tube has
   // columns; wrapping fully keeps the angle in [0, 360) instead of letting it creep upward.
   worldRotation = std::fmod(worldRotation + currentPipe->RelativeRotation(), 360.0f);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/trigonometric.hpp>
 #include <utility>
 
 #include "engine/render/mesh.h"
@@ -9,7 +10,6 @@
 namespace content::vehicles {
 namespace {
 
-constexpr float kDegToRad = 0.017453292f;
 // Triangles thinner than this (squared doubled area) are dropped: they come from a ring of
 // radius zero or a loft section shrunk to a point.
 constexpr float kMinArea2 = 1e-14f;
@@ -26,7 +26,7 @@ std::vector<glm::vec2> regularOutline(int n, float startDegrees) {
   n = std::max(n, 3);
   for (int i = 0; i < n; ++i) {
     const float a =
-        (startDegrees + 360.0f * static_cast<float>(i) / static_cast<float>(n)) * kDegToRad;
+        glm::radians(startDegrees + 360.0f * static_cast<float>(i) / static_cast<float>(n));
     out.emplace_back(std::cos(a), std::sin(a));
   }
   return out;
@@ -62,7 +62,7 @@ void MeshBuilder::lathe(const std::vector<glm::vec2>& profile, int segments, boo
   segments = std::max(segments, 3);
   auto point = [&](size_t k, int j) {
     const float a =
-        (startDegrees + 360.0f * static_cast<float>(j) / static_cast<float>(segments)) * kDegToRad;
+        glm::radians(startDegrees + 360.0f * static_cast<float>(j) / static_cast<float>(segments));
     const glm::vec2 p = profile[k % profile.size()];
     return glm::vec3(p.x * std::cos(a), p.y, p.x * std::sin(a));
   };

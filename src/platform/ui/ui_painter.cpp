@@ -1,6 +1,8 @@
 #include "platform/ui/ui_painter.h"
 
 #include <imgui_stdlib.h>
+#include <glm/gtc/constants.hpp>
+#include <glm/trigonometric.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -28,8 +30,6 @@ namespace platform {
 namespace {
 
 using engine::UiPalette;
-
-constexpr float kPi = 3.14159265358979f;
 
 template <class T>
 T* enabledOn(const engine::GameObject& o) {
@@ -72,7 +72,7 @@ float rounding(const PxRect& r, float wanted) {
 // filled without edge smoothing, so no seams show between them; the outer edge is then
 // smoothed with a thin arc.
 void fillPie(ImDrawList& dl, ImVec2 c, float radius, float a0, float a1, ImU32 col) {
-  const float step = kPi * 0.5f;
+  const float step = glm::half_pi<float>();
   const float dir = a1 >= a0 ? 1.0f : -1.0f;
   const ImDrawListFlags flags = dl.Flags;
   dl.Flags &= ~ImDrawListFlags_AntiAliasedFill;
@@ -83,7 +83,8 @@ void fillPie(ImDrawList& dl, ImVec2 c, float radius, float a0, float a1, ImU32 c
     dl.PathFillConvex(col);
   }
   dl.Flags = flags;
-  const int segments = std::max(8, static_cast<int>(std::abs(a1 - a0) / (2.0f * kPi) * 64.0f));
+  const int segments =
+      std::max(8, static_cast<int>(std::abs(a1 - a0) / glm::two_pi<float>() * 64.0f));
   dl.PathArcTo(c, radius - 0.5f, a0, a1, segments);
   dl.PathStroke(col, 0, 1.0f);
 }
@@ -91,7 +92,8 @@ void fillPie(ImDrawList& dl, ImVec2 c, float radius, float a0, float a1, ImU32 c
 void strokeArc(ImDrawList& dl, ImVec2 c, float radius, float a0, float a1, ImU32 col,
                float thickness) {
   if (std::abs(a1 - a0) < 1e-4f) return;
-  const int segments = std::max(8, static_cast<int>(std::abs(a1 - a0) / (2.0f * kPi) * 64.0f));
+  const int segments =
+      std::max(8, static_cast<int>(std::abs(a1 - a0) / glm::two_pi<float>() * 64.0f));
   dl.PathArcTo(c, radius, a0, a1, segments);
   dl.PathStroke(col, 0, thickness);
   // Round ends.
@@ -103,7 +105,7 @@ void strokeArc(ImDrawList& dl, ImVec2 c, float radius, float a0, float a1, ImU32
 
 // Turns the vertices added since start about a centre (degrees counter-clockwise on screen).
 void rotateSince(ImDrawList& dl, int start, ImVec2 c, float degrees) {
-  const float a = degrees * kPi / 180.0f;
+  const float a = glm::radians(degrees);
   const float cs = std::cos(a);
   const float sn = std::sin(a);
   for (int i = start; i < dl.VtxBuffer.Size; ++i) {
@@ -304,8 +306,8 @@ void UiPainter::drawImage(const engine::Image& img, const PxRect& r, const engin
   if (fill <= 0.0f && img.fillMethod != engine::ImageFill::None) return;
   const ImVec2 c((r.x0 + r.x1) * 0.5f, (r.y0 + r.y1) * 0.5f);
   const float radius = std::min(r.width(), r.height()) * 0.5f;
-  const float a0 = -kPi * 0.5f;  // from the top
-  const float sweep = 2.0f * kPi * fill * (img.fillClockwise ? 1.0f : -1.0f);
+  const float a0 = -glm::half_pi<float>();  // from the top
+  const float sweep = glm::two_pi<float>() * fill * (img.fillClockwise ? 1.0f : -1.0f);
 
   // Horizontal and vertical fills clip the full shape to the filled part.
   PxRect part = r;

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 
 // Cheap math for the synthesizer's per-sample work: free of libm calls where it matters
 // (std::exp and std::exp2 only run when a note starts), so a whole track renders in well under
 // real time.
 namespace content::synth {
 
-inline constexpr float kTwoPi = 6.28318530717958647692f;
-inline constexpr float kPi = 3.14159265358979323846f;
+inline constexpr float kTwoPi = glm::two_pi<float>();
+inline constexpr float kPi = glm::pi<float>();
 
 // Frequency in Hz of a (fractional) MIDI note.
 inline float midiToHz(float note) { return 440.0f * std::exp2((note - 69.0f) / 12.0f); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 
 #include "content/music/song_plan.h"
 #include "content/music/synth/arrangement.h"
@@ -84,7 +85,7 @@ class TrackRenderer {
   }
 
  private:
-  static constexpr double kTwoPiD = 6.283185307179586;
+  static constexpr double kTwoPiD = glm::two_pi<double>();
 
   // First sample of a 16th step; odd steps are pushed late by the swing.
   std::size_t stepStart(int step) const {
