@@ -7,8 +7,10 @@ if(TORUSONIC_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "TORUSONIC_FUZZ needs clang: configure with CC=clang CXX=clang++")
   endif()
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
-                      -fno-sanitize-recover=undefined)
+  # clang 14 cannot emit its function-type check for coroutine frames ("Cannot represent a
+  # difference across sections"); that one check is left out so the game's routines build.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
+                      -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
   # The code is kept warning-free with g++; clang's extra warnings must not stop a fuzz run.
   list(APPEND TORUSONIC_WARNINGS -Wno-error)
