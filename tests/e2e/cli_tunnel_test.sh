@@ -18,7 +18,7 @@ check() {
 import json, sys
 def refuse(token):
     raise ValueError("not a JSON number: " + token)
-with open(sys.argv[1]) as f:
+with open(sys.argv[1], encoding="utf-8") as f:  # strict: bytes that are not UTF-8 fail
     d = json.load(f, parse_constant=refuse)
 for expr in sys.argv[2:]:
     if not eval(expr, {"d": d}):
@@ -79,7 +79,23 @@ refused '{"config": {"pools": {"p1": 1, "visuals1": 0}}}' "config.pools.visuals1
 refused '{"config": {"pools": {"p1": 1, "visuals1": 1}, "template": {"minCurveSegmentCount": 9, "maxCurveSegmentCount": 8}}}' "config.template.maxCurveSegmentCount"
 refused '{"config": {"pools": {"p1": 1, "visuals1": 1}}, "runs": "two"}' "runs"
 refused '{"config": ' "not valid JSON"
-status=0
-"$cli" tunnel --steps -1 >/dev/null 2>&1 || status=$?
-[ "$status" -eq 2 ] || fail "--steps -1 gave exit code $status"
+refused '{"config": {"pools": {"p1": 1, "visuals1": 1}, "generateEvent": [{"call": "generateSpiral", "items": "p1", "ii": -2147483648}]}}' "config.generateEvent[0].ii"
+refused '{"config": {"pools": {"p1": 1, "visuals1": 1}, "pipeCount": 1000, "template": {"maxCurveSegmentCount": 10000}}}' "config.template.maxCurveSegmentCount"
+refused '{"config": {"pools": {"p1": 1, "visuals1": 1}}, "steps": 10000000, "runs": 2}' "runs"
+
+# Arguments are bytes: a plan named in Latin-1 still gives a dump that is valid UTF-8, the
+# command line shown with a replacement character.
+latin1="$out/plan_$(printf '\351').json"
+cp "$out/plan.json" "$latin1"
+"$cli" tunnel --plan "$latin1" --steps 1 >"$out/latin1.json" 2>"$out/latin1.err" ||
+  fail "plan with a Latin-1 name failed: $(cat "$out/latin1.err")"
+check "$out/latin1.json" '"plan_\ufffd.json" in d["command"]' ||
+  fail "the command line in the dump is not valid UTF-8 with a replacement"
+# Flags take the plan's limits.
+for flag in "--steps -1" "--steps 10000001" "--runs 10001" "--steps nan"; do
+  status=0
+  # shellcheck disable=SC2086
+  "$cli" tunnel $flag >/dev/null 2>&1 || status=$?
+  [ "$status" -eq 2 ] || fail "$flag gave exit code $status"
+done
 echo "cli_tunnel: ok (Level1 200 steps x 2 runs with meshes in ${elapsed_ms} ms)"
