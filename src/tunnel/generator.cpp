@@ -1,5 +1,6 @@
 #include "tunnel/generator.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/game_object.h"
@@ -9,6 +10,16 @@
 #include "tunnel/pipe.h"
 #include "tunnel/pipe_item.h"
 #include "tunnel/tunnel_recorder.h"
+
+namespace {
+
+// Lanes of a wall row (0 .. P - nn - 2) and rings of a spiral (0 .. C - ii - 1). A negative
+// count would ask for more lanes or rings than the segment has (and INT_MIN would overflow the
+// subtraction): it is taken as 0.
+int wallLanes(int lanes, int nn) { return std::max(0, lanes - std::max(0, nn) - 1); }
+int spiralRings(int rings, int ringsLeft) { return std::max(0, rings - std::max(0, ringsLeft)); }
+
+}  // namespace
 
 void Generator::start() { centered = !Centered.empty(); }
 
@@ -146,8 +157,9 @@ void Generator::generateWall(const std::vector<engine::Template>& items, int nn)
   }
   const int c = pipe->CurveSegmentCount();
   const int p = pipe->pipeSegmentCount;
+  const int lanes = wallLanes(p, nn);
   for (int j = 0; j < c - 1; j += 10) {
-    for (int i = 0; i < p - nn - 1; ++i) {
+    for (int i = 0; i < lanes; ++i) {
       if (i % 2 == 1) {
         const engine::Template& t = items[static_cast<size_t>(randomIndex(items))];
         place(t, "generateWall", angleStep * static_cast<float>(j),
@@ -167,8 +179,9 @@ void Generator::generateWallOrdenado(const std::vector<engine::Template>& items,
   const engine::Template& t = items[static_cast<size_t>(ii)];
   const int c = pipe->CurveSegmentCount();
   const int p = pipe->pipeSegmentCount;
+  const int lanes = wallLanes(p, nn);
   for (int j = 0; j < c - 1; j += 10) {
-    for (int i = 0; i < p - nn - 1; ++i) {
+    for (int i = 0; i < lanes; ++i) {
       if (i % 2 == 1) {
         place(t, "generateWallOrdenado", angleStep * static_cast<float>(j),
               static_cast<float>(i) * 360.0f / static_cast<float>(p));
@@ -221,7 +234,8 @@ void Generator::generateSpiral(const std::vector<engine::Template>& items, int r
   direction = direction == 1.0f ? -1.0f : 1.0f;
   const int c = pipe->CurveSegmentCount();
   const int p = pipe->pipeSegmentCount;
-  for (int i = 0; i < c - ringsLeft; ++i) {
+  const int rings = spiralRings(c, ringsLeft);
+  for (int i = 0; i < rings; ++i) {
     const engine::Template& t = items[static_cast<size_t>(randomIndex(items))];
     const float lane = direction * static_cast<float>(i) + static_cast<float>(p / 2);
     place(t, "generateSpiral", angleStep * static_cast<float>(i),
@@ -236,7 +250,8 @@ void Generator::generateSpiralSingle(const engine::Template& item0, int ringsLef
   direction = direction == 1.0f ? -1.0f : 1.0f;
   const int c = pipe->CurveSegmentCount();
   const int p = pipe->pipeSegmentCount;
-  for (int i = 0; i < c - ringsLeft; ++i) {
+  const int rings = spiralRings(c, ringsLeft);
+  for (int i = 0; i < rings; ++i) {
     const float lane = direction * static_cast<float>(i) + static_cast<float>(p / 2);
     place(item0, "generateSpiralSingle", angleStep * static_cast<float>(i),
           lane * 360.0f / static_cast<float>(p));

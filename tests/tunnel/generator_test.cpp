@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -141,6 +142,28 @@ TEST(Generator, SpiralsWindOneLanePerRingAndAlternateTheirSense) {
   EXPECT_EQ(r.g().direction, 1.0f);
   EXPECT_EQ(r.rig.recorder().placements.size(), 8u);
   EXPECT_EQ(r.rig.recorder().placements.back().tmpl, "v1");
+}
+
+// Negative counts (refused in level files, possible from code) place what a count of 0 places
+// instead of more items than the segment has room for; INT_MIN does not overflow.
+TEST(Generator, NegativeCountsPlaceAsZero) {
+  const int counts[] = {-1, -2000000000, std::numeric_limits<int>::min()};
+  for (int pattern = 0; pattern < 3; ++pattern) {
+    PatternRig zero(12);
+    const auto run = [pattern](PatternRig& r, int n) {
+      if (pattern == 0) r.g().generateWall(r.g().p1, n);
+      if (pattern == 1) r.g().generateSpiral(r.g().p1, n);
+      if (pattern == 2) r.g().generateSpiralSingle(r.g().visuals1[0], n);
+    };
+    run(zero, 0);
+    const size_t want = zero.rig.recorder().placements.size();
+    ASSERT_GT(want, 0u);
+    for (int n : counts) {
+      PatternRig r(12);
+      run(r, n);
+      EXPECT_EQ(r.rig.recorder().placements.size(), want) << "pattern " << pattern << ", " << n;
+    }
+  }
 }
 
 TEST(Generator, WallRowsDependOnTheRingCount) {
