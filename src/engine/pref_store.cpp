@@ -32,6 +32,12 @@ void PrefStore::warn(const std::string& line) const {
   }
 }
 
+void PrefStore::warnOnce(const std::string& key, const std::string& line) {
+  if (warnedKeys_.insert(key).second) {
+    warn(line + " (said once per key)");
+  }
+}
+
 void PrefStore::tellPlayer(const char* id, const std::string& english, const std::string& spanish) {
   if (notices_ != nullptr) {
     notices_->post({id, english, spanish});
@@ -146,7 +152,8 @@ std::string PrefStore::getString(const std::string& key, const std::string& fall
 void PrefStore::set(const std::string& key, PrefValue value) {
   // Keys are the game's own names; one that JSON cannot hold is a fault to see, not to store.
   if (!io::isValidUtf8(key)) {
-    warn("preferences: a key that is not UTF-8 (\"" + io::toValidUtf8(key) + "\") was refused");
+    warnOnce(key,
+             "preferences: a key that is not UTF-8 (\"" + io::toValidUtf8(key) + "\") was refused");
     return;
   }
   unreadEntries_.erase(key);
@@ -162,13 +169,13 @@ void PrefStore::setInt(const std::string& key, int value) { set(key, value); }
 
 void PrefStore::setFloat(const std::string& key, float value) {
   if (std::isnan(value)) {
-    warn("preferences: " + io::toValidUtf8(key) + " was given NaN and keeps its value");
+    warnOnce(key, "preferences: " + io::toValidUtf8(key) + " was given NaN and keeps its value");
     return;
   }
   if (std::isinf(value)) {
     const float clamped = value < 0 ? -kFloatMax : kFloatMax;
-    warn("preferences: " + io::toValidUtf8(key) + " was given " +
-         (value < 0 ? "-infinity" : "infinity") + "; stored as the largest float");
+    warnOnce(key, "preferences: " + io::toValidUtf8(key) + " was given " +
+                      (value < 0 ? "-infinity" : "infinity") + "; stored as the largest float");
     value = clamped;
   }
   set(key, value);
@@ -176,8 +183,9 @@ void PrefStore::setFloat(const std::string& key, float value) {
 
 void PrefStore::setString(const std::string& key, const std::string& value) {
   if (value.size() > kMaxTextBytes) {
-    warn("preferences: a text of " + std::to_string(value.size()) + " bytes for " +
-         io::toValidUtf8(key) + " was refused (at most " + std::to_string(kMaxTextBytes) + ")");
+    warnOnce(key, "preferences: a text of " + std::to_string(value.size()) + " bytes for " +
+                      io::toValidUtf8(key) + " was refused (at most " +
+                      std::to_string(kMaxTextBytes) + ")");
     return;
   }
   set(key, value);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/pref_file_format.h"
@@ -77,6 +78,8 @@ class PrefStore {
  private:
   void set(const std::string& key, PrefValue value);
   void warn(const std::string& line) const;
+  // Warns about a refused or changed value once per key, however often it is set.
+  void warnOnce(const std::string& key, const std::string& line);
   void tellPlayer(const char* id, const std::string& english, const std::string& spanish);
   void markUnreadable(const std::string& reason);
   bool moveAside(const std::string& reason);
@@ -91,6 +94,7 @@ class PrefStore {
   bool readOnly_ = false;
   bool dirty_ = false;
   bool writeFailedReported_ = false;
+  std::set<std::string> warnedKeys_;
 };
 
 }  // namespace engine

@@ -207,4 +207,12 @@ status=$(game "$out/cache3.log" --scene Level1 --frames 5 --data-dir "$cache")
 check_log "$out/cache3.log"
 ! grep -q 'composed' "$out/cache3.log" || fail "cache: a good cache was composed again"
 echo "music cache: a cut file was composed again ($full bytes)"
+# ---- 6. An empty data folder name is refused, not taken as the home folder. ----
+status=0
+(cd "$out" && HOME="$out/home" timeout 30 "$bin" --headless --frames 1 --data-dir "") \
+  >"$out/empty.log" 2>&1 </dev/null || status=$?
+[ "$status" -eq 2 ] || { show_log "$out/empty.log"; fail "--data-dir \"\": exit status $status, not 2"; }
+grep -q -- '--data-dir needs a non-empty value' "$out/empty.log" || fail "--data-dir \"\": no message"
+[ ! -e "$out/home" ] || fail "--data-dir \"\": the home folder was used"
+echo "empty data folder name: refused"
 echo "bad files: ok"

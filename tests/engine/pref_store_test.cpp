@@ -324,9 +324,15 @@ TEST(PrefStoreSetsFloats, KeepsThemFiniteAndExactAcrossASave) {
     h.store.setFloat("f" + std::to_string(i), cases[i].first);
   }
   h.store.setFloat("kept", 0.5f);
-  h.store.setFloat("kept", NAN);  // refused: the key keeps its value
+  for (int frame = 0; frame < 100; ++frame) {
+    h.store.setFloat("kept", NAN);  // refused: the key keeps its value
+  }
   EXPECT_EQ(h.store.getFloat("kept"), 0.5f);
-  EXPECT_TRUE(h.logged("kept was given NaN"));
+  EXPECT_EQ(std::count_if(h.lines.begin(), h.lines.end(),
+                          [](const std::string& l) {
+                            return l.find("kept was given NaN") != std::string::npos;
+                          }),
+            1);  // said once, not on every frame
   EXPECT_TRUE(h.logged("was given infinity"));
   ASSERT_TRUE(h.store.save());
   EXPECT_EQ(readAll(path).find("null"), std::string::npos);
