@@ -69,11 +69,8 @@ std::string levelTrackPath(int levelNumber, const std::string& dataDir) {
          std::to_string(kSynthVersion) + ".wav";
 }
 
-LevelTrack ensureLevelTrack(int levelNumber, const std::string& dataDir) {
+LevelTrack ensureCachedTrack(const SynthTrackSpec& spec, const std::string& path) {
   LevelTrack track;
-  track.title = trackTitle(levelNumber);
-  const SynthTrackSpec spec = defaultTrackSpec(levelNumber);
-  const std::string path = levelTrackPath(levelNumber, dataDir);
   std::lock_guard lock(renderMutex);
   std::error_code ec;
   if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found) {
@@ -99,6 +96,13 @@ LevelTrack ensureLevelTrack(int levelNumber, const std::string& dataDir) {
   }
   track.path = path;
   track.rendered = true;
+  return track;
+}
+
+LevelTrack ensureLevelTrack(int levelNumber, const std::string& dataDir) {
+  LevelTrack track =
+      ensureCachedTrack(defaultTrackSpec(levelNumber), levelTrackPath(levelNumber, dataDir));
+  track.title = trackTitle(levelNumber);
   return track;
 }
 

@@ -28,6 +28,13 @@ void writeAll(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// A short track, so the damaged caches below compose again quickly.
+content::SynthTrackSpec shortTrack() {
+  content::SynthTrackSpec spec = content::defaultTrackSpec(1);
+  spec.seconds = 8.0f;
+  return spec;
+}
+
 void putU32(std::string& bytes, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
@@ -83,7 +90,7 @@ class LevelTrackCacheDamaged : public testing::TestWithParam<DamagedCache> {
  protected:
   static void SetUpTestSuite() {
     goodDir_ = new TempDir;
-    const auto track = content::ensureLevelTrack(1, goodDir_->path().string());
+    const auto track = content::ensureCachedTrack(shortTrack(), goodDir_->file("good.wav"));
     ASSERT_TRUE(track.rendered) << track.error;
     good_ = new std::string(readAll(track.path));
   }
@@ -99,12 +106,12 @@ std::string* LevelTrackCacheDamaged::good_ = nullptr;
 
 TEST_P(LevelTrackCacheDamaged, IsComposedAgainToItsFullLength) {
   TempDir dir;
-  const std::string path = content::levelTrackPath(1, dir.path().string());
+  const std::string path = dir.file("music/track.wav");
   fs::create_directories(fs::path(path).parent_path());
   GetParam().damage(path, *good_);
   const bool wasLink = fs::is_symlink(path);
   EXPECT_NE(content::checkCachedTrack(path, (good_->size() - 44) / 4), "");
-  const auto track = content::ensureLevelTrack(1, dir.path().string());
+  const auto track = content::ensureCachedTrack(shortTrack(), path);
   EXPECT_TRUE(track.rendered) << track.error;
   EXPECT_NE(track.cacheProblem.find(GetParam().problem), std::string::npos) << track.cacheProblem;
   EXPECT_EQ(track.path, path);
@@ -164,15 +171,14 @@ class LevelTrackCacheNotAFile : public testing::TestWithParam<NotAFile> {};
 
 TEST_P(LevelTrackCacheNotAFile, PlaysTheTrackFromMemoryWithoutBlocking) {
   TempDir dir;
-  const std::string path = content::levelTrackPath(4, dir.path().string());
-  fs::create_directories(fs::path(path).parent_path());
+  const std::string path = dir.file("track.wav");
   GetParam().make(path);
   const auto kind = fs::symlink_status(path).type();
-  const auto track = content::ensureLevelTrack(4, dir.path().string());
+  const auto track = content::ensureCachedTrack(shortTrack(), path);
   EXPECT_TRUE(track.path.empty());
   EXPECT_FALSE(track.cacheProblem.empty());
   EXPECT_FALSE(track.error.empty());
-  EXPECT_EQ(track.pcm.size(), 2u * content::trackFrameCount(content::defaultTrackSpec(4), 44100));
+  EXPECT_EQ(track.pcm.size(), 2u * content::trackFrameCount(shortTrack(), 44100));
   EXPECT_EQ(fs::symlink_status(path).type(), kind);
 }
 
