@@ -120,32 +120,34 @@ std::optional<std::string> AME::clearNameOf(const std::string& fileName,
 }
 
 void AME::examine(const std::string& fullPath) {
-  const std::string u = kLocationPrefix + fullPath;
+  std::string u = kLocationPrefix + fullPath;
   // Every extension is tried in turn, but the first one the name holds lists the file and the
   // duplicate test then turns the others away.
-  if (known_.count(u) != 0) {
+  if (known_.contains(Media, u)) {
     return;
   }
   std::optional<std::string> name = clearNameOf(u.substr(u.rfind('/') + 1), MediaFormats);
   if (!name) {
     return;
   }
-  Media.push_back(u);
-  known_.insert(u);
-  AudioName = u;
-  ClearName = *name;
-  MediaNames.push_back(*name);
+  Media.push_back(std::move(u));
+  known_.add(Media, Media.size() - 1);
+  MediaNames.push_back(std::move(*name));
 }
 
 void AME::apply(const MediaWalkResult& walk) {
   // Media is a public list the browser also inserts into; the duplicate set follows it.
-  known_.clear();
-  known_.insert(Media.begin(), Media.end());
+  known_.rebuild(Media);
+  const size_t before = Media.size();
   if (walk.rootMissing) {
     scene().log().warning("music scan: nothing found in " + engine::io::toValidUtf8(Storage));
   }
   for (const auto& file : walk.files) {
     examine(file);
+  }
+  if (Media.size() > before) {
+    AudioName = Media.back();
+    ClearName = MediaNames.back();
   }
   if (Media.size() < kMarkerBelow) {
     Media.push_back(kMarker);

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 #include <thread>
-#include <unordered_set>
 #include <vector>
 
+#include "audio/ame_location_index.h"
 #include "engine/component.h"
 #include "engine/ui/ui_event.h"
 
@@ -86,7 +86,7 @@ class AME : public engine::Component {
   std::string absolutePath() const;
   std::string currentLanguage() const;
 
-  std::unordered_set<std::string> known_;  // every entry of Media, for the duplicate test
+  AmeLocationIndex known_;  // every entry of Media, for the duplicate test
   std::unique_ptr<MediaWalkProgress> progress_;
   std::unique_ptr<MediaWalkResult> pending_;
   std::thread worker_;
