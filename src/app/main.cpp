@@ -13,12 +13,13 @@
 #include "engine/audio/headless_audio_backend.h"
 #include "engine/engine.h"
 #include "engine/physics/physics_world.h"
-#include "engine/texture_registry.h"
 #include "engine/system_services.h"
+#include "engine/texture_registry.h"
 #include "platform/ads/sponsor_ad_service.h"
 #include "platform/app/window_app.h"
 #include "platform/audio/sdl_audio.h"
 #include "platform/input/input_mapper.h"
+#include "platform/picker/file_browser_panel.h"
 #include "platform/script/window_script.h"
 #include "platform/system/asset_locator.h"
 #include "platform/system/desktop_system_services.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
   app::reportFolderClaim(folderClaim, engine);
   engine::PhysicsWorld::install(engine);
   platform::installTagLibReader(engine);
+  platform::installFileBrowserPanel(engine, paths.musicDir);
   platform::SponsorAdService::install(engine,
                                       platform::SponsorAdService::parseMode(cl->ads).value_or(
                                           platform::SponsorAdService::Mode::Ready),
@@ -106,6 +108,8 @@ int main(int argc, char** argv) {
                         .readOnly = paths.readOnly});
   content::RunOptions runOptions;
   runOptions.autoplay = cl->autoplay;
+  // A launch seed wins over the seed a run takes from its track.
+  runOptions.seedFromTrack = !cl->seed.has_value();
   content::registerScenes(engine.scenes(), runOptions);
   engine::HookHandle timeLimit;
   if (cl->seconds >= 0.0) {

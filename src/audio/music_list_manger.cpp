@@ -1,11 +1,14 @@
 #include "audio/music_list_manger.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "audio/ame.h"
 #include "audio/music_panel.h"
 #include "engine/animator/animator.h"
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/io/utf8.h"
 #include "engine/log.h"
 #include "engine/pref_store.h"
@@ -107,8 +110,32 @@ void MusicListManger::start() {
 }
 
 void MusicListManger::update() {
+  takeDroppedFile();
   applyTagNames();
   showLoading();
+}
+
+void MusicListManger::takeDroppedFile() {
+  for (const std::string& path : scene().input().droppedFiles()) {
+    const std::string shown = engine::io::toValidUtf8(path);
+    const std::string name = lowered(fileNameOf(path));
+    const bool music = std::any_of(
+        kMusicExtensions.begin(), kMusicExtensions.end(), [&name](const std::string& e) {
+          return name.size() > e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0;
+        });
+    if (!music) {
+      scene().log().info("dropped file is not an .ogg, .mp3 or .wav file, ignored: " + shown);
+      continue;
+    }
+    // Only a regular file can be played; stat does not open it, so a FIFO cannot block.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+      scene().log().info("dropped file is not a regular file, ignored: " + shown);
+      continue;
+    }
+    useFile(path);
+    return;
+  }
 }
 
 void MusicListManger::onDestroy() {

@@ -107,6 +107,8 @@ class MusicListManger : public engine::Component {
     std::atomic<int> read{0};
   };
 
+  // A music file dropped onto the window this frame becomes the track (see useFile).
+  void takeDroppedFile();
   void makeRow(int i);
   void destroyRows();
   void startTagReads(std::vector<std::pair<int, std::string>> files);

@@ -11,6 +11,7 @@ void Input::beginFrame() {
   down_.fill(false);
   up_.fill(false);
   mouseDown_.fill(false);
+  dropped_.clear();
 }
 
 void Input::setKey(Key k, bool down) {

@@ -59,6 +59,8 @@ class Input {
   glm::vec2 mousePosition() const { return mousePosition_; }
   bool mouseButton(int button) const { return button >= 0 && button < 3 && mouseHeld_[button]; }
   bool mouseButtonDown(int button) const { return button >= 0 && button < 3 && mouseDown_[button]; }
+  // Files dropped onto the window this frame, full paths as exact bytes, in drop order.
+  const std::vector<std::string>& droppedFiles() const { return dropped_; }
 
   // Written by the platform.
   void beginFrame();
@@ -69,6 +71,7 @@ class Input {
   void setKey(Key k, bool down);
   void setMousePosition(glm::vec2 p) { mousePosition_ = p; }
   void setMouseButton(int button, bool down);
+  void addDroppedFile(std::string path) { dropped_.push_back(std::move(path)); }
 
  private:
   static size_t index(Key k) { return static_cast<size_t>(k); }
@@ -84,6 +87,7 @@ class Input {
   glm::vec2 mousePosition_{0.0f};
   std::array<bool, 3> mouseHeld_{};
   std::array<bool, 3> mouseDown_{};
+  std::vector<std::string> dropped_;
 };
 
 }  // namespace engine

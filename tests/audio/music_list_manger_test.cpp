@@ -1,6 +1,7 @@
 #include "audio/music_list_manger.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include "audio/music_panel.h"
 #include "engine/animator/animator.h"
 #include "engine/audio/tag_reader.h"
+#include "engine/input.h"
 #include "engine/ui/file_picker.h"
 #include "engine/ui/grid_layout.h"
 #include "engine/ui/rect_transform.h"
@@ -310,6 +312,34 @@ TEST_F(MusicBrowser, APickedFolderIsScannedRememberedAndShown) {
   EXPECT_EQ(ame->Media, expected);
   ASSERT_EQ(mlm->o.size(), 4u);
   EXPECT_EQ(label(mlm->o[2]), "found");
+}
+
+TEST_F(MusicBrowser, AMusicFileDroppedOnTheWindowBecomesTheTrackAndAsksTheDifficulty) {
+  testing_support::TempDir dir;
+  std::ofstream(dir.file("Dropped Song.MP3")) << "x";
+  std::ofstream(dir.file("notes.txt")) << "x";
+  ::mkfifo(dir.file("pipe.mp3").c_str(), 0644);
+  build({"file:////m/a.mp3"}, {"a"});
+  easy->setActive(false);
+  engine::Input& input = h.engine().input();
+  for (const char* ignored : {"notes.txt", "pipe.mp3", "missing.ogg"}) {
+    SCOPED_TRACE(ignored);
+    input.beginFrame();
+    input.addDroppedFile(dir.file(ignored));
+    h.frames(1);
+    EXPECT_FALSE(h.engine().prefs().hasKey("TToUse"));
+    EXPECT_FALSE(easy->activeSelf());
+  }
+  EXPECT_TRUE(h.logContains("not a regular file"));
+  input.beginFrame();
+  input.addDroppedFile(dir.file("Dropped Song.MP3"));
+  h.frames(1);
+  EXPECT_EQ(h.engine().prefs().getString("TToUse"), "file:///" + dir.file("Dropped Song.MP3"));
+  EXPECT_EQ(h.engine().prefs().getString("TToUseName"), "Dropped Song");
+  EXPECT_EQ(panelText->text, "¿trivial mode or hard mode?");
+  EXPECT_TRUE(easy->activeSelf());
+  input.beginFrame();
+  EXPECT_TRUE(input.droppedFiles().empty());
 }
 
 }  // namespace

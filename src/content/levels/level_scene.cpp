@@ -4,6 +4,7 @@
 
 #include "ads/ads_rewarded.h"
 #include "audio/output_volume.h"
+#include "audio/track_seed.h"
 #include "content/levels/autopilot.h"
 #include "content/levels/camera_follow.h"
 #include "content/levels/level_files.h"
@@ -68,6 +69,9 @@ void buildLevelScene(engine::Scene& scene, int levelNumber, const RunOptions& op
   const float r = config->shape.pipeRadius;
 
   scene.beginBuild();
+  if (options.seedFromTrack) {
+    scene.createObject("TrackSeed").addComponent<TrackSeed>().builtInTrack = name;
+  }
   TunnelObjects tunnel = buildLevelTunnel(scene, *config);
 
   // The vehicle sits at the origin; rotater turns it about the tube's axis (+x here).

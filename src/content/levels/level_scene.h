@@ -17,6 +17,8 @@ std::string levelSceneName(int levelNumber);
 // Options of the run scenes that come from the command line.
 struct RunOptions {
   bool autoplay = false;  // the autopilot steers
+  // The run seeds the shared random source from its track (off when a launch seed is given).
+  bool seedFromTrack = true;
 };
 
 // Builds a level's run scene: tunnel, vehicle with the run controller, camera, lights, the

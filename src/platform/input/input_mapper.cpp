@@ -136,6 +136,13 @@ void InputMapper::closeController(SDL_JoystickID id) {
 
 void InputMapper::handleEvent(const SDL_Event& e, engine::Input& input) {
   switch (e.type) {
+    case SDL_DROPFILE:
+      // SDL hands over the path; it must be freed whatever the game does with it.
+      if (e.drop.file != nullptr) {
+        input.addDroppedFile(e.drop.file);
+        SDL_free(e.drop.file);
+      }
+      break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION: {
       Source& s = fingers_[e.tfinger.fingerId];

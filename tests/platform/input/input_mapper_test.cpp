@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -318,6 +319,19 @@ TEST_F(InputMapperTest, AccelerometerIsConvertedToGAndOverridesTheStick) {
   }
   const float sample[3] = {-g, 0.0f, 0.0f};
   EXPECT_NEAR(platform::accelerationInG(sample).x, 1.0f, 1e-6f);
+}
+
+TEST_F(InputMapperTest, DroppedFilesLastOneFrameWithTheirExactBytes) {
+  const std::string odd = std::string("/music/caf\xe9 ") + "song.mp3";
+  SDL_Event drop{};
+  drop.type = SDL_DROPFILE;
+  drop.drop.file = SDL_strdup(odd.c_str());  // the mapper frees it, as SDL asks
+  SDL_Event second = drop;
+  second.drop.file = SDL_strdup("/b.ogg");
+  frame({drop, second});
+  EXPECT_EQ(input.droppedFiles(), (std::vector<std::string>{odd, "/b.ogg"}));
+  frame({});
+  EXPECT_TRUE(input.droppedFiles().empty());
 }
 
 }  // namespace
