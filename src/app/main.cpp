@@ -12,6 +12,7 @@
 #include "content/scene_registry.h"
 #include "engine/audio/headless_audio_backend.h"
 #include "engine/engine.h"
+#include "engine/launch_time.h"
 #include "engine/physics/physics_world.h"
 #include "engine/system_services.h"
 #include "engine/texture_registry.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
   config.prefsPath = paths.configDir + "/prefs.json";
   config.logPath = paths.dataDir + "/torusonic.log";
   engine::Engine engine(config);
+  engine.services().set(std::make_unique<engine::LaunchTime>(engine::LaunchTime{processStart}));
   engine.log().info("assets: " + assets.dir + " (" + assets.rule + ")");
   app::reportFolderClaim(folderClaim, engine);
   engine::PhysicsWorld::install(engine);

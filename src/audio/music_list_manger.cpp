@@ -20,6 +20,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "menu/loading_overlay.h"
 #include "menu/settings_manager.h"
 #include "progression/pref_keys.h"
 #include "progression/quantity.h"
@@ -395,7 +396,8 @@ void MusicListManger::Play(int i) {
     scene().log().warning("MusicListManger: no level scene for level " + std::to_string(iScene));
     return;
   }
-  scene().engine().scenes().loadScene(SceneNames[static_cast<size_t>(iScene)]);
+  LoadingOverlay::templateName = LoadingOverlay::kVirtualStyle;
+  LoadingOverlay::LoadScene(scene().engine(), SceneNames[static_cast<size_t>(iScene)]);
   setShow(animVentana, false);
 }
 

@@ -2,8 +2,11 @@
 
 #include "audio/music_list_manger.h"
 #include "content/vehicles/vehicle_models.h"
+#include "menu/loading_overlay.h"
+#include "menu/loading_screen.h"
 #include "menu/settings_manager.h"
 #include "progression/save_load.h"
+#include "progression/vehicle_select.h"
 
 #include "tunnel/generator.h"
 #include "tunnel/player.h"
@@ -16,6 +19,9 @@ void resetGameStatics() {
   MusicListManger::nClip = -1;
   SaveLoad::resetStatics();
   SettingsManager::resetStatics();
+  VehicleSelect::resetStatics();
+  LoadingScreen::Instance = nullptr;
+  LoadingOverlay::templateName = LoadingOverlay::kVirtualStyle;
   resetVehicleGlowMaterials();
 }
 

@@ -1,5 +1,7 @@
 #include "content/scene_registry.h"
 
+#include "content/menu/main_menu_scene.h"
+#include "content/menu/start_scene.h"
 #include "content/platform_check/platform_check_scene.h"
 #include "content/render_check_scene.h"
 #include "content/tunnel/tunnel_preview.h"
@@ -11,7 +13,8 @@ namespace content {
 
 void registerScenes(engine::SceneManager& scenes, const RunOptions& runOptions) {
   registerRenderCheckScenes(scenes);
-  scenes.registerScene(kStartScene, [](engine::Scene& scene) { scene.createObject("Start"); });
+  scenes.registerScene(kStartScene, buildStartScene);
+  scenes.registerScene(kMainMenuScene, buildMainMenuScene);
   scenes.registerScene(kTunnelPreviewScene, buildTunnelPreviewScene);
   registerLevelScenes(scenes, runOptions);
   scenes.registerScene(kVehiclePreviewScene, buildVehiclePreviewScene);

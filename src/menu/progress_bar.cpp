@@ -1,11 +1,13 @@
 #include "menu/progress_bar.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "menu/percent_text.h"
 
 void ProgressBar::awake() {
   if (engine::Transform* b = transform().find("Bar")) {
@@ -24,7 +26,8 @@ void ProgressBar::start() {
 }
 
 void ProgressBar::BarValue(float value) {
-  barValue = std::clamp(value, 0.0f, 100.0f);
+  // A NaN (a track of unknown length) reads as nothing played rather than poisoning the bar.
+  barValue = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 100.0f);
   UpdateValue(barValue);
 }
 
@@ -33,6 +36,6 @@ void ProgressBar::UpdateValue(float val) {
     bar->setFillAmount(val);
   }
   if (txtTitle != nullptr) {
-    txtTitle->text = std::to_string(static_cast<int>(val * 100.0f)) + "%";
+    txtTitle->text = percentTruncated(val);
   }
 }

@@ -6,6 +6,7 @@
 #include "engine/game_object.h"
 #include "engine/ui/text.h"
 #include "progression/save_load.h"
+#include "progression/vehicle_select.h"
 
 namespace {
 
@@ -13,6 +14,27 @@ void show(engine::GameObject* o, bool on) {
   if (o != nullptr) {
     o->setActive(on);
   }
+}
+
+template <class T>
+T* at(const std::vector<T*>& list, size_t i) {
+  return i < list.size() ? list[i] : nullptr;
+}
+
+// The table as it should be: a save file may hold a short or an empty one, and entry 0 is
+// always open. Entries beyond what the file held read as locked.
+std::vector<int32_t>& fullTable(UnlockTable& table, int entries) {
+  if (!table) {
+    table = SaveLoad::defaultTable(entries);
+  }
+  if (table->size() < static_cast<size_t>(entries)) {
+    table->resize(static_cast<size_t>(entries), 0);
+  }
+  return *table;
+}
+
+int32_t entryOf(const UnlockTable& table, size_t i) {
+  return table && i < table->size() ? (*table)[i] : (i == 0 ? 1 : 0);
 }
 
 }  // namespace
@@ -23,6 +45,18 @@ std::string Quantity::paddedBalance(int balance) {
   return digits;
 }
 
+std::string Quantity::priceLabel(int32_t price) {
+  return "<size=70>□</size><size=40>x</size>" + std::to_string(price);
+}
+
+void Quantity::start() {
+  updateQuantity();
+  if (vehicleSelect != nullptr) {
+    vehicleSelect->setIniVehicles();
+  }
+  setIniPricesLevels();
+}
+
 void Quantity::updateQuantity() {
   SaveLoad::LoadFile();
   const std::string text = paddedBalance(SaveLoad::overallCubesQ);
@@ -30,6 +64,25 @@ void Quantity::updateQuantity() {
     if (label != nullptr) {
       label->text = text;
     }
+  }
+}
+
+void Quantity::setIniPricesLevels() {
+  int32_t p = 500;
+  for (size_t i = 0; i < priceTexts.size(); ++i, p += 500) {
+    if (entryOf(SaveLoad::unlockedLevels, i) == 1) {
+      show(at(objUnlock, i), false);
+      show(at(objPlay, i), true);
+      continue;
+    }
+    if (i < priceLevel.size()) {
+      priceLevel[i] = p;
+    }
+    if (priceTexts[i] != nullptr) {
+      priceTexts[i]->text = priceLabel(p);
+    }
+    show(at(objUnlock, i), true);
+    show(at(objPlay, i), false);
   }
 }
 
@@ -48,9 +101,76 @@ void Quantity::layout(const std::string& text, bool cancel, bool accept, bool ok
   }
 }
 
+void Quantity::confirmOrRefuse(int32_t price) {
+  if (SaveLoad::overallCubesQ >= price) {
+    layout(spanish() ? "Estas seguro?" : "Are you sure?", true, true, false);
+  } else {
+    layout(spanish() ? "No tienes suficientes Cubos." : "You dont have enough Cubes.", false, false,
+           true);
+  }
+}
+
 void Quantity::ShowMessage(const std::string& m) { layout(m, false, false, true); }
 
 void Quantity::ShowMessageNoOk(const std::string& m) { layout(m, false, false, false); }
+
+void Quantity::activateUnlockPanel() { confirmOrRefuse(VehicleSelect::price); }
+
+void Quantity::activateUnlockPanelLevel(int num) {
+  unlockLB = true;
+  numL = num;
+  const bool known = num >= 0 && static_cast<size_t>(num) < priceLevel.size();
+  confirmOrRefuse(known ? priceLevel[static_cast<size_t>(num)] : 0);
+}
+
+void Quantity::unlockShip() {
+  std::vector<int32_t>& table = fullTable(SaveLoad::unlockedShips, cantidadNaves);
+  const int32_t vehicle = VehicleSelect::n;
+  if (SaveLoad::overallCubesQ < VehicleSelect::price) {
+    activateUnlockPanel();
+  } else if (vehicle < 0 || vehicle >= cantidadNaves) {
+    ShowMessage(spanish() ? "Esa nave no existe." : "There is no such vehicle.");
+  } else {
+    table[0] = 1;
+    table[static_cast<size_t>(vehicle)] = 1;
+    SaveLoad::overallCubesQ -= VehicleSelect::price;
+    SaveLoad::SaveFile();
+  }
+  if (vehicleSelect != nullptr) {
+    vehicleSelect->setIniVehicles();
+  }
+}
+
+void Quantity::unlockLevel() {
+  std::vector<int32_t>& table = fullTable(SaveLoad::unlockedLevels, cantidadLevels);
+  if (numL < 0 || numL >= cantidadLevels) {
+    return;  // no such slot: nothing to sell
+  }
+  const size_t slot = static_cast<size_t>(numL);
+  if (SaveLoad::overallCubesQ < priceLevel[slot]) {
+    activateUnlockPanelLevel(numL);
+    return;
+  }
+  table[0] = 1;
+  table[slot] = 1;
+  SaveLoad::overallCubesQ -= priceLevel[slot];
+  SaveLoad::SaveFile();
+  show(at(objUnlock, slot), false);
+  show(at(objPlay, slot), true);
+}
+
+void Quantity::acceptButton() {
+  if (anim != nullptr) {
+    anim->setBool("Show", false);
+  }
+  if (unlockLB) {
+    unlockLevel();
+    unlockLB = false;
+  } else {
+    unlockShip();
+  }
+  updateQuantity();
+}
 
 void Quantity::cancelOkButton() {
   if (anim != nullptr) {
@@ -58,3 +178,18 @@ void Quantity::cancelOkButton() {
   }
   unlockLB = false;
 }
+
+bool Quantity::spanish() const { return language != nullptr && *language == "Spanish"; }
+
+std::string Quantity::creditsText(const std::vector<std::string>& tracks) {
+  std::string text = "Credits:\n";
+  text += "Torusonic - game design, code, synthesizer and music by the Torusonic team\n";
+  text += "3D vehicles - modelled in code by the Torusonic team, free to share (CC0)\n";
+  text += "Music:";
+  for (const std::string& t : tracks) {
+    text += "\n" + t;
+  }
+  return text;
+}
+
+void Quantity::showCredits() { ShowMessage(creditsText(musicCredits)); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,9 +12,11 @@ class Animator;
 class GameObject;
 class Text;
 }  // namespace engine
+class VehicleSelect;
 
-// The main menu's wallet: the balance labels and the shared message panel that other menu
-// components show their one-line messages in.
+// The main menu's wallet: the balance labels, the prices and the confirm-and-pay dialogue of
+// the locked level slots and vehicles, and the shared message panel that other menu components
+// show their one-line messages in.
 class Quantity : public engine::Component {
  public:
   // Number of vehicles; length of the vehicle unlock table.
@@ -20,7 +24,8 @@ class Quantity : public engine::Component {
   // Number of level slots; length of the level unlock table.
   static constexpr int cantidadLevels = 5;
 
-  std::vector<engine::Text*> Balances;  // every label that shows the balance
+  std::vector<engine::Text*> Balances;     // every label that shows the balance
+  VehicleSelect* vehicleSelect = nullptr;  // the garage, refreshed after a vehicle purchase
   engine::Text* PanelText = nullptr;
   engine::GameObject* PanelButtonExit = nullptr;
   engine::GameObject* PanelButtonAccept = nullptr;
@@ -28,9 +33,20 @@ class Quantity : public engine::Component {
   engine::GameObject* PanelButtonExitEsquina = nullptr;
   engine::GameObject* FoldersMusic = nullptr;
   engine::GameObject* DefaultMusic = nullptr;
-  engine::Animator* anim = nullptr;  // shows the panel while "Show" is true
-  bool unlockLB = false;             // a level purchase waits in the panel
+  engine::Animator* anim = nullptr;                  // shows the panel while "Show" is true
+  std::vector<engine::Text*> priceTexts;             // price label of each level slot
+  std::vector<engine::GameObject*> objPlay;          // play control of each level slot
+  std::vector<engine::GameObject*> objUnlock;        // unlock control of each level slot
+  std::array<int32_t, cantidadLevels> priceLevel{};  // price of each locked level slot
+  bool unlockLB = false;                             // a level purchase waits in the panel
+  int32_t numL = 0;                                  // level slot of the pending purchase
+  // The current language (SettingsManager::language, given by the menu); none reads as English.
+  const std::string* language = nullptr;
+  // "Artist - Title" of each built-in track, for the credits (scene data).
+  std::vector<std::string> musicCredits;
 
+  // updateQuantity, the garage's controls, then the level slots.
+  void start() override;
   // Reloads the save file and shows the balance, padded to nine digits.
   void updateQuantity();
   // The panel with m and only the OK control.
@@ -39,10 +55,31 @@ class Quantity : public engine::Component {
   void ShowMessageNoOk(const std::string& m);
   // The panel's cancel and OK controls: hides it and drops a pending level purchase.
   void cancelOkButton();
+  // Each level slot playable, or for sale at 500 × (slot + 1).
+  void setIniPricesLevels();
+  // The confirm or the cannot-afford panel for the vehicle on show.
+  void activateUnlockPanel();
+  // Buys the vehicle on show when the balance covers its price.
+  void unlockShip();
+  // The confirm or the cannot-afford panel for level slot num (a pending level purchase).
+  void activateUnlockPanelLevel(int num);
+  // Buys level slot numL when the balance covers its price.
+  void unlockLevel();
+  // The panel's accept control: completes the pending purchase, then shows the balance.
+  void acceptButton();
+  // The credits in the shared panel.
+  void showCredits();
+
+  // A level slot's price label.
+  static std::string priceLabel(int32_t price);
+  // The credits text: the game, the vehicle models and the built-in tracks.
+  static std::string creditsText(const std::vector<std::string>& tracks);
 
   // The balance as the labels show it: at least nine digits, zero-padded.
   static std::string paddedBalance(int balance);
 
  private:
   void layout(const std::string& text, bool cancel, bool accept, bool ok);
+  void confirmOrRefuse(int32_t price);
+  bool spanish() const;
 };

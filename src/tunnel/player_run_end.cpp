@@ -13,6 +13,7 @@
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
 #include "engine/ui/text.h"
+#include "menu/load_scene.h"
 #include "progression/pref_keys.h"
 #include "tunnel/avatar.h"
 #include "tunnel/player.h"
@@ -147,7 +148,12 @@ void Player::Pause() {
 
 void Player::continueGamePopUp() {
   if (finish) {
-    scene().engine().scenes().loadScene(kMainMenu);
+    // Back through the loading overlay when the level has one; straight away otherwise.
+    if (ls != nullptr) {
+      ls->loadScene(kMainMenu);
+    } else {
+      scene().engine().scenes().loadScene(kMainMenu);
+    }
     return;
   }
   if (paused) {

@@ -29,6 +29,7 @@
 #include "engine/scene_manager.h"
 #include "engine/system_services.h"
 #include "engine/ui/text.h"
+#include "menu/load_scene.h"
 #include "progression/pref_keys.h"
 #include "tunnel/avatar.h"
 #include "tunnel/pipe_system.h"
@@ -109,6 +110,7 @@ void buildLevelScene(engine::Scene& scene, int levelNumber, const RunOptions& op
   player.explosion = buildExplosion(scene, &seat.transform());
   player.explosionFire = buildFireExplosion(scene, &seat.transform());
   player.avatar = &avatar;
+  player.ls = &vehicle.addComponent<LoadScene>();
 
   // Music and the loudness follower that measures it.
   auto& track = scene.createObject("Track").addComponent<engine::AudioSource>();

@@ -1,0 +1,27 @@
+#include "content/menu/start_scene.h"
+
+#include "engine/scene.h"
+#include "engine/ui/ui_builder.h"
+#include "engine/ui/ui_palette.h"
+#include "menu/load_scene.h"
+
+namespace content {
+
+void buildStartScene(engine::Scene& scene) {
+  scene.beginBuild();
+  engine::UiBuilder ui(scene);
+  engine::Canvas& canvas = ui.canvas("StartCanvas");
+  canvas.navigation = false;
+  engine::GameObject& root = canvas.gameObject();
+  // The same backdrop and title as the overlay that follows, so the first frame already shows
+  // the game and nothing flickers when the overlay arrives.
+  ui.image(root, "Backdrop", engine::UiPlace::fill(), engine::UiPalette::kBackdrop);
+  engine::Text& title =
+      ui.label(root, "Title", "TORUSONIC", engine::UiPlace::centered({600, 80}, {0, 70}), 56);
+  title.bold = true;
+  title.shadow = true;
+  scene.createObject("Start").addComponent<AwakeLoadScene>();
+  scene.endBuild();
+}
+
+}  // namespace content
