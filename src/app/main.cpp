@@ -158,7 +158,15 @@ int main(int argc, char** argv) {
   }
   engine.services().set<engine::SystemServices>(
       platform::makeDesktopSystemServices(paths, engine.log()));
-  platform::installSdlAudio(engine, engine.log());
+  // Opening the sound device (and falling back to the silent driver on a machine without one)
+  // takes a tenth of a second or more; the start scene plays nothing, so its first frame does
+  // not wait for it. A scene asked for by name may play at once and gets its sound first.
+  const bool startsAtTheFront = cl->scene.empty() || cl->scene == content::kStartScene;
+  if (startsAtTheFront) {
+    window.onFirstFramePresented = [&engine] { platform::installSdlAudio(engine, engine.log()); };
+  } else {
+    platform::installSdlAudio(engine, engine.log());
+  }
 
   // The UI sees every event first; what it does not use goes on to the game's input.
   platform::UiLayer ui;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "support/headless_engine.h"
@@ -42,9 +44,14 @@ TEST_F(BarFixture, ShowsThePlayedFractionTruncated) {
     float fill;
     const char* text;
   } cases[] = {
-      {0.5f, 0.5f, "50%"},      {0.999f, 0.999f, "99%"},
-      {1.0f, 1.0f, "100%"},     {-3.0f, 0.0f, "0%"},  // clamped at 0
+      {0.5f, 0.5f, "50%"},
+      {0.999f, 0.999f, "99%"},
+      {1.0f, 1.0f, "100%"},
+      {-3.0f, 0.0f, "0%"},       // clamped at 0
       {250.0f, 1.0f, "10000%"},  // the value is clamped to 100, the image's fill to 1
+      {0.3f, 0.3f, "30%"},       // float noise (30.0000012) never shows as 31% or 29%
+      {0.29f, 0.29f, "29%"},
+      {std::numeric_limits<float>::quiet_NaN(), 0.0f, "0%"},  // a track of unknown length
   };
   for (const auto& c : cases) {
     pb->BarValue(c.written);

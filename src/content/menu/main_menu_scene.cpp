@@ -6,6 +6,7 @@
 #include "audio/music_list_manger.h"
 #include "content/levels/level_scene.h"
 #include "content/music/music_synth.h"
+#include "content/scene_kit/camera_def.h"
 #include "engine/animator/animator.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
@@ -167,6 +168,9 @@ void buildMainMenuScene(engine::Scene& scene) {
   scene.beginBuild();
   engine::UiBuilder ui(scene);
 
+  CameraDef camera;  // clears to the backdrop behind the interface
+  camera.background = engine::UiPalette::kBackdrop;
+  buildCamera(scene, camera);
   auto& logic = scene.createObject("MenuLogic");
   auto& qty = logic.addComponent<Quantity>();
   qty.language = &SettingsManager::language;

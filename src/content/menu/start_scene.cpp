@@ -1,5 +1,6 @@
 #include "content/menu/start_scene.h"
 
+#include "content/scene_kit/camera_def.h"
 #include "engine/scene.h"
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_palette.h"
@@ -20,6 +21,9 @@ void buildStartScene(engine::Scene& scene) {
       ui.label(root, "Title", "TORUSONIC", engine::UiPlace::centered({600, 80}, {0, 70}), 56);
   title.bold = true;
   title.shadow = true;
+  CameraDef camera;  // clears to the backdrop behind the interface
+  camera.background = engine::UiPalette::kBackdrop;
+  buildCamera(scene, camera);
   scene.createObject("Start").addComponent<AwakeLoadScene>();
   scene.endBuild();
 }

@@ -199,6 +199,9 @@ void WindowApp::run(engine::Engine& engine, long maxFrames) {
       times_.firstFrameMs = msBetween(options_.processStart, end);
       log_.info("first frame presented after " +
                 std::to_string(static_cast<long>(times_.firstFrameMs)) + " ms");
+      if (onFirstFramePresented) {
+        onFirstFramePresented();
+      }
     }
     const double frameMs = msBetween(start, end);
     ++times_.frames;

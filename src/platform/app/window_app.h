@@ -66,6 +66,8 @@ class WindowApp {
   std::function<void(glm::vec2 windowSizePx)> onEndInput;  // after polling
   std::function<void(engine::Engine&)> onDrawUi;           // after the scenes, before the swap
   std::function<void()> onShutdown;                        // first thing in the destructor
+  // Once, right after the first frame is presented: start-up work that need not hold it back.
+  std::function<void()> onFirstFramePresented;
 
   SDL_Window* window() const { return window_; }
   void* glContext() const { return context_; }

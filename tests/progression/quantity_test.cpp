@@ -1,0 +1,211 @@
+#include "progression/quantity.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/animator/animator.h"
+#include "engine/ui/text.h"
+#include "progression/save_load.h"
+#include "progression/vehicle_select.h"
+#include "support/headless_game.h"
+
+namespace {
+
+using testing_support::HeadlessGame;
+
+// A menu with the wallet's widgets: five level slots, the panel, one balance label and the
+// garage's two controls. The save file lives in a temporary folder.
+class WalletTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SaveLoad::useStorage({.dataFolder = dir.path().string()});
+    auto& s = h.scene();
+    s.beginBuild();
+    auto& menu = s.createObject("Menu");
+    qty = &menu.addComponent<Quantity>();
+    qty->language = &language;
+    balance = &s.createObject("Balance").addComponent<engine::Text>();
+    qty->Balances = {balance};
+    for (int i = 0; i < Quantity::cantidadLevels; ++i) {
+      qty->priceTexts.push_back(&s.createObject("Price").addComponent<engine::Text>());
+      qty->objPlay.push_back(&s.createObject("Play" + std::to_string(i)));
+      qty->objUnlock.push_back(&s.createObject("Unlock" + std::to_string(i)));
+    }
+    qty->PanelText = &s.createObject("PanelText").addComponent<engine::Text>();
+    qty->PanelButtonExit = &s.createObject("Exit");
+    qty->PanelButtonAccept = &s.createObject("Accept");
+    qty->PanelButtonOk = &s.createObject("Ok");
+    qty->PanelButtonExitEsquina = &s.createObject("Corner");
+    qty->FoldersMusic = &s.createObject("Folders");
+    qty->DefaultMusic = &s.createObject("Default");
+    anim = &menu.addComponent<engine::Animator>();
+    anim->addBool("Show");
+    qty->anim = anim;
+    auto& garage = s.createObject("Garage").addComponent<VehicleSelect>();
+    garage.unlockButton = &s.createObject("VehicleUnlock");
+    garage.selectButton = &s.createObject("VehicleSelect");
+    qty->vehicleSelect = &garage;
+    vehicle = &garage;
+    s.endBuild();
+  }
+
+  // Writes the balance and tables to the save file, as a past session left them.
+  static void saved(int32_t cubes, UnlockTable ships, UnlockTable levels) {
+    SaveLoad::overallCubesQ = cubes;
+    SaveLoad::unlockedShips = std::move(ships);
+    SaveLoad::unlockedLevels = std::move(levels);
+    SaveLoad::SaveFile();
+  }
+  // Reads the file back into the statics (what the next session sees).
+  static void reload() {
+    SaveLoad::overallCubesQ = -1;
+    SaveLoad::unlockedShips.reset();
+    SaveLoad::unlockedLevels.reset();
+    SaveLoad::LoadFile();
+  }
+  void startMenu() { h.frames(1); }
+  bool shown(int slot, bool play) const {
+    const auto& list = play ? qty->objPlay : qty->objUnlock;
+    return list[static_cast<size_t>(slot)]->activeSelf();
+  }
+  // Which of cancel, accept and OK the panel shows.
+  std::string controls() const {
+    return std::string(qty->PanelButtonExit->activeSelf() ? "C" : "-") +
+           (qty->PanelButtonAccept->activeSelf() ? "A" : "-") +
+           (qty->PanelButtonOk->activeSelf() ? "O" : "-");
+  }
+
+  testing_support::TempDir dir;
+  HeadlessGame h;
+  std::string language = "English";
+  Quantity* qty = nullptr;
+  VehicleSelect* vehicle = nullptr;
+  engine::Text* balance = nullptr;
+  engine::Animator* anim = nullptr;
+};
+
+TEST_F(WalletTest, RunningPriceGrowsPastUnlockedSlots) {
+  saved(0, std::nullopt, std::vector<int32_t>{1, 0, 1, 0, 0});
+  startMenu();
+  const std::vector<int32_t> prices{0, 1000, 0, 2000, 2500};
+  for (int slot = 0; slot < Quantity::cantidadLevels; ++slot) {
+    const bool open = slot == 0 || slot == 2;
+    EXPECT_EQ(shown(slot, true), open) << slot;
+    EXPECT_EQ(shown(slot, false), !open) << slot;
+    EXPECT_EQ(qty->priceLevel[static_cast<size_t>(slot)], prices[static_cast<size_t>(slot)])
+        << slot;
+    if (!open) {
+      EXPECT_EQ(qty->priceTexts[static_cast<size_t>(slot)]->text,
+                "<size=70>□</size><size=40>x</size>" + std::to_string(prices[slot]));
+    }
+  }
+  EXPECT_EQ(balance->text, "000000000");
+}
+
+TEST_F(WalletTest, BuyingSlotTwoWithSlotOneLockedSavesTheTable) {
+  saved(1500, std::nullopt, std::vector<int32_t>{1, 0, 0, 0, 0});
+  startMenu();
+  EXPECT_EQ(balance->text, "000001500");
+  qty->activateUnlockPanelLevel(2);
+  EXPECT_EQ(qty->PanelText->text, "Are you sure?");
+  EXPECT_EQ(controls(), "CA-");
+  EXPECT_TRUE(anim->getBool("Show"));
+  qty->acceptButton();
+  EXPECT_FALSE(anim->getBool("Show"));
+  EXPECT_FALSE(shown(2, false));
+  EXPECT_TRUE(shown(2, true));
+  EXPECT_EQ(balance->text, "000000000");  // exactly the price: nothing left, nothing owed
+  reload();
+  EXPECT_EQ(SaveLoad::overallCubesQ, 0);
+  EXPECT_EQ(SaveLoad::unlockedLevels, (std::vector<int32_t>{1, 0, 1, 0, 0}));
+}
+
+TEST_F(WalletTest, CannotAffordChangesNothing) {
+  saved(999, std::nullopt, std::vector<int32_t>{1, 0, 0, 0, 0});
+  language = "Spanish";
+  startMenu();
+  qty->activateUnlockPanelLevel(1);
+  EXPECT_EQ(qty->PanelText->text, "No tienes suficientes Cubos.");
+  EXPECT_EQ(controls(), "--O");
+  // Accept is hidden, but a stray accept must still not buy on credit.
+  qty->acceptButton();
+  reload();
+  EXPECT_EQ(SaveLoad::overallCubesQ, 999);
+  EXPECT_EQ(SaveLoad::unlockedLevels, (std::vector<int32_t>{1, 0, 0, 0, 0}));
+  EXPECT_TRUE(shown(1, false));
+}
+
+TEST_F(WalletTest, CancelledLevelThenAcceptBuysTheVehicle) {
+  saved(20000, std::vector<int32_t>{1, 0, 0, 0}, std::vector<int32_t>{1, 0, 0, 0, 0});
+  VehicleSelect::n = 2;
+  startMenu();  // the garage's controls take the price of vehicle 2: 15000
+  EXPECT_EQ(VehicleSelect::price, 15000);
+  qty->activateUnlockPanelLevel(1);
+  qty->cancelOkButton();
+  EXPECT_FALSE(qty->unlockLB);
+  qty->activateUnlockPanel();
+  EXPECT_EQ(controls(), "CA-");
+  qty->acceptButton();
+  reload();
+  EXPECT_EQ(SaveLoad::overallCubesQ, 5000);
+  EXPECT_EQ(SaveLoad::unlockedShips, (std::vector<int32_t>{1, 0, 1, 0}));
+  EXPECT_EQ(SaveLoad::unlockedLevels, (std::vector<int32_t>{1, 0, 0, 0, 0}));
+  EXPECT_FALSE(vehicle->unlockButton->activeSelf());
+  EXPECT_TRUE(vehicle->selectButton->activeSelf());
+}
+
+TEST_F(WalletTest, ShortOrEmptyTablesFromTheFileAreSafe) {
+  const struct {
+    std::vector<int32_t> levels;
+    std::vector<int32_t> afterBuyingSlot3;
+  } cases[] = {
+      {{}, {1, 0, 0, 1, 0}},
+      {{1, 1}, {1, 1, 0, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    saved(5000, std::vector<int32_t>{}, c.levels);
+    qty->setIniPricesLevels();
+    qty->updateQuantity();
+    EXPECT_TRUE(shown(0, true));  // slot 0 is always open
+    EXPECT_EQ(qty->priceLevel[3], 2000);
+    qty->activateUnlockPanelLevel(3);
+    qty->acceptButton();
+    reload();
+    EXPECT_EQ(SaveLoad::unlockedLevels, c.afterBuyingSlot3);
+    EXPECT_EQ(SaveLoad::overallCubesQ, 3000);
+  }
+}
+
+TEST_F(WalletTest, PanelLayoutsAndCredits) {
+  startMenu();
+  for (engine::GameObject* o :
+       {qty->FoldersMusic, qty->DefaultMusic, qty->PanelButtonExitEsquina}) {
+    o->setActive(true);
+  }
+  qty->musicCredits = {"Torusonic synth - Neon Tide"};
+  qty->showCredits();
+  EXPECT_EQ(controls(), "--O");
+  EXPECT_FALSE(qty->FoldersMusic->activeSelf());
+  EXPECT_FALSE(qty->DefaultMusic->activeSelf());
+  EXPECT_FALSE(qty->PanelButtonExitEsquina->activeSelf());
+  const std::string& text = qty->PanelText->text;
+  EXPECT_EQ(text.rfind("Credits:\n", 0), 0u);
+  EXPECT_NE(text.find("\nMusic:\nTorusonic synth - Neon Tide"), std::string::npos);
+  qty->ShowMessageNoOk("Wait");
+  EXPECT_EQ(controls(), "---");
+  EXPECT_EQ(qty->PanelText->text, "Wait");
+}
+
+TEST_F(WalletTest, BalanceIsPaddedToNineDigits) {
+  const struct {
+    int balance;
+    const char* text;
+  } cases[] = {{0, "000000000"}, {1500, "000001500"}, {2147483647, "2147483647"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(Quantity::paddedBalance(c.balance), c.text);
+  }
+}
+
+}  // namespace
