@@ -272,6 +272,8 @@ engine::Routine Player::GetAudioClip(std::string cpath) {
     aso->play();
   }
   lengthAS = request.clip()->length();
+  scene().log().info("playing " + cpath + " (" + std::to_string(static_cast<int>(lengthAS)) +
+                     " s)");
 }
 
 void Player::LevelComplete() {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "audio/ame.h"
 #include "audio/music_list_manger.h"
 #include "content/levels/level_scene.h"
+#include "content/menu/music_browser_ui.h"
 #include "content/music/music_synth.h"
 #include "content/scene_kit/camera_def.h"
 #include "engine/animator/animator.h"
@@ -43,27 +43,16 @@ engine::Animator& showHideAnimator(engine::GameObject& holder, engine::GameObjec
   return anim;
 }
 
-engine::Button& menuButton(engine::UiBuilder& ui, engine::GameObject& parent,
-                           const std::string& name, const std::string& caption,
-                           const UiPlace& place, std::function<void()> onClick) {
-  return ui.button(parent, name, caption, place, std::move(onClick));
-}
-
 struct Panel {
   engine::Animator* anim = nullptr;
   engine::Text* text = nullptr;
   engine::GameObject* exit = nullptr;
   engine::GameObject* accept = nullptr;
   engine::GameObject* ok = nullptr;
-  engine::GameObject* corner = nullptr;
-  engine::GameObject* folders = nullptr;
-  engine::GameObject* defaults = nullptr;
-  engine::GameObject* easy = nullptr;
-  engine::GameObject* hard = nullptr;
 };
 
-Panel buildMessagePanel(engine::UiBuilder& ui, engine::Scene& scene, const MenuTexts& t,
-                        Quantity& qty, MusicListManger& browser) {
+// The wallet's message panel, above every other window of the menu.
+Panel buildMessagePanel(engine::UiBuilder& ui, const MenuTexts& t, Quantity& qty) {
   engine::Canvas& canvas = ui.canvas("MessageCanvas", 20);
   engine::GameObject& root = canvas.gameObject();
   engine::Image& shade =
@@ -79,56 +68,27 @@ Panel buildMessagePanel(engine::UiBuilder& ui, engine::Scene& scene, const MenuT
   out.text->lineSpacing = 1.1f;
   const glm::vec2 wide{260, 64};
   out.exit =
-      &menuButton(ui, p, "PanelButtonExit", t.pick("CANCELAR", "CANCEL"),
-                  UiPlace::at({0.5f, 0.0f}, {-150, 30}, wide), [&qty] { qty.cancelOkButton(); })
+      &ui.button(p, "PanelButtonExit", t.pick("CANCELAR", "CANCEL"),
+                 UiPlace::at({0.5f, 0.0f}, {-150, 30}, wide), [&qty] { qty.cancelOkButton(); })
            .gameObject();
   out.accept =
-      &menuButton(ui, p, "PanelButtonAccept", t.pick("ACEPTAR", "ACCEPT"),
-                  UiPlace::at({0.5f, 0.0f}, {150, 30}, wide), [&qty] { qty.acceptButton(); })
+      &ui.button(p, "PanelButtonAccept", t.pick("ACEPTAR", "ACCEPT"),
+                 UiPlace::at({0.5f, 0.0f}, {150, 30}, wide), [&qty] { qty.acceptButton(); })
            .gameObject();
-  out.ok =
-      &menuButton(ui, p, "PanelButtonOk", "OK", UiPlace::at({0.5f, 0.0f}, {0, 30}, wide), [&qty] {
-         qty.cancelOkButton();
-       }).gameObject();
-  out.corner = &menuButton(ui, p, "PanelButtonExitEsquina", "X",
-                           UiPlace::at({1.0f, 1.0f}, {-14, -14}, {56, 56}),
-                           [&qty, &browser] {
-                             qty.cancelOkButton();
-                             browser.ExitAllMusic();
-                           })
-                    .gameObject();
-  out.folders = &menuButton(ui, p, "FoldersMusic", t.pick("ALMACENAMIENTO", "STORAGE"),
-                            UiPlace::at({0.5f, 0.0f}, {-150, 30}, wide),
-                            [&browser] { browser.ShowAllMusic(); })
-                     .gameObject();
-  out.defaults =
-      &menuButton(ui, p, "DefaultMusic", t.pick("PREDETERMINADA", "DEFAULT MUSIC"),
-                  UiPlace::at({0.5f, 0.0f}, {150, 30}, wide), [&browser] { browser.useDefault(); })
-           .gameObject();
-  out.easy =
-      &menuButton(ui, p, "Easy", t.pick("TRIVIAL", "TRIVIAL"),
-                  UiPlace::at({0.5f, 0.0f}, {-150, 30}, wide), [&browser] { browser.Play(0); })
-           .gameObject();
-  out.hard =
-      &menuButton(ui, p, "Hard", t.pick("DIFÍCIL", "HARD"),
-                  UiPlace::at({0.5f, 0.0f}, {150, 30}, wide), [&browser] { browser.Play(1); })
-           .gameObject();
-  for (engine::GameObject* o :
-       {out.exit, out.accept, out.ok, out.corner, out.folders, out.defaults, out.easy, out.hard}) {
+  out.ok = &ui.button(p, "PanelButtonOk", "OK", UiPlace::at({0.5f, 0.0f}, {0, 30}, wide), [&qty] {
+                qty.cancelOkButton();
+              }).gameObject();
+  for (engine::GameObject* o : {out.exit, out.accept, out.ok}) {
     o->setActive(false);
   }
   out.anim = &showHideAnimator(root, panelObject);
   panelObject.setActive(false);
-  (void)scene;
   return out;
 }
 
 }  // namespace
 
-void MenuScreens::awake() {
-  SettingsManager::language = PrefKeys::read(scene().prefs(), PrefKeys::kLanguage);
-  ShowHome();
-}
+void MenuScreens::awake() { ShowHome(); }
 
 void MenuScreens::ShowLevels() {
   if (home != nullptr) {
@@ -164,7 +124,10 @@ void MenuScreens::PlayLevel(int slot) {
 }
 
 void buildMainMenuScene(engine::Scene& scene) {
-  const MenuTexts t{PrefKeys::isSpanish(PrefKeys::read(scene.prefs(), PrefKeys::kLanguage))};
+  // The menu's components show their texts in this language from now on. Only the menu,
+  // which is not running yet, reads it while its scene builds.
+  SettingsManager::language = PrefKeys::read(scene.prefs(), PrefKeys::kLanguage);
+  const MenuTexts t{PrefKeys::isSpanish(SettingsManager::language)};
   scene.beginBuild();
   engine::UiBuilder ui(scene);
 
@@ -180,9 +143,6 @@ void buildMainMenuScene(engine::Scene& scene) {
   auto& misc = logic.addComponent<Misc>();
   auto& ls = logic.addComponent<LoadScene>();
   logic.addComponent<MenuNotices>().qty = &qty;
-  auto& scanner = logic.addComponent<AME>();
-  auto& browser = logic.addComponent<MusicListManger>();
-  browser.AME = &scanner;
   auto& screens = logic.addComponent<MenuScreens>();
   screens.ls = &ls;
 
@@ -212,12 +172,12 @@ void buildMainMenuScene(engine::Scene& scene) {
   engine::GameObject& home = ui.node(root, "Home", UiPlace::fill());
   const glm::vec2 big{380, 76};
   engine::Button& play =
-      menuButton(ui, home, "PlayButton", t.pick("JUGAR", "PLAY"), UiPlace::centered(big, {0, 60}),
-                 [&screens] { screens.ShowLevels(); });
-  menuButton(ui, home, "CreditsButton", t.pick("CRÉDITOS", "CREDITS"),
-             UiPlace::centered(big, {0, -40}), [&qty] { qty.showCredits(); });
-  menuButton(ui, home, "QuitButton", t.pick("SALIR", "QUIT"), UiPlace::centered(big, {0, -140}),
-             [&misc] { misc.quitApp(); });
+      ui.button(home, "PlayButton", t.pick("JUGAR", "PLAY"), UiPlace::centered(big, {0, 60}),
+                [&screens] { screens.ShowLevels(); });
+  ui.button(home, "CreditsButton", t.pick("CRÉDITOS", "CREDITS"), UiPlace::centered(big, {0, -40}),
+            [&qty] { qty.showCredits(); });
+  ui.button(home, "QuitButton", t.pick("SALIR", "QUIT"), UiPlace::centered(big, {0, -140}),
+            [&misc] { misc.quitApp(); });
 
   // Level choice.
   engine::GameObject& levels = ui.node(root, "Levels", UiPlace::fill());
@@ -244,13 +204,12 @@ void buildMainMenuScene(engine::Scene& scene) {
     stats.Actuallevel = slot + 1;
     stats.maxDistance = kLevelMaxDistance[static_cast<size_t>(slot)];
 
-    engine::Button& unlock =
-        menuButton(ui, c, "Level" + n + "Unlock", t.pick("DESBLOQUEAR", "UNLOCK"),
-                   UiPlace::at({0.5f, 0.0f}, {0, 24}, {190, 64}),
-                   [&qty, slot] { qty.activateUnlockPanelLevel(slot); });
-    engine::Button& playLevel = menuButton(ui, c, "Level" + n + "Play", t.pick("JUGAR", "PLAY"),
-                                           UiPlace::at({0.5f, 0.0f}, {0, 24}, {190, 64}),
-                                           [&screens, slot] { screens.PlayLevel(slot); });
+    engine::Button& unlock = ui.button(c, "Level" + n + "Unlock", t.pick("DESBLOQUEAR", "UNLOCK"),
+                                       UiPlace::at({0.5f, 0.0f}, {0, 24}, {190, 64}),
+                                       [&qty, slot] { qty.activateUnlockPanelLevel(slot); });
+    engine::Button& playLevel = ui.button(c, "Level" + n + "Play", t.pick("JUGAR", "PLAY"),
+                                          UiPlace::at({0.5f, 0.0f}, {0, 24}, {190, 64}),
+                                          [&screens, slot] { screens.PlayLevel(slot); });
     // The price belongs with the unlock control: both go when the slot is bought.
     engine::Text& price = ui.label(unlock.gameObject(), "Level" + n + "Price", "",
                                    UiPlace::at({0.5f, 1.0f}, {0, 96}, {200, 84}), 40);
@@ -261,36 +220,26 @@ void buildMainMenuScene(engine::Scene& scene) {
       firstPlay = &playLevel;
     }
   }
-  menuButton(ui, levels, "BackButton", t.pick("VOLVER", "BACK"),
-             UiPlace::at({0.0f, 0.0f}, {30, 30}, {220, 64}), [&screens] { screens.ShowHome(); });
+  ui.button(levels, "BackButton", t.pick("VOLVER", "BACK"),
+            UiPlace::at({0.0f, 0.0f}, {30, 30}, {220, 64}), [&screens] { screens.ShowHome(); });
   screens.home = &home;
   screens.homeFirst = &play;
   screens.levels = &levels;
   screens.levelsFirst = firstPlay;
 
-  const Panel panel = buildMessagePanel(ui, scene, t, qty, browser);
+  // The music library's windows, between the menu and the message panel.
+  engine::Canvas& musicCanvas = ui.canvas("MusicCanvas", 10);
+  const MusicBrowserUi music = buildMusicBrowser(scene, musicCanvas.gameObject(), &qty);
+  screens.browser = music.browser;
+
+  const Panel panel = buildMessagePanel(ui, t, qty);
   qty.PanelText = panel.text;
   qty.PanelButtonExit = panel.exit;
   qty.PanelButtonAccept = panel.accept;
   qty.PanelButtonOk = panel.ok;
-  qty.PanelButtonExitEsquina = panel.corner;
-  qty.FoldersMusic = panel.folders;
-  qty.DefaultMusic = panel.defaults;
+  // The storage and default-music choices and the corner close control live in the music
+  // window, not in this panel: the panel's layouts leave them alone.
   qty.anim = panel.anim;
-  browser.qty = &qty;
-  browser.PanelText = panel.text;
-  browser.animVentana = panel.anim;
-  browser.PanelButtonExit = panel.exit;
-  browser.PanelButtonExitEsquina = panel.corner;
-  browser.PanelButtonAccept = panel.accept;
-  browser.PanelButtonOk = panel.ok;
-  browser.FoldersMusic = panel.folders;
-  browser.DefaultMusic = panel.defaults;
-  browser.Easy = panel.easy;
-  browser.Hard = panel.hard;
-  for (int level = 1; level <= kLevelSlots; ++level) {
-    browser.SceneNames.push_back(levelSceneName(level));
-  }
   scene.endBuild();
 }
 
