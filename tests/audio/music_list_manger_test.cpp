@@ -22,6 +22,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "menu/loading_overlay.h"
 #include "menu/settings_manager.h"
 #include "support/headless_game.h"
 
@@ -216,7 +217,15 @@ TEST_F(MusicBrowser, ATappedRowSelectsItsEntryAndPlayLoadsTheLevel) {
   mlm->useTrack();
   EXPECT_EQ(panelText->text, "¿modo trivial o modo difícil?");
   mlm->Play(1);
-  h.frames(1);
+  // The level comes in behind the loading overlay, which keeps the menu for a moment.
+  const LoadingOverlay* overlay = LoadingOverlay::current(h.engine());
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->sceneName(), "Level2");
+  EXPECT_EQ(overlay->style().name, "Stock_Style_Virtual");
+  for (int i = 0; i < 2000 && h.engine().activeScene().name() != "Level2"; ++i) {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    h.frames(1);
+  }
   EXPECT_EQ(h.engine().prefs().getInt("D"), 1);
   EXPECT_EQ(h.engine().activeScene().name(), "Level2");
   EXPECT_EQ(h.engine().prefs().getString("TToUse"), "file:////m/b.mp3");

@@ -60,7 +60,11 @@ TEST(MusicBrowserUi, LevelButtonToHardModeThroughTheControls) {
   EXPECT_TRUE(events.isShown("Hard"));
   EXPECT_FALSE(events.isShown("FoldersMusic"));
   ASSERT_TRUE(events.click("Hard"));
-  h.frames(2);
+  // Through the loading overlay: the level appears once it has loaded and the overlay shown.
+  for (int i = 0; i < 2000 && h.engine().activeScene().name() != "Level3"; ++i) {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    h.frames(1);
+  }
   EXPECT_EQ(h.engine().prefs().getInt("D"), 1);
   EXPECT_EQ(h.engine().activeScene().name(), "Level3");
 }
