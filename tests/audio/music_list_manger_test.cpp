@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -129,14 +130,42 @@ struct MusicBrowser : ::testing::Test {
   engine::Toggle* toggle(size_t i) { return mlm->o.at(i)->getComponent<engine::Toggle>(); }
 };
 
+// A tag reader that answers only once the test lets it, as a slow disk would.
+class GatedTagReader : public engine::TagReader {
+ public:
+  explicit GatedTagReader(std::shared_future<void> gate) : gate_(std::move(gate)) {}
+  engine::TagInfo read(const std::string& path) override {
+    gate_.wait();
+    return inner.read(path);
+  }
+  engine::HeadlessTagReader inner;
+
+ private:
+  std::shared_future<void> gate_;
+};
+
 TEST_F(MusicBrowser, RowsShowFileNamesAtOnceAndTagNamesAsTheyArrive) {
-  reader->set("/m/a.mp3", tags("Title", {"Ann", "Bo"}, "Disc"));
-  reader->set("/m/b.ogg", tags("", {}, ""));
+  std::promise<void> open;
+  auto gated = std::make_unique<GatedTagReader>(open.get_future().share());
+  GatedTagReader* slow = gated.get();
+  h.engine().services().set<engine::TagReader>(std::move(gated));
+  slow->inner.set("/m/a.mp3", tags("Title", {"Ann", "Bo"}, "Disc"));
+  slow->inner.set("/m/b.ogg", tags("", {}, ""));
+  engine::Text& loading = h.scene().createObject("Loading").addComponent<engine::Text>();
   build({"file:////m/a.mp3", "file:////m/b.ogg", "NOS"}, {"a", "b", "help"});
+  mlm->LoadingText = &loading;
+  h.frames(3);
+  // The reader is held up: the menu goes on with the file names and a loading line.
   ASSERT_EQ(mlm->o.size(), 3u);
-  EXPECT_EQ(label(mlm->o[0]), "a");  // before the names came back from the reader
+  EXPECT_EQ(label(mlm->o[0]), "a");
+  EXPECT_TRUE(mlm->readingTags());
+  EXPECT_TRUE(loading.gameObject().activeSelf());
+  EXPECT_NE(loading.text.find("Reading tags 0/2"), std::string::npos) << loading.text;
+  open.set_value();
   mlm->finishTagReads();
-  EXPECT_EQ(reader->reads, 2);  // the marker is never given to the tag reader
+  h.frames(1);
+  EXPECT_FALSE(loading.gameObject().activeSelf());
+  EXPECT_EQ(slow->inner.reads, 2);  // the marker is never given to the tag reader
   EXPECT_EQ(label(mlm->o[0]), "Ann,Bo - Title (Disc)");
   EXPECT_EQ(mlm->o[0]->name(), "ann,bo - title (disc)");
   EXPECT_EQ(ame->MediaNames[0], "Ann,Bo - Title (Disc)");
