@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "engine/engine.h"
-#include "engine/random.h"
 #include "engine/procedural_textures.h"
+#include "engine/random.h"
 
 namespace {
 
