@@ -304,6 +304,8 @@ void Player::LevelComplete() {
   setBool(black, "active", true);
   setActive(gameOver, true);
   finish = true;
+  scene().log().info("run: track completed at distance " + std::to_string(d) + " with " +
+                     std::to_string(c) + " cubes, score " + std::to_string(score));
   saveProgress();
   dieStart = true;
 }

@@ -125,6 +125,8 @@ void Player::Die() {
   show(canvasAd, false);
   setText(Banner, "GAME OVER");
   freeze();
+  scene().log().info("run: game over at distance " + std::to_string(getDistance()) + " with " +
+                     std::to_string(avatar != nullptr ? avatar->getPunt() : 0) + " cubes");
   saveProgress();
   silence();
 }

@@ -93,7 +93,8 @@ void buildLevelScene(engine::Scene& scene, int levelNumber, const RunOptions& op
   animator.addState("Level", {},
                     {engine::Tween::rotateTo(model.transform(), {0.0f, 0.0f, 0.0f}, 0.25f)});
 
-  auto& avatar = vehicle.addComponent<Avatar>();
+  // On the seat, beside the trigger hull whose touches it handles; it finds the run on the root.
+  auto& avatar = seat.addComponent<Avatar>();
   // The vehicle's trigger volume: what it touches of the items decides the run.
   auto& hull = seat.addComponent<engine::BoxCollider>();
   hull.isTrigger = true;

@@ -110,6 +110,8 @@ std::optional<InputScript> parseInputScript(const std::string& text, std::string
       {"screenshot", {Kind::Screenshot, 1}},
       {"expect-text", {Kind::ExpectText, 2}},
       {"expect-scene", {Kind::ExpectScene, 1}},
+      {"wait-text", {Kind::WaitText, 3}},
+      {"wait-scene", {Kind::WaitScene, 2}},
       {"log", {Kind::Log, 1}},
       {"quit", {Kind::Quit, 0}},
   };
@@ -148,6 +150,14 @@ std::optional<InputScript> parseInputScript(const std::string& text, std::string
                 " needs a number that is not negative";
         return std::nullopt;
       }
+    }
+    if (step.kind == Kind::WaitText || step.kind == Kind::WaitScene) {
+      if (!number(step.args.back(), step.number) || step.number < 0) {
+        error = "line " + std::to_string(lineNo) + ": " + words[0] +
+                " needs a number of seconds that is not negative";
+        return std::nullopt;
+      }
+      step.args.pop_back();
     }
     if (step.kind == Kind::Press || step.kind == Kind::Release || step.kind == Kind::Key) {
       const auto& keys = scriptKeyNames();

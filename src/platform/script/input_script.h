@@ -12,6 +12,7 @@ namespace platform {
 //   wait-frames N | wait-seconds S | press KEY | release KEY | key KEY (press, release next frame)
 //   click "WIDGET" | tap X Y (pixels, origin top left) | screenshot FILE
 //   expect-text "WIDGET" "TEXT" | expect-scene NAME | log "TEXT" | quit
+//   wait-text "WIDGET" "TEXT" S | wait-scene NAME S (until it shows, at most S seconds)
 struct ScriptStep {
   enum class Kind {
     WaitFrames,
@@ -24,6 +25,8 @@ struct ScriptStep {
     Screenshot,
     ExpectText,
     ExpectScene,
+    WaitText,
+    WaitScene,
     Log,
     Quit
   };

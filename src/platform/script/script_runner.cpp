@@ -136,7 +136,7 @@ ScriptRunner::ScriptRunner(InputScript script, ScriptHost host)
 
 bool ScriptRunner::done() const {
   return next_ >= script_.steps.size() && releaseNext_.empty() && framesLeft_ == 0 && !resumeAt_ &&
-         shotPath_.empty();
+         !waitingFor_ && shotPath_.empty();
 }
 
 void ScriptRunner::push(SDL_Event e) {
@@ -164,6 +164,14 @@ void ScriptRunner::beforeFrame(engine::Engine& engine) {
   if (resumeAt_) {
     if (engine.time().time < *resumeAt_) return;
     resumeAt_.reset();
+  }
+  if (waitingFor_) {
+    if (!waitOver(*waitingFor_, engine)) {
+      if (engine.time().time < waitDeadline_) return;
+      ++expectations_;
+      fail(engine, waitingFor_->line, "waited in vain: " + waitDescription(*waitingFor_, engine));
+    }
+    waitingFor_.reset();
   }
   while (next_ < script_.steps.size()) {
     const ScriptStep& step = script_.steps[next_++];
@@ -211,6 +219,12 @@ bool ScriptRunner::run(const ScriptStep& step, engine::Engine& engine) {
       }
       return true;
     }
+    case Kind::WaitText:
+    case Kind::WaitScene:
+      if (waitOver(step, engine)) return true;
+      waitingFor_ = step;
+      waitDeadline_ = engine.time().time + step.number;
+      return false;
     case Kind::Log:
       engine.log().info(step.args.at(0));
       return true;
@@ -295,6 +309,24 @@ bool ScriptRunner::tap(const ScriptStep& step) {
   e.tfinger.pressure = 0.0f;
   releaseNext_.push_back(e);
   return false;
+}
+
+bool ScriptRunner::waitOver(const ScriptStep& step, engine::Engine& engine) const {
+  if (step.kind == ScriptStep::Kind::WaitScene) {
+    return engine.activeScene().name() == step.args.at(0);
+  }
+  const auto actual = engine::UiEvents(engine).visibleLabelText(step.args.at(0));
+  return actual && *actual == step.args.at(1);
+}
+
+std::string ScriptRunner::waitDescription(const ScriptStep& step, engine::Engine& engine) const {
+  if (step.kind == ScriptStep::Kind::WaitScene) {
+    return "scene " + quoted(step.args.at(0)) + " never came, still " +
+           quoted(engine.activeScene().name());
+  }
+  const auto actual = engine::UiEvents(engine).visibleLabelText(step.args.at(0));
+  return quoted(step.args.at(1)) + " never showed in " + quoted(step.args.at(0)) + ", last " +
+         (actual ? quoted(*actual) : std::string("no label of that name"));
 }
 
 void ScriptRunner::expectText(const ScriptStep& step, engine::Engine& engine) {

@@ -87,6 +87,9 @@ class ScriptRunner {
   bool tap(const ScriptStep& step);
   void key(const ScriptStep& step, bool down, bool up);
   void expectText(const ScriptStep& step, engine::Engine& engine);
+  // A wait step's condition: the label reads the text, or the scene is active.
+  bool waitOver(const ScriptStep& step, engine::Engine& engine) const;
+  std::string waitDescription(const ScriptStep& step, engine::Engine& engine) const;
   // The window rectangle to click for a name (see the .cpp); empty with why filled.
   std::optional<PxRect> target(const std::string& name, engine::Engine& engine,
                                std::string& why) const;
@@ -98,6 +101,9 @@ class ScriptRunner {
   size_t next_ = 0;
   long framesLeft_ = 0;
   std::optional<double> resumeAt_;  // game time in seconds
+  // A wait-text or wait-scene step still waiting, and the game time it gives up at.
+  std::optional<ScriptStep> waitingFor_;
+  double waitDeadline_ = 0.0;
   std::vector<SDL_Event> releaseNext_;
   std::string shotPath_;
   int shotLine_ = 0;

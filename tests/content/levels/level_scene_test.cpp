@@ -9,9 +9,12 @@
 #include "content/scene_registry.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/headless_audio_backend.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "support/headless_game.h"
 #include "tunnel/pipe_system.h"
+#include "tunnel/avatar.h"
 #include "tunnel/player.h"
 
 namespace {
@@ -114,3 +117,25 @@ TEST(LevelScene, EveryLevelBuilds) {
 }
 
 }  // namespace
+
+TEST(LevelScene, FlyingStraightTheVehicleTouchesCubesAndHazards) {
+  testing_support::HeadlessGame h{3};
+  engine::HeadlessAudioBackend::install(h.engine());
+  engine::PhysicsWorld::install(h.engine());
+  content::registerScenes(h.engine().scenes(), content::RunOptions{});
+  ASSERT_TRUE(h.engine().scenes().activateNow("Level1"));
+  h.frames(1);
+  Avatar* avatar = h.scene().findObjectOfType<Avatar>();
+  ASSERT_NE(avatar, nullptr);
+  int good = 0;
+  int bad = 0;
+  for (int i = 0; i < 60 * 60; ++i) {
+    h.frames(1);
+    good += avatar->detColisionGood ? 1 : 0;
+    bad += avatar->detColision || avatar->detColisionRay ? 1 : 0;
+    avatar->detColisionGood = avatar->detColision = avatar->detColisionRay = false;
+  }
+  EXPECT_GT(good, 0);
+  EXPECT_GT(bad, 0);  // trivial mode: hits cost cubes but never end the run
+  EXPECT_FALSE(h.scene().findObjectOfType<Player>()->dieFinal);
+}

@@ -56,6 +56,8 @@ TEST(InputScript, RejectsBadLinesNamingTheLine) {
       {"click \"open\n", "line 1: unclosed quote"},
       {"wait-frames 1\npress Q\n", "line 2: unknown key \"Q\" (keys: Left Right Up Down"},
       {"key left\n", "line 1: unknown key \"left\""},
+      {"wait-text \"Banner\" \"GAME OVER\"\n", "line 1: wait-text takes 3 argument(s)"},
+      {"wait-scene MainMenu soon\n", "line 1: wait-scene needs a number of seconds"},
   };
   for (const auto& c : cases) {
     std::string error;

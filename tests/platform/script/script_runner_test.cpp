@@ -315,6 +315,35 @@ TEST_F(Runner, ExpectationsCompareTheVisibleTextAndTheScene) {
   EXPECT_TRUE(h.logContains("script: 3 failure(s)"));
 }
 
+TEST_F(Runner, WaitsForATextGoOnWhenItShowsAndFailWhenTimeRunsOut) {
+  engine::Text& status = b.label(canvas, "Status", "loading", UiPlace{});
+  StepClock clock(h.engine().log());
+  clock.frame = &frame;
+  load(
+      "wait-text \"Status\" \"ready\" 5\n"
+      "log \"step ready\"\n"
+      "wait-text \"Status\" \"never\" 0.5\n"
+      "log \"step gave up\"\n"
+      "wait-scene \"" +
+      h.scene().name() +
+      "\" 1\n"
+      "log \"step scene\"\n"
+      "quit\n");
+  run(3);  // 0.1 s frames
+  EXPECT_TRUE(clock.seen.empty());
+  status.text = "<b>ready</b>";
+  run(20);
+  ASSERT_EQ(clock.seen.size(), 3u);
+  EXPECT_EQ(clock.seen[0], (std::pair<std::string, int>{"step ready", 3}));
+  EXPECT_EQ(clock.seen[1].first, "step gave up");
+  EXPECT_GE(clock.seen[1].second, 8);                     // half a second later
+  EXPECT_EQ(clock.seen[2].second, clock.seen[1].second);  // the scene is already there
+  ASSERT_EQ(runner->failures().size(), 1u);
+  EXPECT_EQ(runner->failures()[0],
+            "script line 3: waited in vain: \"never\" never showed in \"Status\", last "
+            "\"ready\"");
+}
+
 TEST_F(Runner, ScreenshotsAreTakenAfterTheirFrameIsDrawn) {
   StepClock clock(h.engine().log());
   clock.frame = &frame;
