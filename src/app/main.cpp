@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
   runOptions.autoplay = cl->autoplay;
   // A launch seed wins over the seed a run takes from its track.
   runOptions.seedFromTrack = !cl->seed.has_value();
+  runOptions.autoplayCrashAt = static_cast<float>(cl->autoplayCrashAt);
   content::registerScenes(engine.scenes(), runOptions);
   engine::HookHandle timeLimit;
   if (cl->seconds >= 0.0) {

@@ -84,7 +84,7 @@ void Avatar::burstFrom(engine::GameObject& item) {
 
 void Avatar::onTriggerEnter(engine::Collider& other) {
   engine::GameObject& item = other.gameObject();
-  const std::string& tag = item.tag();
+  const std::string tag = item.tag();
   const bool finished = player == nullptr || player->finish;
   if (tag == TunnelNames::kCubeTag || tag == TunnelNames::kCrazyTag ||
       tag == TunnelNames::kBadTag) {
@@ -108,6 +108,7 @@ void Avatar::onTriggerEnter(engine::Collider& other) {
     } else {
       hit(0);
       detColision = true;
+      scene().log().info("vehicle: hit by a spiky block");
     }
   } else if (tag == TunnelNames::kFireTag) {
     scene().destroy(item);
@@ -116,12 +117,14 @@ void Avatar::onTriggerEnter(engine::Collider& other) {
     }
     hit(1);
     detColision = true;
+    scene().log().info("vehicle: hit by a flame");
   } else if (tag == TunnelNames::kRayTag) {
     if (finished) {
       return;
     }
     hit(0);
     detColisionRay = true;
+    scene().log().info("vehicle: hit by a ray");
   }
 }
 

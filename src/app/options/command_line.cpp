@@ -20,7 +20,8 @@ const char* usageText() {
          "  --track FILE        play FILE as the run's track\n"
          "  --autoplay          let the autopilot steer\n"
          "  --ads MODE          sponsor videos: ready, unavailable, skip, fail or error\n"
-         "  --ad-seconds S      length of a sponsor video (default 5)\n";
+         "  --ad-seconds S      length of a sponsor video (default 5)\n"
+         "  --autoplay-crash-at S  the autopilot heads for a hazard from S seconds on, once\n";
 }
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argv,
@@ -79,6 +80,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argv
           args.fail("needs a number of seconds above 0, not \"0\"");
         }
       }
+    } else if (a == "--autoplay-crash-at") {
+      args.number(cl.autoplayCrashAt, 0.0, CommandLine::kMaxSeconds, "a number of seconds");
     } else {
       args.unknown();
     }

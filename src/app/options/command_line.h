@@ -22,9 +22,10 @@ struct CommandLine {
   std::string script;
   std::string track;
   bool autoplay = false;
-  std::string ads =
-      "ready";             // how the sponsor videos behave: ready, unavailable, skip, fail, error
-  double adSeconds = 5.0;  // length of a sponsor video
+  // How the sponsor videos behave: ready, unavailable, skip, fail, error.
+  std::string ads = "ready";
+  double adSeconds = 5.0;         // length of a sponsor video
+  double autoplayCrashAt = -1.0;  // the autopilot seeks a hazard from then on; negative = never
 };
 
 // Parses argv (without the program name); on a bad argument returns nothing and fills error

@@ -78,8 +78,13 @@ int Autopilot::targetLane() const {
   return wrapLane(static_cast<int>(std::lround(degrees / kStep)), lanes);
 }
 
+bool Autopilot::seeking() const {
+  return seekHazardAt >= 0.0f && !hitSeen_ && scene().time().time >= seekHazardAt;
+}
+
 int Autopilot::chooseLane() const {
   std::vector<float> score(static_cast<size_t>(lanes), 0.0f);
+  const float hazardWeight = seeking() ? 10.0f : -10.0f;
   const PipeSystem* chain = player->pipeSystem;
   for (size_t i = 1; i < chain->pipes.size(); ++i) {
     for (engine::Transform* child : chain->pipes[i]->transform().children()) {
@@ -106,9 +111,9 @@ int Autopilot::chooseLane() const {
       if (kind == ItemKind::Cube) {
         score[static_cast<size_t>(lane)] += nearness;
       } else {
-        score[static_cast<size_t>(lane)] -= 10.0f * nearness;
+        score[static_cast<size_t>(lane)] += hazardWeight * nearness;
         if (kind == ItemKind::Ray) {  // a beam across the tube touches the opposite wall too
-          score[static_cast<size_t>(wrapLane(lane + lanes / 2, lanes))] -= 10.0f * nearness;
+          score[static_cast<size_t>(wrapLane(lane + lanes / 2, lanes))] += hazardWeight * nearness;
         }
       }
     }
@@ -118,8 +123,14 @@ int Autopilot::chooseLane() const {
   float bestScore = score[static_cast<size_t>(here)];
   for (int offset = -2; offset <= 2; ++offset) {
     const int lane = wrapLane(here + offset, lanes);
-    // Each step away costs a little, so the vehicle only moves for a reason.
-    const float s = score[static_cast<size_t>(lane)] - 0.3f * static_cast<float>(std::abs(offset));
+    // Each step away costs a little, so the vehicle only moves for a reason; the lanes crossed
+    // on the way count too, since the vehicle sweeps through them.
+    float s = score[static_cast<size_t>(lane)] - 0.3f * static_cast<float>(std::abs(offset));
+    for (int k = 1; k < std::abs(offset); ++k) {
+      const float crossed =
+          score[static_cast<size_t>(wrapLane(here + (offset < 0 ? -k : k), lanes))];
+      s += std::min(crossed, 0.0f) * 0.5f;
+    }
     if (s > bestScore + 1e-4f) {
       best = lane;
       bestScore = s;
@@ -129,6 +140,9 @@ int Autopilot::chooseLane() const {
 }
 
 void Autopilot::steer() {
+  if (player != nullptr && player->dieStart) {
+    hitSeen_ = true;
+  }
   if (player == nullptr || player->pipeSystem == nullptr || player->pipeSystem->pipes.empty() ||
       player->currentPipe == nullptr || player->dieStart) {
     return;

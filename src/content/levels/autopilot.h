@@ -17,6 +17,9 @@ class Autopilot : public engine::Component {
   float lookAhead = 14.0f;   // world units down the tube that are read
   int lanes = 10;            // steering steps around the tube (36 degrees each)
   float reportEvery = 2.0f;  // seconds between the log lines that tell how the run goes
+  // From this much game time on, until the first hit, hazards attract instead of repel (tests
+  // of the run's end); negative = never.
+  float seekHazardAt = -1.0f;
 
   void awake() override;
   void onDestroy() override;
@@ -30,7 +33,9 @@ class Autopilot : public engine::Component {
 
  private:
   void steer();
+  bool seeking() const;
   engine::HookHandle hook_;  // steers before the frame's updates
+  bool hitSeen_ = false;
   float sinceReport_ = 0.0f;
 };
 

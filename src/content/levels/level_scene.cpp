@@ -153,6 +153,7 @@ void buildLevelScene(engine::Scene& scene, int levelNumber, const RunOptions& op
   if (options.autoplay) {
     auto& pilot = scene.createObject("Autopilot").addComponent<Autopilot>();
     pilot.player = &player;
+    pilot.seekHazardAt = options.autoplayCrashAt;
   }
   scene.endBuild();
 }

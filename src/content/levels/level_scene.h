@@ -19,6 +19,9 @@ struct RunOptions {
   bool autoplay = false;  // the autopilot steers
   // The run seeds the shared random source from its track (off when a launch seed is given).
   bool seedFromTrack = true;
+  // With the autopilot: from this much game time on it heads for a hazard until the first
+  // crash or hit (tests of the run's end); negative = never.
+  float autoplayCrashAt = -1.0f;
 };
 
 // Builds a level's run scene: tunnel, vehicle with the run controller, camera, lights, the

@@ -75,16 +75,18 @@ void buildOverlay(engine::UiBuilder& ui, engine::Scene& scene, RunUi& out) {
 void buildEndPanel(engine::UiBuilder& ui, RunUi& out, bool spanish) {
   engine::Canvas& canvas = ui.canvas("EndCanvas", 5);
   engine::GameObject& root = canvas.gameObject();
-  engine::Image& panel = ui.panel(root, "GameOver", UiPlace::centered({640, 440}));
+  engine::Image& panel = ui.panel(root, "GameOver", UiPlace::centered({660, 500}));
   out.gameOver = &panel.gameObject();
   engine::GameObject& p = *out.gameOver;
-  out.banner = &ui.label(p, "Banner", "", UiPlace::at({0.5f, 1.0f}, {0, -44}, {600, 70}), 46);
+  out.banner = &ui.label(p, "Banner", "", UiPlace::at({0.5f, 1.0f}, {0, -44}, {620, 70}), 46);
   out.banner->bold = true;
-  out.score = &ui.label(p, "Score", "", UiPlace::at({0.5f, 1.0f}, {-150, -150}, {280, 110}), 26);
+  // The distance lines side by side; the best line starts with a break, so it sits level with
+  // the current distance.
+  out.score = &ui.label(p, "Score", "", UiPlace::at({0.5f, 1.0f}, {-150, -140}, {290, 90}), 26);
   out.bestScore =
-      &ui.label(p, "BestScore", "", UiPlace::at({0.5f, 1.0f}, {150, -150}, {280, 110}), 26);
+      &ui.label(p, "BestScore", "", UiPlace::at({0.5f, 1.0f}, {150, -140}, {290, 90}), 26);
   out.statsFinal =
-      &ui.label(p, "StatsFinal", "", UiPlace::at({0.5f, 0.0f}, {0, 170}, {560, 120}), 28);
+      &ui.label(p, "StatsFinal", "", UiPlace::at({0.5f, 1.0f}, {0, -262}, {560, 120}), 28);
   out.continueButton = &ui.button(p, "ContinueButton", spanish ? "CONTINUAR" : "CONTINUE",
                                   UiPlace::at({0.5f, 0.0f}, {0, 56}, {300, 70}));
 }
