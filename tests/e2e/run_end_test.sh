@@ -60,7 +60,7 @@ read -r distance cubes score < <(echo "$line" |
 [ "$score" = $((distance * cubes)) ] || fail "score $score is not $distance x $cubes"
 
 # The wallet got the count at the game over and the whole count again at completion.
-json=$("$cli" save show "$out/data/a0sd45.dat")
+json=$("$cli" save show "$out/data/data/a0sd45.dat")
 saved=$(echo "$json" | python3 -c 'import json,sys; print(json.load(sys.stdin)["overallCubesQ"])')
 [ "$saved" = $((over_cubes + cubes)) ] || fail "save file holds $saved cubes, not $over_cubes + $cubes"
 best=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["prefs"]["Level1"]["value"])' \

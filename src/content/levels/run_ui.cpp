@@ -94,19 +94,19 @@ void buildEndPanel(engine::UiBuilder& ui, RunUi& out, bool spanish) {
 void buildContinueOffer(engine::UiBuilder& ui, RunUi& out, bool spanish) {
   engine::Canvas& canvas = ui.canvas("AdCanvas", 6);
   engine::GameObject& root = canvas.gameObject();
-  engine::Image& panel = ui.panel(root, "CanvasAd", UiPlace::centered({700, 380}));
+  engine::Image& panel = ui.panel(root, "CanvasAd", UiPlace::centered({720, 540}));
   out.canvasAd = &panel.gameObject();
   engine::GameObject& p = *out.canvasAd;
   out.adPopUpText =
-      &ui.label(p, "AdPopUpText", "", UiPlace::at({0.5f, 1.0f}, {0, -110}, {620, 150}), 28);
+      &ui.label(p, "AdPopUpText", "", UiPlace::at({0.5f, 1.0f}, {0, -150}, {640, 200}), 30);
   out.continueButtonAd = &ui.button(p, "ContinueButtonAd", spanish ? "VER ANUNCIO" : "WATCH AD",
-                                    UiPlace::at({0.5f, 0.0f}, {0, 70}, {320, 74}))
+                                    UiPlace::at({0.5f, 0.0f}, {0, 90}, {340, 80}))
                               .gameObject();
   out.goButton = &ui.button(p, "GoButton", spanish ? "¡CONTINUAR!" : "GO ON!",
-                            UiPlace::at({0.5f, 0.0f}, {0, 70}, {320, 74}))
+                            UiPlace::at({0.5f, 0.0f}, {0, 90}, {340, 80}))
                       .gameObject();
   out.noMore = &ui.label(p, "NoMore", spanish ? "Sin continuaciones" : "No continue",
-                         UiPlace::at({0.5f, 0.0f}, {0, 70}, {420, 60}), 30)
+                         UiPlace::at({0.5f, 0.0f}, {0, 100}, {440, 60}), 30)
                     .gameObject();
   out.closeAd = &ui.button(p, "CloseAd", "X", UiPlace::at({1.0f, 1.0f}, {-20, -20}, {64, 64}));
 }
