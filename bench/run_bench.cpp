@@ -1,5 +1,7 @@
 // A run of Level1 steered by the autopilot, simulated headless (no rendering): the frame cost
-// over ten minutes of play, segment switches included, reported as median and worst frame.
+// over ten minutes of play, segment switches, pickups, hits and their bursts included, reported
+// as median, p99 and worst frame, and the worst of the frames in which the vehicle touched
+// something.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include "engine/scene.h"
 #include "engine/system_services.h"
 #include "platform/system/asset_locator.h"
+#include "tunnel/avatar.h"
 #include "tunnel/pipe_system.h"
 #include "tunnel/player.h"
 
@@ -39,6 +42,9 @@ void BM_Level1AutopilotTenMinutes(benchmark::State& state) {
     e.scenes().activateNow("Level1");
     e.frame(1.0f / 60.0f);
     auto* player = e.activeScene().findObjectOfType<Player>();
+    auto* avatar = e.activeScene().findObjectOfType<Avatar>();
+    std::vector<double> touchFrames;
+    int touches = 0;
 
     constexpr int kFrames = 60 * 60 * 10;
     std::vector<double> micros;
@@ -56,12 +62,21 @@ void BM_Level1AutopilotTenMinutes(benchmark::State& state) {
       e.frame(1.0f / 60.0f);
       micros.push_back(
           std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+      if (avatar->detColisionGood || avatar->detColision || avatar->detColisionRay) {
+        touchFrames.push_back(micros.back());
+        ++touches;
+        avatar->detColisionGood = avatar->detColision = avatar->detColisionRay = false;
+      }
     }
     std::sort(micros.begin(), micros.end());
     state.counters["median_us"] = micros[micros.size() / 2];
     state.counters["p99_us"] = micros[micros.size() * 99 / 100];
     state.counters["worst_us"] = micros.back();
     state.counters["segments"] = player->pipeSystem->NPipes;
+    state.counters["touch_frames"] = touches;
+    state.counters["cubes"] = avatar->points;
+    state.counters["worst_touch_us"] =
+        touchFrames.empty() ? 0.0 : *std::max_element(touchFrames.begin(), touchFrames.end());
   }
 }
 BENCHMARK(BM_Level1AutopilotTenMinutes)->Unit(benchmark::kMillisecond)->Iterations(1);
