@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# A hard run of Level1 in the real window: the autopilot heads for a hazard early, the crash
+# A hard run of Level1 in the real window: Escape and the HUD's pause control pause and resume
+# it, then the autopilot heads for a hazard, the crash
 # ends in GAME OVER, the continue offer plays the sponsor video to the end, 3-2-1 revives the
 # run, and the rest of a 20-second track ends in TRACK COMPLETED with the score. Afterwards the
 # save file holds every cube counted at both ends and "Level1" the best distance.
@@ -20,6 +21,18 @@ cat >"$out/data/config/prefs.json" <<'JSON'
 JSON
 
 cat >"$out/script.txt" <<SCRIPT
+wait-seconds 1.5
+key Escape
+wait-frames 5
+expect-text "Banner" "PAUSE"
+screenshot "$out/pause.png"
+key Escape
+wait-seconds 3.5
+click "PauseButton"
+wait-frames 5
+expect-text "Banner" "PAUSE"
+click "ContinueButton"
+wait-seconds 3.5
 wait-text "Banner" "GAME OVER" 40
 screenshot "$out/game_over.png"
 click "ContinueButton"
@@ -42,7 +55,7 @@ SCRIPT
 
 export SDL_AUDIODRIVER=dummy
 status=$(run_game 240 "$out/log.txt" --scene Level1 --data-dir "$out/data" --seed 5 --autoplay \
-  --autoplay-crash-at 3 --ad-seconds 3 --track "$out/track.wav" --script "$out/script.txt")
+  --autoplay-crash-at 10 --ad-seconds 3 --track "$out/track.wav" --script "$out/script.txt")
 if [ "$status" != 0 ]; then
   show_log "$out/log.txt"
   fail "the scripted run ended with $status"
@@ -67,7 +80,7 @@ best=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["prefs"][
   "$out/data/config/prefs.json")
 [ "$best" = "$distance" ] || fail "Level1 holds $best, not the run's distance $distance"
 
-for shot in game_over offer sponsor countdown completed; do
+for shot in pause game_over offer sponsor countdown completed; do
   png_not_blank "$out/$shot.png" >/dev/null
 done
 echo "run_end: game over with $over_cubes cubes, completed at $distance with $cubes cubes, score $score"

@@ -299,6 +299,17 @@ TEST_F(InputMapperTest, ControllerStickAndDpadDriveAxesAndTouchHalves) {
   EXPECT_EQ(input.touchCount(), 0);
 }
 
+TEST_F(InputMapperTest, TheControllersStartButtonIsTheEscapeKey) {
+  frame({padButton(SDL_CONTROLLERBUTTONDOWN, 2, SDL_CONTROLLER_BUTTON_START)});
+  EXPECT_TRUE(input.keyDown(engine::Key::Escape));
+  EXPECT_TRUE(input.key(engine::Key::Escape));
+  frame({});
+  EXPECT_FALSE(input.keyDown(engine::Key::Escape));
+  frame({padButton(SDL_CONTROLLERBUTTONUP, 2, SDL_CONTROLLER_BUTTON_START)});
+  EXPECT_FALSE(input.key(engine::Key::Escape));
+  EXPECT_EQ(input.touchCount(), 0);  // it steers nothing
+}
+
 TEST_F(InputMapperTest, AccelerometerIsConvertedToGAndOverridesTheStick) {
   EXPECT_EQ(input.acceleration(), glm::vec3(0.0f));
   struct Case {
