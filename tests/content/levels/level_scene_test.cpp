@@ -13,8 +13,8 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "support/headless_game.h"
-#include "tunnel/pipe_system.h"
 #include "tunnel/avatar.h"
+#include "tunnel/pipe_system.h"
 #include "tunnel/player.h"
 
 namespace {
