@@ -31,7 +31,8 @@
 
 namespace {
 
-// --track FILE plays that file in the runs, as a track chosen in the music browser would.
+// --track FILE plays that file in the runs of this launch, as a track chosen in the music
+// browser would, but leaves the stored choice ("TToUse") as it is.
 bool chooseTrack(engine::Engine& engine, const std::string& file) {
   std::error_code ec;
   const std::filesystem::path path = std::filesystem::absolute(file, ec);
@@ -39,8 +40,8 @@ bool chooseTrack(engine::Engine& engine, const std::string& file) {
     engine.log().error("--track " + file + ": not a readable file; the runs use their own music");
     return false;
   }
-  engine.prefs().setString(PrefKeys::kTToUse.name, "file:///" + path.string());
-  engine.prefs().setString(PrefKeys::kTToUseName.name, path.filename().string());
+  engine.launch().track = "file:///" + path.string();
+  engine.launch().trackName = path.filename().string();
   return true;
 }
 

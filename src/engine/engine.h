@@ -10,6 +10,7 @@
 #include "engine/component.h"
 #include "engine/hook_list.h"
 #include "engine/input.h"
+#include "engine/launch_options.h"
 #include "engine/log.h"
 #include "engine/player_notices.h"
 #include "engine/pref_store.h"
@@ -54,6 +55,8 @@ class Engine {
   // Textures by name for materials; made with the engine, so a scene builder on a loading
   // thread only ever reads this reference (the registry itself is thread-safe).
   TextureRegistry& textures() { return textures_; }
+  // Choices of this launch (command-line flags) that the game uses but never stores.
+  LaunchOptions& launch() { return launch_; }
   Scene& activeScene() { return scenes_->active(); }
   Scene& persistentScene() { return scenes_->persistent(); }
 
@@ -105,6 +108,7 @@ class Engine {
   PrefStore prefs_;
   Input input_;
   TextureRegistry textures_;
+  LaunchOptions launch_;
   ServiceRegistry services_;
   Scheduler scheduler_;
   std::unique_ptr<SceneManager> scenes_;

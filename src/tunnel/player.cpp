@@ -11,6 +11,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_clip_request.h"
 #include "engine/audio/audio_source.h"
+#include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -28,7 +29,7 @@
 #include "tunnel/tunnel_names.h"
 
 float Player::distanceTraveled = 0.0f;
-float Player::lengthAS = 10.0f;
+float Player::lengthAS = Player::kInitialTrackLength;
 bool Player::accelerometer = false;
 
 namespace {
@@ -69,20 +70,27 @@ int wholeDistance(float distance) {
 
 void Player::resetStatics() {
   distanceTraveled = 0.0f;
-  lengthAS = 10.0f;
+  lengthAS = kInitialTrackLength;
   accelerometer = false;
 }
 
 void Player::awake() {
   engine::PrefStore& prefs = scene().prefs();
-  const float configuredLength = aso != nullptr && aso->clip() ? aso->clip()->length() : 0.0f;
-  lengthAS = configuredLength;
-  if (prefs.hasKey(PrefKeys::kTToUse.name) &&
+  // Without a configured clip no length is known: the record's initial length stays and the
+  // track-end test waits for a fetched track, so such a run does not end on its first frame.
+  trackLengthKnown_ = aso != nullptr && aso->clip() != nullptr;
+  lengthAS = trackLengthKnown_ ? aso->clip()->length() : kInitialTrackLength;
+  // A track chosen for this launch only (--track) comes before the stored choice.
+  std::string location = scene().engine().launch().track;
+  if (location.empty() && prefs.hasKey(PrefKeys::kTToUse.name) &&
       prefs.getString(PrefKeys::kTToUse.name) != PrefKeys::kDefaultTrack) {
+    location = prefs.getString(PrefKeys::kTToUse.name);
+  }
+  if (!location.empty()) {
     if (aso != nullptr) {
       aso->setClip(nullptr);
     }
-    startRoutine(GetAudioClip(prefs.getString(PrefKeys::kTToUse.name)));
+    startRoutine(GetAudioClip(location));
   }
   if (pipeSystem != nullptr) {
     world = pipeSystem->transform().parent();
@@ -160,7 +168,7 @@ void Player::update() {
   if (Pb != nullptr && lengthAS > 0.0f) {
     Pb->BarValue(position / lengthAS);
   }
-  if (!setFinish && lengthAS - position <= 1.0f) {
+  if (!setFinish && trackLengthKnown_ && lengthAS - position <= 1.0f) {
     LevelComplete();
   }
 
@@ -272,6 +280,7 @@ engine::Routine Player::GetAudioClip(std::string cpath) {
     aso->play();
   }
   lengthAS = request.clip()->length();
+  trackLengthKnown_ = true;
   scene().log().info("playing " + cpath + " (" + std::to_string(static_cast<int>(lengthAS)) +
                      " s)");
 }

@@ -37,7 +37,10 @@ class Player : public engine::Component {
   static float distanceTraveled;  // half the path travelled; shared by the whole program
   float deltaToRotation = 0.0f;   // degrees of chain rotation per world unit of path
   float systemRotation = 0.0f;    // degrees travelled along the current segment
-  float worldRotation = 0.0f;     // accumulated twist, degrees in [0, 360)
+  // Accumulated twist in degrees. Each segment's twist is added and the sum reduced once by
+  // 360 (or raised once by 360 below 0), so it stays in [0, 360) for twists below 360 and may
+  // leave that range after a twist of 360 or more.
+  float worldRotation = 0.0f;
   engine::Transform* world = nullptr;
   engine::Transform* rotater = nullptr;
   engine::ParticleSystem* psl = nullptr;  // emits while turning right
@@ -50,7 +53,8 @@ class Player : public engine::Component {
   engine::Animator* m_Animator = nullptr;  // "left", "right", "Die"
   engine::AudioSource* aso = nullptr;      // plays the track; its configured clip is the default
   static float lengthAS;                   // track length in seconds; shared by the program
-  bool inside = true;                      // false reverses the steering sense
+  static constexpr float kInitialTrackLength = 10.0f;  // lengthAS before any track is known
+  bool inside = true;                                  // false reverses the steering sense
   engine::Text* Banner = nullptr;
   engine::Text* AdPopUpText = nullptr;
   engine::Text* Contador = nullptr;
@@ -86,7 +90,8 @@ class Player : public engine::Component {
   std::vector<engine::ParticleSystem*> childrenParticleSytems;
   bool loaded = false;
 
-  // Creation: chooses the track from "TToUse", finds world and rotater, reads the language.
+  // Creation: chooses the track (this launch's --track, else "TToUse"), finds world and
+  // rotater, reads the language.
   void awake() override;
   // First frame: best distance, StartGame, "UFO_body", the model's particle systems.
   void start() override;
@@ -134,6 +139,8 @@ class Player : public engine::Component {
 
  private:
   float playbackPosition() const;
+  // A track length is known (a configured clip, or a fetched one): only then can the track end.
+  bool trackLengthKnown_ = false;
   bool spanish() const;
   void stopFades();
   void adminParticles(bool b);

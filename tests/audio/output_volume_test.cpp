@@ -73,6 +73,44 @@ TEST_F(FollowerFixture, DampFactorsOutsideZeroToOneAreClamped) {
   EXPECT_FLOAT_EQ(follow(0.5f, 5)[4], low);  // never rises
 }
 
+// The doubled mappings (scale, colour) are half-way at a level of 0.25 and full at 0.5; the
+// position is not doubled. Damping 1 makes newScale the level itself.
+TEST_F(FollowerFixture, DoubledMappingsAreHalfWayAtAQuarterAndFullAtAHalf) {
+  ov->attackDamp = 1.0f;
+  ov->decayDamp = 1.0f;
+  auto& a = h.scene().createObject("a");
+  ov->prfabs = {&a};
+  ov->material = std::make_shared<engine::Material>();
+  ov->MinColor = {0.0f, 0.2f, 0.0f, 1.0f};
+  ov->MaxColor = {1.0f, 0.6f, 0.0f, 0.5f};
+  const struct {
+    float level;
+    float scale;      // 1 .. 1.5
+    float intensity;  // 1 .. 5
+    float mix;        // MinColor .. MaxColor
+  } cases[] = {{0.0f, 1.0f, 1.0f, 0.0f},
+               {0.125f, 1.125f, 2.0f, 0.25f},
+               {0.25f, 1.25f, 3.0f, 0.5f},
+               {0.5f, 1.5f, 5.0f, 1.0f},
+               {0.8f, 1.5f, 5.0f, 1.0f}};
+  for (const auto& c : cases) {
+    ov->outputType = OutputVolume::OutputType::ObjectScale;
+    follow(c.level, 1);
+    ASSERT_FLOAT_EQ(ov->newScale, c.level);
+    EXPECT_FLOAT_EQ(a.transform().localScale().x, c.scale) << c.level;
+    ov->outputType = OutputVolume::OutputType::ColorMaterial;
+    follow(c.level, 1);
+    const glm::vec4 expected = (ov->MinColor + (ov->MaxColor - ov->MinColor) * c.mix) * c.intensity;
+    const glm::vec4 got = ov->material->color("_EmissionColor");
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_NEAR(got[i], expected[i], 1e-5f) << c.level << " component " << i;
+    }
+    ov->outputType = OutputVolume::OutputType::ObjectPosition;
+    follow(c.level, 1);
+    EXPECT_FLOAT_EQ(ov->transform().localPosition().z, -90.0f * c.level) << c.level;
+  }
+}
+
 TEST_F(FollowerFixture, OutputsOfTheOwnObjectAndTheMaterial) {
   follow(0.6f, 100);  // newScale ≈ 0.6: every doubled mapping is already full
   const float s = ov->newScale;
@@ -197,6 +235,48 @@ TEST(OutputVolumeBar, ScalesTheBarAndColoursIt) {
   EXPECT_FLOAT_EQ(ov.mat->getFloat("_Val"), before + (2.0f * ov.newScale - before) * 0.5f);
 }
 
+// A colour factor of exactly 1 means no smoothing in that direction: the raw curve value; any
+// other factor moves part of the way.
+TEST(OutputVolumeBar, AColourFactorOfExactlyOneTakesTheRawCurveValue) {
+  const struct {
+    float attack;
+    float decay;
+    float up;    // colour value after the rise from 0 to the curve value 0.8
+    float down;  // after the fall from there to the curve value 0.2
+  } cases[] = {{1.0f, 1.0f, 0.8f, 0.2f},
+               {0.5f, 1.0f, 0.4f, 0.2f},
+               {1.0f, 0.5f, 0.8f, 0.5f},
+               {0.999f, 0.999f, 0.7992f, 0.2006f}};
+  for (const auto& c : cases) {
+    HeadlessEngine h;
+    h.scene().beginBuild();
+    auto& ov = h.scene().createObject("analyzer").addComponent<OutputVolume>();
+    ov.isEnabled = false;
+    ov.attackDamp = 1.0f;
+    ov.decayDamp = 1.0f;
+    ov.prefab = engine::Template{"bar", [](engine::Scene& s) -> engine::GameObject& {
+                                   auto& root = s.createObject("bar");
+                                   s.createObject("body", &root.transform())
+                                       .addComponent<engine::MeshRenderer>()
+                                       .setSharedMaterial(std::make_shared<engine::Material>());
+                                   return root;
+                                 }};
+    ov.useColorGradient = true;
+    ov.colorCurve = [](float x) { return 2.0f * x; };
+    ov.colorAttackDamp = c.attack;
+    ov.colorDecayDamp = c.decay;
+    h.scene().endBuild();
+    h.frames(1);
+    ASSERT_NE(ov.mat, nullptr);
+    ov.newValue = 0.4f;
+    h.frames(1);
+    EXPECT_NEAR(ov.mat->getFloat("_Val"), c.up, 1e-5f) << c.attack;
+    ov.newValue = 0.1f;
+    h.frames(1);
+    EXPECT_NEAR(ov.mat->getFloat("_Val"), c.down, 1e-5f) << c.decay;
+  }
+}
+
 TEST(OutputVolumeBar, ABarWithoutRendererOrImageWarnsAndStillScales) {
   HeadlessEngine h;
   engine::Template plain{"plain", [](engine::Scene& s) -> engine::GameObject& {
@@ -215,7 +295,8 @@ TEST(OutputVolumeBar, ABarWithoutRendererOrImageWarnsAndStillScales) {
   EXPECT_TRUE(h.logContains("The Bar Prefab you're using doesn't have a Renderer or Image"));
   ov.newValue = 0.3f;
   h.frames(1);
-  EXPECT_GT(ov.barT->localScale().y, 0.0f);
+  ASSERT_FLOAT_EQ(ov.newScale, 0.225f);  // three quarters of the way up
+  EXPECT_EQ(ov.barT->localScale(), glm::vec3(1.0f, ov.newScale, 1.0f));  // not doubled
 }
 
 TEST(OutputVolumeMeasure, ReadsItsSourceOnlyOrTheWholeMix) {

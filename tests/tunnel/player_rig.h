@@ -28,7 +28,9 @@ class PlayerRig {
  public:
   struct Options {
     content::TunnelConfig config = smallConfig(10, 12, 12, 5.0f, 5.0f, 4, 0);
-    float clipSeconds = 30.0f;  // length of the configured (default) track
+    float clipSeconds = 30.0f;  // length of the configured (default) track; 0 for no clip
+    uint64_t seed = 1;          // of the shared random source (the segments' twists)
+    std::string launchTrack;    // this launch's --track location, if any
     std::function<void(engine::PrefStore&)> prefs;
   };
 
@@ -55,11 +57,12 @@ class PlayerRig {
   };
 
   PlayerRig() : PlayerRig(Options()) {}
-  explicit PlayerRig(Options options) : options_(std::move(options)) {
+  explicit PlayerRig(Options options) : h_(options.seed), options_(std::move(options)) {
     engine::HeadlessAudioBackend::install(h_.engine());
     if (options_.prefs) {
       options_.prefs(h_.engine().prefs());
     }
+    h_.engine().launch().track = options_.launchTrack;
     auto& s = h_.scene();
     s.beginBuild();
     objects_ = content::buildTunnel(
@@ -68,9 +71,11 @@ class PlayerRig {
     auto& vehicle = s.createObject("vehicle");
     s.createObject("rotater", &vehicle.transform());
     aso_ = &s.createObject("track").addComponent<engine::AudioSource>();
-    aso_->setClip(engine::AudioClip::fromPcm(
-        "default", 2, 44100,
-        std::vector<float>(static_cast<size_t>(44100 * 2 * options_.clipSeconds), 0.1f)));
+    if (options_.clipSeconds > 0.0f) {
+      aso_->setClip(engine::AudioClip::fromPcm(
+          "default", 2, 44100,
+          std::vector<float>(static_cast<size_t>(44100 * 2 * options_.clipSeconds), 0.1f)));
+    }
     aso_->playOnAwake = true;
     auto& hud = s.createObject("hud");
     distance_ = &s.createObject("distance", &hud.transform()).addComponent<engine::Text>();

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
+#include <thread>
 
+#include "engine/audio/audio_test_util.h"
 #include "player_rig.h"
 
 namespace {
@@ -15,21 +18,24 @@ using tunnel_testing::PlayerRig;
 
 constexpr float kDt = 1.0f / 60.0f;
 
-TEST(Player, SpeedFollowsTheLoudnessAndActiveSpeed) {
+// The follower measures before the run controller reads it, wherever the scene created them:
+// a frame's speed follows that same frame's level (the rig's follower has damping 1).
+TEST(Player, SpeedFollowsThisFramesLoudnessAndActiveSpeed) {
   PlayerRig rig;
+  rig.frame();
   const struct {
     float loudness;
     float speed;
-  } cases[] = {{0.0f, 2.0f}, {0.25f, 4.5f}, {0.5f, 7.0f}, {0.9f, 7.0f}, {0.1f, 3.0f}};
+  } cases[] = {{0.0f, 2.0f}, {0.25f, 4.5f}, {0.5f, 7.0f},    {0.9f, 7.0f},
+               {0.1f, 3.0f}, {0.0f, 2.0f},  {0.125f, 3.25f}, {0.4f, 6.0f}};
   for (const auto& c : cases) {
     rig.setLoudness(c.loudness);
     rig.frame();
-    rig.frame();
+    EXPECT_FLOAT_EQ(rig.follower().newScale, c.loudness);
     EXPECT_NEAR(rig.player().velocity, c.speed, 1e-5f) << c.loudness;
   }
   rig.player().ActiveSpeed(true, 15.0f);
   rig.setLoudness(1.0f);
-  rig.frame();
   rig.frame();
   EXPECT_NEAR(rig.player().velocity, 15.0f, 1e-5f);
   rig.player().ActiveSpeed(false, 10.0f);
@@ -108,11 +114,12 @@ TEST(Player, DistanceIsHalfThePathAndTheLabelShowsItTruncated) {
   rig.setLoudness(0.0f);  // 2 units a second
   rig.frame();
   const float before = Player::distanceTraveled;
-  for (int i = 0; i < 150; ++i) {
-    rig.frame(1.0f / 30.0f);  // 10 world units of travel in 5 s
+  for (int i = 0; i < 170; ++i) {
+    rig.frame(1.0f / 30.0f);  // 34/3 world units of travel
   }
-  EXPECT_NEAR(Player::distanceTraveled - before, 5.0f, 1e-3f);
-  EXPECT_EQ(rig.distanceLabel().text, std::to_string(static_cast<int>(Player::distanceTraveled)));
+  EXPECT_NEAR(Player::distanceTraveled - before, 17.0f / 3.0f, 1e-3f);
+  ASSERT_NEAR(Player::distanceTraveled, 5.68f, 0.01f);
+  EXPECT_EQ(rig.distanceLabel().text, "5");  // truncated, not rounded to 6
   EXPECT_EQ(rig.player().getDistance(), Player::distanceTraveled);
 }
 
@@ -163,23 +170,48 @@ TEST(Player, AtMostOneSwitchPerFrame) {
   EXPECT_GE(p.systemRotation, p.currentPipe->CurveAngle());  // still past the end: next frame
 }
 
-TEST(Player, WorldRotationWrapsOnceIntoZeroTo360) {
-  PlayerRig rig;
-  rig.frame();
-  Player& p = rig.player();
-  for (int i = 0; i < 400; ++i) {
+// Every switch adds the new segment's twist and reduces the sum once: the value stays in
+// [0, 360) for twists below 360, and a sum of 720 or more (a twist of 360 or more) leaves it.
+TEST(Player, WorldRotationAddsEachTwistAndReducesItOnce) {
+  int bigSums = 0;
+  for (const uint64_t seed : {1u, 2u, 3u, 5u, 8u}) {
+    PlayerRig::Options options;
+    options.seed = seed;
+    // 30 rings a segment: twists of 0 to 29 steps of 36 degrees, up to 1044.
+    options.config = tunnel_testing::smallConfig(10, 30, 30, 5.0f, 5.0f, 4, 0);
+    PlayerRig rig(options);
     rig.setLoudness(0.5f);
-    rig.frame(0.1f);
-    ASSERT_GE(p.worldRotation, 0.0f);
-    ASSERT_LT(p.worldRotation, 360.0f);
+    rig.frame();
+    Player& p = rig.player();
+    Pipe* current = p.currentPipe;
+    float previous = p.worldRotation;
+    int switches = 0;
+    for (int i = 0; i < 900 && switches < 25; ++i) {
+      rig.frame(0.1f);
+      if (p.currentPipe == current) {
+        continue;
+      }
+      current = p.currentPipe;
+      ++switches;
+      const float twist = current->RelativeRotation();
+      const float sum = previous + twist;
+      const float once = sum < 0.0f ? sum + 360.0f : sum >= 360.0f ? sum - 360.0f : sum;
+      ASSERT_FLOAT_EQ(p.worldRotation, once) << "seed " << seed << " switch " << switches;
+      if (previous < 360.0f && twist < 360.0f) {
+        EXPECT_GE(p.worldRotation, 0.0f);
+        EXPECT_LT(p.worldRotation, 360.0f);
+      }
+      if (sum >= 720.0f) {
+        ++bigSums;
+        EXPECT_GE(p.worldRotation, 360.0f) << "reduced once only";
+      }
+      EXPECT_TRUE(engine::rotationsEqual(p.world->localRotation(),
+                                         engine::angleAxis(p.worldRotation, {1, 0, 0})));
+      previous = p.worldRotation;
+    }
+    EXPECT_GE(switches, 10) << "seed " << seed;
   }
-  // A twist of 360 or more is reduced only once (curveSegmentCount 12 allows up to 396).
-  p.worldRotation = 300.0f;
-  Pipe* pipe = p.currentPipe;
-  const float twist = pipe->RelativeRotation();
-  p.SetupCurrentPipe();
-  const float expected = 300.0f + twist >= 360.0f ? 300.0f + twist - 360.0f : 300.0f + twist;
-  EXPECT_FLOAT_EQ(p.worldRotation, expected);
+  EXPECT_GT(bigSums, 0);
 }
 
 // One 36-degree step about x, as the steering builds it.
@@ -232,23 +264,42 @@ TEST(Player, ATurnCompletesItsStepAndIgnoresInputMeanwhile) {
   EXPECT_TRUE(engine::rotationsEqual(p.rotater->localRotation(), step(36)));
 }
 
-TEST(Player, TiltOverridesTouchOnlyWhenOn) {
-  PlayerRig rig;
-  rig.frame();
-  rig.touch(100, 100);  // left
-  rig.input().setAcceleration({0.5f, 0.0f, 0.0f});
-  Player::accelerometer = false;
-  rig.frame();
-  EXPECT_TRUE(engine::rotationsEqual(rig.player()._targetRotation, step(-36)));
-
-  PlayerRig tilted;
-  tilted.frame();
-  Player::accelerometer = true;
-  tilted.touch(100, 100);
-  tilted.input().setAcceleration({0.5f, 0.0f, 0.0f});
-  tilted.frame();
-  EXPECT_TRUE(engine::rotationsEqual(tilted.player()._targetRotation, step(36)));
-  Player::accelerometer = false;
+// Tilt beyond 0.1 either way overrides the touch of the same frame; |x| <= 0.1 keeps it; with
+// the flag off tilt is ignored.
+TEST(Player, TiltOverridesTouchBeyondTheDeadZoneOnlyWhenOn) {
+  constexpr float kNoTouch = -1.0f;
+  const struct {
+    bool on;
+    float tiltX;
+    float touchX;
+    float expectedStep;
+    const char* what;
+  } cases[] = {
+      {false, 0.5f, 100.0f, -36.0f, "off: tilt right ignored, touch left turns"},
+      {false, -0.5f, 1000.0f, 36.0f, "off: tilt left ignored, touch right turns"},
+      {false, -0.5f, kNoTouch, 0.0f, "off: tilt alone does nothing"},
+      {true, 0.5f, 100.0f, 36.0f, "tilt right beats touch left"},
+      {true, -0.5f, 1000.0f, -36.0f, "tilt left beats touch right"},
+      {true, -0.5f, kNoTouch, -36.0f, "tilt left alone"},
+      {true, 0.11f, kNoTouch, 36.0f, "just past the dead zone to the right"},
+      {true, -0.11f, kNoTouch, -36.0f, "just past the dead zone to the left"},
+      {true, 0.1f, 100.0f, -36.0f, "0.1 keeps the touch (left)"},
+      {true, -0.1f, 1000.0f, 36.0f, "-0.1 keeps the touch (right)"},
+      {true, 0.05f, kNoTouch, 0.0f, "inside the dead zone without touch"},
+  };
+  for (const auto& c : cases) {
+    PlayerRig rig;
+    rig.frame();
+    Player::accelerometer = c.on;
+    if (c.touchX != kNoTouch) {
+      rig.touch(c.touchX, 100);
+    }
+    rig.input().setAcceleration({c.tiltX, 0.0f, 0.0f});
+    rig.frame();
+    EXPECT_TRUE(engine::rotationsEqual(rig.player()._targetRotation, step(c.expectedStep)))
+        << c.what;
+    Player::accelerometer = false;
+  }
 }
 
 TEST(Player, InsideFalseReversesTheSteering) {
@@ -332,17 +383,90 @@ TEST(Player, BestDistanceIsWrittenOnlyWhenBeaten) {
   EXPECT_EQ(rig.h().engine().prefs().getInt("Level2"), 11);
 }
 
-TEST(Player, BrakingLowersTheHeldSpeedToZero) {
-  PlayerRig rig;
-  rig.frame();
-  Player& p = rig.player();
-  p.dieStart = true;  // a crash holds the speed; only braking changes it
-  p.velocity = 0.6f;
-  for (int i = 0; i < 200; ++i) {
-    p.deshacelerar();
-    rig.frame(0.1f);
+// Braking takes 0.5 units a second of frame time off the held speed, at any frame rate, and
+// stops at 0.
+TEST(Player, BrakingIsHalfAUnitPerSecondDownToZero) {
+  const struct {
+    float dt;
+    int frames;
+    float start;
+    float expected;
+  } cases[] = {
+      {0.1f, 10, 3.0f, 2.5f},           // one second
+      {1.0f / 60.0f, 60, 3.0f, 2.5f},   // the same second at 60 frames
+      {1.0f / 30.0f, 120, 3.0f, 1.0f},  // four seconds
+      {0.1f, 100, 0.6f, 0.0f},          // ten seconds: stopped, never below 0
+  };
+  for (const auto& c : cases) {
+    PlayerRig rig;
+    rig.frame();
+    Player& p = rig.player();
+    p.dieStart = true;  // a crash holds the speed; only braking changes it
+    p.velocity = c.start;
+    for (int i = 0; i < c.frames; ++i) {
+      rig.frame(c.dt);
+      p.deshacelerar();
+    }
+    if (c.expected == 0.0f) {
+      EXPECT_EQ(p.velocity, 0.0f) << c.dt;
+    } else {
+      EXPECT_NEAR(p.velocity, c.expected, 1e-4f) << c.dt << " x " << c.frames;
+    }
   }
-  EXPECT_EQ(p.velocity, 0.0f);
+}
+
+// Frames of 1/60 s, letting the loading thread work, until done() or 600 frames.
+void framesUntil(PlayerRig& rig, const std::function<bool()>& done) {
+  for (int i = 0; i < 600 && !done(); ++i) {
+    rig.frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+// A scene whose track source has no clip: no length is known, so the track cannot end the run
+// (the record's initial 10 seconds stay for the progress); a fetched track brings its length.
+TEST(Player, ARunWithoutAConfiguredClipEndsOnlyByAKnownTrack) {
+  testing_support::TempDir dir;
+  const std::string wav = dir.file("short.wav");
+  audio_test::writeFile(wav,
+                        audio_test::wav16(audio_test::steady({0.2f, 0.2f}, 44100 * 3), 2, 44100));
+  const struct {
+    const char* stored;  // "TToUse", or null for none
+    bool ends;
+  } cases[] = {{nullptr, false}, {"file:///no/such/track.ogg", false}, {"", true}};
+  for (const auto& c : cases) {
+    PlayerRig::Options options;
+    options.clipSeconds = 0.0f;
+    const std::string location = c.stored == nullptr ? "" : *c.stored ? c.stored : "file:///" + wav;
+    if (c.stored != nullptr) {
+      options.prefs = [location](engine::PrefStore& prefs) { prefs.setString("TToUse", location); };
+    }
+    PlayerRig rig(options);
+    rig.frame();
+    EXPECT_FALSE(rig.player().setFinish) << location;  // not on the first frame
+    framesUntil(rig, [&] { return rig.player().setFinish; });
+    EXPECT_EQ(rig.player().setFinish, c.ends) << location;
+    EXPECT_FLOAT_EQ(Player::lengthAS, c.ends ? 3.0f : 10.0f) << location;
+    EXPECT_GT(Player::distanceTraveled, 1.0f) << location;
+  }
+}
+
+// --track chooses a file for this launch: it plays instead of the stored choice, which stays.
+TEST(Player, ALaunchTrackComesBeforeTheStoredChoiceAndLeavesIt) {
+  testing_support::TempDir dir;
+  const std::string wav = dir.file("launch.wav");
+  audio_test::writeFile(wav,
+                        audio_test::wav16(audio_test::steady({0.2f, 0.2f}, 44100 * 2), 2, 44100));
+  PlayerRig::Options options;
+  options.launchTrack = "file:///" + wav;
+  options.prefs = [](engine::PrefStore& prefs) { prefs.setString("TToUse", "file:///stored.ogg"); };
+  PlayerRig rig(options);
+  const std::string played = "playing file:///" + wav + " (2 s)";
+  framesUntil(rig, [&] { return rig.h().logContains(played); });
+  EXPECT_TRUE(rig.h().logContains(played));
+  EXPECT_FALSE(rig.h().logContains("stored.ogg"));
+  EXPECT_FLOAT_EQ(Player::lengthAS, 2.0f);
+  EXPECT_EQ(rig.h().engine().prefs().getString("TToUse"), "file:///stored.ogg");
 }
 
 }  // namespace

@@ -15,11 +15,16 @@ namespace content {
 
 void PlatformCheckMusic::start() {
   if (source == nullptr) return;
+  // This launch's --track first, else the track chosen for the runs.
+  const engine::LaunchOptions& launch = scene().engine().launch();
   const PrefKeys::TextKey key = PrefKeys::kTToUse;
-  const std::string location = scene().prefs().getString(key.name, key.whenAbsent);
+  const std::string location =
+      launch.track.empty() ? scene().prefs().getString(key.name, key.whenAbsent) : launch.track;
   if (location.rfind(engine::AudioClipRequest::kFilePrefix, 0) == 0) {
-    const std::string name =
-        scene().prefs().getString(PrefKeys::kTToUseName.name, PrefKeys::kTToUseName.whenAbsent);
+    const std::string name = launch.track.empty()
+                                 ? scene().prefs().getString(PrefKeys::kTToUseName.name,
+                                                             PrefKeys::kTToUseName.whenAbsent)
+                                 : launch.trackName;
     if (caption != nullptr) caption->text = "<color=#8D9CC6>Loading " + name + " ...</color>";
     startRoutine(fetch(location, name));
     return;
