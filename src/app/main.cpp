@@ -12,10 +12,10 @@
 #include "content/scene_registry.h"
 #include "engine/audio/headless_audio_backend.h"
 #include "engine/engine.h"
+#include "engine/io/arguments.h"
 #include "engine/launch_time.h"
 #include "engine/physics/physics_world.h"
 #include "engine/system_services.h"
-#include "engine/texture_registry.h"
 #include "platform/ads/sponsor_ad_service.h"
 #include "platform/app/window_app.h"
 #include "platform/audio/sdl_audio.h"
@@ -115,6 +115,17 @@ int main(int argc, char** argv) {
   runOptions.seedFromTrack = !cl->seed.has_value();
   runOptions.autoplayCrashAt = static_cast<float>(cl->autoplayCrashAt);
   content::registerScenes(engine.scenes(), runOptions);
+  if (!cl->scene.empty() && !engine.scenes().has(cl->scene)) {
+    std::string names;
+    for (const std::string& name : engine.scenes().names()) {
+      names += "\n  " + name;
+    }
+    const std::string shown = engine::io::ArgumentReader::shown(cl->scene);
+    engine.log().error("--scene: there is no scene \"" + shown + "\"");
+    std::fprintf(stderr, "torusonic: --scene: there is no scene \"%s\"; the scenes are:%s\n",
+                 shown.c_str(), names.c_str());
+    return 2;
+  }
   engine::HookHandle timeLimit;
   if (cl->seconds >= 0.0) {
     const double limit = cl->seconds;
@@ -170,14 +181,14 @@ int main(int argc, char** argv) {
     platform::installSdlAudio(engine, engine.log());
   }
 
-  // The UI sees every event first; what it does not use goes on to the game's input.
+  // The UI sees every event first; what it does not use goes on to the game's input. Made after
+  // the window, so it goes first: its destructor shuts ImGui down while the GL context lives.
   platform::UiLayer ui;
   if (!ui.init(window.window(), window.glContext(), paths.assetsDir, engine.log())) {
     engine.log().error("the user interface could not start; the game runs without it");
   }
   window.onUiEvent = [&](const SDL_Event& e) { return ui.processEvent(e); };
   window.onDrawUi = [&](engine::Engine& e) { ui.draw(e); };
-  window.onShutdown = [&] { ui.shutdown(); };
 
   platform::InputMapper input;
   window.onBeginInput = [&] { input.beginFrame(engine.input()); };

@@ -147,6 +147,7 @@ void WindowApp::run(engine::Engine& engine, long maxFrames) {
   double sumFrame = 0.0;
   double sumEngine = 0.0;
   double sumRender = 0.0;
+  bool shotTaken = false;
   for (long frame = 0; !engine.quitRequested() && (maxFrames < 0 || frame < maxFrames); ++frame) {
     const Clock::time_point start = Clock::now();
     const float dt = static_cast<float>(std::chrono::duration<double>(start - last).count());
@@ -184,6 +185,7 @@ void WindowApp::run(engine::Engine& engine, long maxFrames) {
     }
     const bool lastFrame = engine.quitRequested() || (maxFrames >= 0 && frame + 1 >= maxFrames);
     if (lastFrame && !options_.screenshotPath.empty()) {
+      shotTaken = true;
       std::string err;
       glFinish();
       screenshotOk_ = saveFramebufferPng(options_.screenshotPath, pixels.x, pixels.y, &err);
@@ -221,6 +223,13 @@ void WindowApp::run(engine::Engine& engine, long maxFrames) {
         std::this_thread::sleep_for(budget - spent);
       }
     }
+  }
+  if (!options_.screenshotPath.empty() && !shotTaken) {
+    // No frame was drawn (--frames 0): there is no picture, and saying nothing would pass for
+    // success.
+    screenshotOk_ = false;
+    log_.error("screenshot: no frame was drawn, so nothing was written to " +
+               options_.screenshotPath);
   }
   if (times_.frames > 0) {
     const auto n = static_cast<double>(times_.frames);

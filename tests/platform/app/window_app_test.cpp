@@ -118,8 +118,13 @@ TEST(WindowApp, TheScreenshotIsWrittenAfterTheLastFrameOrReportedAsFailed) {
   struct Case {
     std::string path;
     bool ok;
+    long frames;
   };
-  for (const Case& c : {Case{dir.file("last.png"), true}, Case{"/no/such/folder/x.png", false}}) {
+  const Case cases[] = {{dir.file("last.png"), true, 3},
+                        {"/no/such/folder/x.png", false, 3},
+                        {"/dev/full", false, 3},
+                        {dir.file("none.png"), false, 0}};  // no frame drawn: nothing written
+  for (const Case& c : cases) {
     HeadlessEngine h;
     h.scene().createObject("camera").addComponent<engine::Camera>();
     platform::WindowApp app(h.engine().log());
@@ -129,9 +134,10 @@ TEST(WindowApp, TheScreenshotIsWrittenAfterTheLastFrameOrReportedAsFailed) {
     if (!openWindow(app, o, &error)) {
       GTEST_SKIP() << "no window here: " << error;
     }
-    app.run(h.engine(), 3);
+    app.run(h.engine(), c.frames);
     EXPECT_EQ(app.screenshotOk(), c.ok) << c.path;
-    EXPECT_EQ(std::filesystem::exists(c.path), c.ok);
+    EXPECT_EQ(std::filesystem::is_regular_file(c.path), c.ok) << c.path;
+    EXPECT_EQ(h.logContains("screenshot: "), !c.ok) << c.path;  // the reason, when it failed
     EXPECT_EQ(h.logContains("screenshot written to"), c.ok);
   }
 }
