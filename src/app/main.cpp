@@ -9,6 +9,7 @@
 
 #include "app/game_paths.h"
 #include "app/options/command_line.h"
+#include "content/neon_palette.h"
 #include "content/scene_registry.h"
 #include "engine/audio/headless_audio_backend.h"
 #include "engine/engine.h"
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
   // A launch seed wins over the seed a run takes from its track.
   runOptions.seedFromTrack = !cl->seed.has_value();
   runOptions.autoplayCrashAt = static_cast<float>(cl->autoplayCrashAt);
+  engine.uiTheme() = content::neonTheme();
   content::registerScenes(engine.scenes(), runOptions);
   if (!cl->scene.empty() && !engine.scenes().has(cl->scene)) {
     std::string names;

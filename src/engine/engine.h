@@ -20,6 +20,7 @@
 #include "engine/service_registry.h"
 #include "engine/texture_registry.h"
 #include "engine/time.h"
+#include "engine/ui_theme.h"
 
 namespace engine {
 
@@ -57,6 +58,8 @@ class Engine {
   TextureRegistry& textures() { return textures_; }
   // Choices of this launch (command-line flags) that the game uses but never stores.
   LaunchOptions& launch() { return launch_; }
+  // The colours of the UI: what UiBuilder gives new widgets and the drawing uses.
+  UiTheme& uiTheme() { return uiTheme_; }
   Scene& activeScene() { return scenes_->active(); }
   Scene& persistentScene() { return scenes_->persistent(); }
 
@@ -109,6 +112,7 @@ class Engine {
   Input input_;
   TextureRegistry textures_;
   LaunchOptions launch_;
+  UiTheme uiTheme_;
   ServiceRegistry services_;
   Scheduler scheduler_;
   std::unique_ptr<SceneManager> scenes_;

@@ -1,10 +1,10 @@
 #include "content/levels/run_ui.h"
 
+#include "content/neon_palette.h"
 #include "engine/animator/animator.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
 #include "engine/ui/ui_builder.h"
-#include "engine/ui/ui_palette.h"
 #include "menu/progress_bar.h"
 #include "tunnel/avatar.h"
 #include "tunnel/player.h"
@@ -42,7 +42,7 @@ void buildHud(engine::UiBuilder& ui, engine::Scene& scene, RunUi& out) {
   engine::GameObject& bar =
       ui.node(root, "Progress", UiPlace::at({0.5f, 0.0f}, {0, 24}, {560, 26}));
   ui.image(bar, "Back", UiPlace::fill(), glm::vec4(0.05f, 0.06f, 0.12f, 0.8f)).cornerRadius = 13;
-  engine::Image& fill = ui.image(bar, "Bar", UiPlace::fill(2), engine::UiPalette::kCyan);
+  engine::Image& fill = ui.image(bar, "Bar", UiPlace::fill(2), NeonPalette::kCyan);
   fill.fillMethod = engine::ImageFill::Horizontal;
   fill.cornerRadius = 11;
   fill.setFillAmount(0.0f);

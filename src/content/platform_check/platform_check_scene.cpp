@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/neon_palette.h"
 #include "content/platform_check/loud_quiet_tone.h"
 #include "content/platform_check/platform_check_music.h"
 #include "content/platform_check/rms_meter.h"
@@ -26,8 +27,8 @@
 namespace content {
 namespace {
 
+using content::NeonPalette;
 using engine::TextAnchor;
-using engine::UiPalette;
 using engine::UiPlace;
 
 constexpr const char* kTorusTexture = "platform_check_panel";
@@ -149,18 +150,18 @@ void buildInfo(engine::Scene& scene, engine::GameObject& canvas, World& w) {
   rich.lineSpacing = 1.2f;
 
   b.image(info, "Divider", topLeft(20.0f, 168.0f, 552.0f, 2.0f),
-          UiPalette::kViolet * glm::vec4(1.0f, 1.0f, 1.0f, 0.45f));
+          NeonPalette::kViolet * glm::vec4(1.0f, 1.0f, 1.0f, 0.45f));
   engine::Text& caption = b.label(info, "MusicLabel", "", topLeft(20.0f, 178.0f, 440.0f, 28.0f),
                                   20.0f, TextAnchor::MiddleLeft);
-  caption.color = UiPalette::kTextDim;
+  caption.color = NeonPalette::kTextDim;
   engine::Text& readout =
       b.label(info, "RmsLabel", "RMS 0.000", topLeft(20.0f, 208.0f, 130.0f, 30.0f), 24.0f,
               TextAnchor::MiddleLeft);
   readout.bold = true;
   engine::Image& back =
-      b.image(info, "RmsBack", topLeft(156.0f, 215.0f, 240.0f, 16.0f), UiPalette::kTrack);
+      b.image(info, "RmsBack", topLeft(156.0f, 215.0f, 240.0f, 16.0f), NeonPalette::kTrack);
   back.cornerRadius = 8.0f;
-  engine::Image& bar = b.image(back.gameObject(), "RmsBar", UiPlace::fill(), UiPalette::kCyan);
+  engine::Image& bar = b.image(back.gameObject(), "RmsBar", UiPlace::fill(), NeonPalette::kCyan);
   bar.cornerRadius = 8.0f;
   bar.fillMethod = engine::ImageFill::Horizontal;
   bar.setFillAmount(0.0f);
@@ -168,10 +169,10 @@ void buildInfo(engine::Scene& scene, engine::GameObject& canvas, World& w) {
                                 22.0f, TextAnchor::MiddleLeft);
 
   engine::Image& ringBack =
-      b.image(info, "LoopBack", topLeft(500.0f, 180.0f, 60.0f, 60.0f), UiPalette::kTrack, "ring");
+      b.image(info, "LoopBack", topLeft(500.0f, 180.0f, 60.0f, 60.0f), NeonPalette::kTrack, "ring");
   ringBack.ringWidth = 7.0f;
   engine::Image& ring =
-      b.image(ringBack.gameObject(), "LoopRing", UiPlace::fill(), UiPalette::kPink, "ring");
+      b.image(ringBack.gameObject(), "LoopRing", UiPlace::fill(), NeonPalette::kPink, "ring");
   ring.ringWidth = 7.0f;
   ring.fillMethod = engine::ImageFill::Radial360;
   ring.setFillAmount(0.0f);
@@ -210,7 +211,7 @@ void buildWidgets(engine::Scene& scene, engine::GameObject& canvas, World& w) {
   engine::Text& status =
       b.label(panel, "StatusLabel", "Ready", topLeft(24.0f, 626.0f, 568.0f, 32.0f), 22.0f,
               TextAnchor::MiddleLeft);
-  status.color = UiPalette::kTextDim;
+  status.color = NeonPalette::kTextDim;
   auto say = [&status](const std::string& s) { status.text = s; };
 
   // Left column.
@@ -228,7 +229,7 @@ void buildWidgets(engine::Scene& scene, engine::GameObject& canvas, World& w) {
   engine::Text& bloomStatus =
       b.label(panel, "BloomStatus", "Bloom: on", topLeft(xa, 250.0f, wa, 26.0f), 20.0f,
               TextAnchor::MiddleLeft);
-  bloomStatus.color = UiPalette::kTextDim;
+  bloomStatus.color = NeonPalette::kTextDim;
   engine::Toggle& bloom =
       b.toggle(panel, "BloomToggle", "Bloom", topLeft(xa, 204.0f, 124.0f, 40.0f), true);
   engine::BloomEffect* bloomEffect = w.bloom;
@@ -262,7 +263,7 @@ void buildWidgets(engine::Scene& scene, engine::GameObject& canvas, World& w) {
                                      topLeft(xa, 334.0f, wa, 26.0f), 22.0f, TextAnchor::MiddleLeft);
   engine::Slider& speed = b.slider(panel, "SpeedSlider", topLeft(xa, 364.0f, wa, 32.0f), 0.0f,
                                    120.0f, w.spin->degreesPerSecond, true);
-  speed.fillColor = UiPalette::kPink;
+  speed.fillColor = NeonPalette::kPink;
   speed.onValueChanged.addListener([&speedLabel, spinner](float v) {
     spinner->degreesPerSecond = v;
     speedLabel.text = spinText(v);
@@ -275,7 +276,7 @@ void buildWidgets(engine::Scene& scene, engine::GameObject& canvas, World& w) {
   engine::Text& colorStatus =
       b.label(panel, "ColorStatus", std::string("Torus: ") + kLooks[0].name,
               topLeft(xa, 472.0f, wa, 26.0f), 20.0f, TextAnchor::MiddleLeft);
-  colorStatus.color = UiPalette::kTextDim;
+  colorStatus.color = NeonPalette::kTextDim;
   engine::MeshRenderer* torus = w.torus;
   colors.onValueChanged.addListener([&colorStatus, torus](int v) {
     const TorusLook& look = kLooks[static_cast<size_t>(v) % std::size(kLooks)];
@@ -288,10 +289,10 @@ void buildWidgets(engine::Scene& scene, engine::GameObject& canvas, World& w) {
   name.onEndEdit.addListener([say](const std::string& s) { say("Name: " + s); });
 
   engine::Image& progressBack =
-      b.image(panel, "ProgressBack", topLeft(xa, 578.0f, wa, 24.0f), UiPalette::kTrack);
+      b.image(panel, "ProgressBack", topLeft(xa, 578.0f, wa, 24.0f), NeonPalette::kTrack);
   progressBack.cornerRadius = 12.0f;
   engine::Image& progress =
-      b.image(progressBack.gameObject(), "Progress", UiPlace::fill(), UiPalette::kCyan);
+      b.image(progressBack.gameObject(), "Progress", UiPlace::fill(), NeonPalette::kCyan);
   progress.cornerRadius = 12.0f;
   progress.fillMethod = engine::ImageFill::Horizontal;
   progress.setFillAmount(0.65f);
@@ -325,8 +326,8 @@ void buildWidgets(engine::Scene& scene, engine::GameObject& canvas, World& w) {
     engine::Button& row = b.button(list.content->gameObject(), "Track" + std::to_string(i), caption,
                                    UiPlace{}, [say, track] { say("Track: " + track); });
     auto* image = row.gameObject().getComponent<engine::Image>();
-    image->color = UiPalette::kPanelRaised;
-    image->outlineColor = UiPalette::kViolet * glm::vec4(1.0f, 1.0f, 1.0f, 0.5f);
+    image->color = NeonPalette::kPanelRaised;
+    image->outlineColor = NeonPalette::kViolet * glm::vec4(1.0f, 1.0f, 1.0f, 0.5f);
     image->cornerRadius = 10.0f;
     engine::Text* t = row.gameObject().getComponentInChildren<engine::Text>();
     t->alignment = TextAnchor::MiddleLeft;

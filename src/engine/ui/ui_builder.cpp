@@ -1,5 +1,6 @@
 #include "engine/ui/ui_builder.h"
 
+#include "engine/engine.h"
 #include "engine/scene.h"
 
 namespace engine {
@@ -68,13 +69,19 @@ GameObject& UiBuilder::node(GameObject& parent, const std::string& name, const U
   return placed(parent, name, place);
 }
 
+UiBuilder::UiBuilder(Scene& scene) : UiBuilder(scene, scene.engine().uiTheme()) {}
+
+Image& UiBuilder::panel(GameObject& parent, const std::string& name, const UiPlace& place) {
+  return panel(parent, name, place, theme_.panel);
+}
+
 Image& UiBuilder::panel(GameObject& parent, const std::string& name, const UiPlace& place,
                         glm::vec4 color) {
   BuildScope build(*scene_);
   Image& img = placed(parent, name, place).addComponent<Image>();
   img.color = color;
   img.cornerRadius = 22.0f;
-  img.outlineColor = UiPalette::kViolet * glm::vec4(1.0f, 1.0f, 1.0f, 0.55f);
+  img.outlineColor = theme_.outline * glm::vec4(1.0f, 1.0f, 1.0f, 0.55f);
   img.outlineWidth = 2.0f;
   return img;
 }
@@ -95,7 +102,7 @@ Text& UiBuilder::label(GameObject& parent, const std::string& name, const std::s
   t.text = text;
   t.fontSize = fontSize;
   t.alignment = alignment;
-  t.color = UiPalette::kText;
+  t.color = theme_.text;
   return t;
 }
 
@@ -104,9 +111,9 @@ Button& UiBuilder::button(GameObject& parent, const std::string& name, const std
   BuildScope build(*scene_);
   GameObject& o = placed(parent, name, place);
   Image& img = o.addComponent<Image>();
-  img.color = UiPalette::kButton;
+  img.color = theme_.button;
   img.cornerRadius = 18.0f;
-  img.outlineColor = UiPalette::kCyan;
+  img.outlineColor = theme_.accent;
   img.outlineWidth = 2.0f;
   Button& b = o.addComponent<Button>();
   b.targetGraphic = &img;
@@ -170,7 +177,7 @@ ScrollRect& UiBuilder::scrollList(GameObject& parent, const std::string& name, c
   BuildScope build(*scene_);
   GameObject& view = placed(parent, name, place);
   Image& back = view.addComponent<Image>();
-  back.color = UiPalette::kTrack;
+  back.color = theme_.track;
   back.cornerRadius = 14.0f;
   ScrollRect& scroll = view.addComponent<ScrollRect>();
   scroll.horizontal = horizontal;

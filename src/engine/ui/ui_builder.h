@@ -17,7 +17,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
-#include "engine/ui/ui_palette.h"
+#include "engine/ui_theme.h"
 
 namespace engine {
 
@@ -45,10 +45,13 @@ struct UiPlace {
 
 // Builds styled UI objects for scene set-up code. Each call is its own build (creation hooks
 // run when it returns, after the fields are set) and may also run inside a larger one. The
-// widget's object carries the given name, so UiEvents finds it by that name.
+// widget's object carries the given name, so UiEvents finds it by that name. The colours come
+// from a theme: the engine's (Engine::uiTheme) unless another is given.
 class UiBuilder {
  public:
-  explicit UiBuilder(Scene& scene) : scene_(&scene) {}
+  explicit UiBuilder(Scene& scene);
+  UiBuilder(Scene& scene, const UiTheme& theme) : scene_(&scene), theme_(theme) {}
+  const UiTheme& theme() const { return theme_; }
 
   // A root canvas covering the window (1280 x 720 reference).
   Canvas& canvas(const std::string& name, int sortingOrder = 0);
@@ -57,9 +60,9 @@ class UiBuilder {
                  const UiPlace& place = UiPlace::fill());
   // An empty placed object (a group to move, fade or lay out).
   GameObject& node(GameObject& parent, const std::string& name, const UiPlace& place);
-  // A rounded panel with a thin neon outline.
-  Image& panel(GameObject& parent, const std::string& name, const UiPlace& place,
-               glm::vec4 color = UiPalette::kPanel);
+  // A rounded panel with a thin outline, in the theme's panel colour or the given one.
+  Image& panel(GameObject& parent, const std::string& name, const UiPlace& place);
+  Image& panel(GameObject& parent, const std::string& name, const UiPlace& place, glm::vec4 color);
   Image& image(GameObject& parent, const std::string& name, const UiPlace& place, glm::vec4 color,
                const std::string& sprite = "");
   Text& label(GameObject& parent, const std::string& name, const std::string& text,
@@ -91,6 +94,7 @@ class UiBuilder {
  private:
   GameObject& placed(GameObject& parent, const std::string& name, const UiPlace& place);
   Scene* scene_;
+  UiTheme theme_;
 };
 
 }  // namespace engine

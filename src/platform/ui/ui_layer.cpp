@@ -40,6 +40,7 @@ struct UiLayer::Impl {
   SDL_Window* window = nullptr;
   ImGuiContext* context = nullptr;
   bool ready = false;
+  engine::UiTheme theme;  // the one ImGui's style was last made from
 
   UiFonts fonts;
   UiTextures textures;
@@ -255,7 +256,7 @@ bool UiLayer::init(SDL_Window* window, void* glContext, const std::string& asset
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
   io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
-  applyGameStyle(ImGui::GetStyle());
+  applyGameStyle(ImGui::GetStyle(), m.theme);
   m.fonts.load(log, UiFonts::folders(assetsDir));
   m.window = window;
   if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext)) {
@@ -367,6 +368,10 @@ void UiLayer::draw(engine::Engine& engine) {
   Impl& m = *impl_;
   if (!m.ready) return;
   ImGui::SetCurrentContext(m.context);
+  if (!(m.theme == engine.uiTheme())) {
+    m.theme = engine.uiTheme();
+    applyGameStyle(ImGui::GetStyle(), m.theme);
+  }
   int ww = 0;
   int wh = 0;
   int dw = 0;

@@ -19,7 +19,6 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
-#include "engine/ui/ui_palette.h"
 #include "platform/ui/rich_text_layout.h"
 #include "platform/ui/ui_fonts.h"
 #include "platform/ui/ui_style.h"
@@ -29,7 +28,6 @@ namespace platform {
 
 namespace {
 
-using engine::UiPalette;
 
 template <class T>
 T* enabledOn(const engine::GameObject& o) {
@@ -147,6 +145,7 @@ glm::vec4 UiPainter::stateTint(const engine::Selectable& s, const engine::UiNode
 }
 
 void UiPainter::paint(engine::Engine& engine, const PaintFrame& frame, UiFrameHits& out) {
+  theme_ = engine.uiTheme();
   frame_ = frame;
   hits_ = &out;
   out = {};
@@ -240,7 +239,7 @@ bool UiPainter::enter(const engine::UiNode& n) {
       tint = stateTint(*self, n);
       const float round = rounding(r, toPx(img->cornerRadius, n));
       if (operable(*self, n) && (hovered(self) || frame_.pressed == self)) {
-        drawGlow(r, round, UiPalette::kCyan, n.alpha);
+        drawGlow(r, round, theme_.accent, n.alpha);
       }
     }
     drawImage(*img, r, n, tint);
@@ -293,9 +292,9 @@ void UiPainter::drawGlow(const PxRect& r, float round, const glm::vec4& color, f
 }
 
 void UiPainter::drawFocusRing(const PxRect& r, float round, float alpha) {
-  drawGlow(inset(r, -3.0f), round + 3.0f, UiPalette::kYellow, alpha);
+  drawGlow(inset(r, -3.0f), round + 3.0f, theme_.focus, alpha);
   list_->AddRect(ImVec2(r.x0 - 4.0f, r.y0 - 4.0f), ImVec2(r.x1 + 4.0f, r.y1 + 4.0f),
-                 packColor(UiPalette::kYellow, alpha), round + 4.0f, 0, 3.0f);
+                 packColor(theme_.focus, alpha), round + 4.0f, 0, 3.0f);
 }
 
 void UiPainter::drawImage(const engine::Image& img, const PxRect& r, const engine::UiNode& n,
@@ -395,34 +394,33 @@ void UiPainter::drawToggle(const engine::Toggle& t, const PxRect& r, const engin
     const PxRect track{r.x0, r.y0 + (h - th) * 0.5f, r.x0 + h * 1.8f, r.y0 + (h + th) * 0.5f};
     const float round = th * 0.5f;
     if (t.isOn()) {
-      drawGlow(track, round, UiPalette::kCyan, a);
+      drawGlow(track, round, theme_.accent, a);
       list_->AddRectFilled(lo(track), hi(track),
-                           packColor(UiPalette::kCyan * glm::vec4(0.75f, 0.75f, 0.75f, 1), a),
-                           round);
+                           packColor(theme_.accent * glm::vec4(0.75f, 0.75f, 0.75f, 1), a), round);
     } else {
-      if (hot) drawGlow(track, round, UiPalette::kViolet, a);
-      list_->AddRectFilled(lo(track), hi(track), packColor(UiPalette::kTrack, a), round);
-      list_->AddRect(lo(track), hi(track), packColor(UiPalette::kViolet, a), round, 0, 2.0f);
+      if (hot) drawGlow(track, round, theme_.outline, a);
+      list_->AddRectFilled(lo(track), hi(track), packColor(theme_.track, a), round);
+      list_->AddRect(lo(track), hi(track), packColor(theme_.outline, a), round, 0, 2.0f);
     }
     const float kr = th * 0.5f - 4.0f;
     const float kx = t.isOn() ? track.x1 - round : track.x0 + round;
     list_->AddCircleFilled(ImVec2(kx, (track.y0 + track.y1) * 0.5f), kr,
-                           packColor(t.isOn() ? UiPalette::kText : UiPalette::kTextDim, a), 32);
+                           packColor(t.isOn() ? theme_.text : theme_.textDim, a), 32);
     return;
   }
   const PxRect box{r.x0, r.y0, r.x0 + h, r.y1};
   const float round = h * 0.24f;
-  if (hot) drawGlow(box, round, UiPalette::kCyan, a);
-  list_->AddRectFilled(lo(box), hi(box), packColor(UiPalette::kTrack, a), round);
-  list_->AddRect(lo(box), hi(box), packColor(UiPalette::kCyan, a * (t.isOn() ? 1.0f : 0.7f)), round,
-                 0, 2.0f);
+  if (hot) drawGlow(box, round, theme_.accent, a);
+  list_->AddRectFilled(lo(box), hi(box), packColor(theme_.track, a), round);
+  list_->AddRect(lo(box), hi(box), packColor(theme_.accent, a * (t.isOn() ? 1.0f : 0.7f)), round, 0,
+                 2.0f);
   if (t.isOn()) {
     const PxRect inner = inset(box, h * 0.14f);
-    list_->AddRectFilled(lo(inner), hi(inner), packColor(UiPalette::kPink, a), round * 0.6f);
+    list_->AddRectFilled(lo(inner), hi(inner), packColor(theme_.highlight, a), round * 0.6f);
     const ImVec2 pts[3] = {ImVec2(box.x0 + h * 0.27f, box.y0 + h * 0.52f),
                            ImVec2(box.x0 + h * 0.43f, box.y0 + h * 0.68f),
                            ImVec2(box.x0 + h * 0.74f, box.y0 + h * 0.33f)};
-    list_->AddPolyline(pts, 3, packColor(UiPalette::kText, a), 0, std::max(2.0f, h * 0.1f));
+    list_->AddPolyline(pts, 3, packColor(theme_.text, a), 0, std::max(2.0f, h * 0.1f));
   }
 }
 
@@ -464,10 +462,10 @@ void UiPainter::drawSlider(engine::Slider& s, const PxRect& r, const engine::UiN
       k = ImVec2((track.x0 + track.x1) * 0.5f, filled.y1);
       break;
   }
-  const glm::vec4 accent = s.fillColor.a > 0.0f ? s.fillColor : UiPalette::kCyan;
+  const glm::vec4 accent = s.fillColor.a > 0.0f ? s.fillColor : theme_.accent;
   const float round = th * 0.5f;
-  list_->AddRectFilled(lo(track), hi(track), packColor(UiPalette::kTrack, a), round);
-  list_->AddRect(lo(track), hi(track), packColor(UiPalette::kViolet, a * 0.6f), round, 0, 1.5f);
+  list_->AddRectFilled(lo(track), hi(track), packColor(theme_.track, a), round);
+  list_->AddRect(lo(track), hi(track), packColor(theme_.outline, a * 0.6f), round, 0, 1.5f);
   if (filled.width() > 0.5f && filled.height() > 0.5f) {
     drawGlow(filled, round, accent, a * 0.8f);
     list_->AddRectFilled(lo(filled), hi(filled), packColor(accent, a), round);
@@ -477,7 +475,7 @@ void UiPainter::drawSlider(engine::Slider& s, const PxRect& r, const engine::UiN
     list_->AddCircleFilled(k, knob + static_cast<float>(i) * (hot ? 3.0f : 2.0f),
                            packColor(accent, a * 0.12f), 32);
   }
-  list_->AddCircleFilled(k, knob, packColor(UiPalette::kText, a), 32);
+  list_->AddCircleFilled(k, knob, packColor(theme_.text, a), 32);
   list_->AddCircle(k, knob - 1.5f, packColor(accent, a), 32, 3.0f);
 }
 
@@ -486,14 +484,14 @@ void UiPainter::drawDropdown(engine::Dropdown& d, const PxRect& r, const engine:
   const float a = n.alpha * (live ? 1.0f : 0.5f);
   const float round = rounding(r, toPx(14.0f, n));
   if (enabledOn<engine::Image>(*n.object) == nullptr) {
-    if (live && (hovered(&d) || d.expanded())) drawGlow(r, round, UiPalette::kCyan, a);
-    list_->AddRectFilled(lo(r), hi(r), packColor(UiPalette::kPanelRaised, a), round);
-    list_->AddRect(lo(r), hi(r), packColor(UiPalette::kCyan, a * 0.85f), round, 0, 2.0f);
+    if (live && (hovered(&d) || d.expanded())) drawGlow(r, round, theme_.accent, a);
+    list_->AddRectFilled(lo(r), hi(r), packColor(theme_.panelRaised, a), round);
+    list_->AddRect(lo(r), hi(r), packColor(theme_.accent, a * 0.85f), round, 0, 2.0f);
   }
   // The chevron at the right end.
   const float s = std::min(r.height() * 0.16f, toPx(9.0f, n));
   const ImVec2 c(r.x1 - toPx(26.0f, n), (r.y0 + r.y1) * 0.5f);
-  const ImU32 col = packColor(UiPalette::kCyan, a);
+  const ImU32 col = packColor(theme_.accent, a);
   if (d.expanded()) {
     list_->AddTriangleFilled(ImVec2(c.x - s, c.y + s * 0.55f), ImVec2(c.x + s, c.y + s * 0.55f),
                              ImVec2(c.x, c.y - s * 0.6f), col);
@@ -505,8 +503,7 @@ void UiPainter::drawDropdown(engine::Dropdown& d, const PxRect& r, const engine:
   if (d.captionText != nullptr) {
     textPx = toPx(d.captionText->fontSize, n);
   } else {
-    const std::vector<engine::TextRun> runs = {
-        {d.shownText(), {24.0f, false, UiPalette::kText}, false}};
+    const std::vector<engine::TextRun> runs = {{d.shownText(), {24.0f, false, theme_.text}, false}};
     const TextLayout layout =
         layoutRichText(runs, fonts_, k_ * std::abs(n.scale.y), r.width(), false, 1.0f);
     drawTextLayout(*list_, layout, ImVec2(r.x0 + toPx(18.0f, n), r.y0), hi(r),
@@ -521,13 +518,13 @@ void UiPainter::drawInputField(engine::InputField& f, const PxRect& r, const eng
   const float round = rounding(r, toPx(14.0f, n));
   const bool edit = f.isEditing() && live;
   if (edit) {
-    drawGlow(r, round, UiPalette::kPink, a);
+    drawGlow(r, round, theme_.highlight, a);
   } else if (live && hovered(&f)) {
-    drawGlow(r, round, UiPalette::kCyan, a);
+    drawGlow(r, round, theme_.accent, a);
   }
-  list_->AddRectFilled(lo(r), hi(r), packColor(UiPalette::kTrack, a), round);
+  list_->AddRectFilled(lo(r), hi(r), packColor(theme_.track, a), round);
   list_->AddRect(lo(r), hi(r),
-                 packColor(edit ? UiPalette::kPink : UiPalette::kCyan, a * (edit ? 1.0f : 0.75f)),
+                 packColor(edit ? theme_.highlight : theme_.accent, a * (edit ? 1.0f : 0.75f)),
                  round, 0, edit ? 2.5f : 2.0f);
   const float pad = toPx(18.0f, n);
   const float px = toPx(f.fontSize, n);
@@ -564,7 +561,7 @@ void UiPainter::drawInputField(engine::InputField& f, const PxRect& r, const eng
   const bool empty = f.text().empty();
   const std::vector<engine::TextRun> runs = {
       {empty ? f.placeholder : f.text(),
-       {f.fontSize, false, empty ? UiPalette::kTextDim : UiPalette::kText},
+       {f.fontSize, false, empty ? theme_.textDim : theme_.text},
        false}};
   const TextLayout layout =
       layoutRichText(runs, fonts_, k_ * std::abs(n.scale.y), r.width(), false, 1.0f);
@@ -578,8 +575,8 @@ void UiPainter::drawColorPicker(engine::ColorPicker& p, const PxRect& r, const e
   const bool live = operable(p, n);
   const float a = n.alpha * (live ? 1.0f : 0.5f);
   const float round = rounding(r, toPx(16.0f, n));
-  list_->AddRectFilled(lo(r), hi(r), packColor(UiPalette::kTrack, a), round);
-  list_->AddRect(lo(r), hi(r), packColor(UiPalette::kViolet, a * 0.7f), round, 0, 2.0f);
+  list_->AddRectFilled(lo(r), hi(r), packColor(theme_.track, a), round);
+  list_->AddRect(lo(r), hi(r), packColor(theme_.outline, a * 0.7f), round, 0, 2.0f);
   const float pad = toPx(12.0f, n);
   const PxRect area = inset(r, pad);
   const float swatch = toPx(44.0f, n);
@@ -630,19 +627,19 @@ void UiPainter::drawScrollbars(const engine::ScrollRect& s, const PxRect& r,
     const PxRect track{r.x1 - m - w, r.y0 + m, r.x1 - m, r.y1 - m};
     const float len = std::max(track.height() * view.y / (view.y + over.y), w * 3.0f);
     const float y = track.y0 + (track.height() - len) * (1.0f - pos.y);
-    list_->AddRectFilled(lo(track), hi(track), packColor(UiPalette::kViolet, n.alpha * 0.18f),
+    list_->AddRectFilled(lo(track), hi(track), packColor(theme_.outline, n.alpha * 0.18f),
                          w * 0.5f);
     list_->AddRectFilled(ImVec2(track.x0, y), ImVec2(track.x1, y + len),
-                         packColor(UiPalette::kViolet, n.alpha * 0.9f), w * 0.5f);
+                         packColor(theme_.outline, n.alpha * 0.9f), w * 0.5f);
   }
   if (s.horizontal && over.x > 0.5f && view.x > 0.0f) {
     const PxRect track{r.x0 + m, r.y1 - m - w, r.x1 - m, r.y1 - m};
     const float len = std::max(track.width() * view.x / (view.x + over.x), w * 3.0f);
     const float x = track.x0 + (track.width() - len) * pos.x;
-    list_->AddRectFilled(lo(track), hi(track), packColor(UiPalette::kViolet, n.alpha * 0.18f),
+    list_->AddRectFilled(lo(track), hi(track), packColor(theme_.outline, n.alpha * 0.18f),
                          w * 0.5f);
     list_->AddRectFilled(ImVec2(x, track.y0), ImVec2(x + len, track.y1),
-                         packColor(UiPalette::kViolet, n.alpha * 0.9f), w * 0.5f);
+                         packColor(theme_.outline, n.alpha * 0.9f), w * 0.5f);
   }
 }
 
@@ -678,20 +675,20 @@ void UiPainter::drawOpenList(const OpenList& open, glm::vec2 screen) {
   const float round = 14.0f;
   fg->AddRectFilled(ImVec2(box.x0 + 4, box.y0 + 8), ImVec2(box.x1 + 4, box.y1 + 8),
                     packColor({0, 0, 0, 0.45f}, a), round);
-  drawGlow(box, round, UiPalette::kCyan, a);
-  fg->AddRectFilled(lo(box), hi(box), packColor(UiPalette::kPanelRaised, a), round);
-  fg->AddRect(lo(box), hi(box), packColor(UiPalette::kCyan, a), round, 0, 2.0f);
+  drawGlow(box, round, theme_.accent, a);
+  fg->AddRectFilled(lo(box), hi(box), packColor(theme_.panelRaised, a), round);
+  fg->AddRect(lo(box), hi(box), packColor(theme_.accent, a), round, 0, 2.0f);
   for (int row = 0; row < shown; ++row) {
     const int i = d.listOffset + row;
     const PxRect rr{box.x0 + pad, box.y0 + pad + static_cast<float>(row) * rowH, box.x1 - pad,
                     box.y0 + pad + static_cast<float>(row + 1) * rowH};
     const bool hot = (hoveredList_ == &d && hoveredOption_ == i) ||
                      (frame_.focusVisible && d.highlighted() == i);
-    if (hot) fg->AddRectFilled(lo(rr), hi(rr), packColor(UiPalette::kButton, a), 10.0f);
+    if (hot) fg->AddRectFilled(lo(rr), hi(rr), packColor(theme_.button, a), 10.0f);
     const bool chosen = i == d.value();
     const std::vector<engine::TextRun> runs = {
         {d.options[static_cast<size_t>(i)],
-         {open.textPx, chosen, chosen ? UiPalette::kCyan : UiPalette::kText},
+         {open.textPx, chosen, chosen ? theme_.accent : theme_.text},
          false}};
     const TextLayout layout = layoutRichText(runs, fonts_, 1.0f, rr.width(), false, 1.0f);
     drawTextLayout(*fg, layout, ImVec2(rr.x0 + 14.0f, rr.y0), hi(rr),
@@ -701,7 +698,7 @@ void UiPainter::drawOpenList(const OpenList& open, glm::vec2 screen) {
       const ImVec2 pts[3] = {ImVec2(rr.x1 - h * 0.62f, rr.y0 + h * 0.52f),
                              ImVec2(rr.x1 - h * 0.48f, rr.y0 + h * 0.66f),
                              ImVec2(rr.x1 - h * 0.24f, rr.y0 + h * 0.36f)};
-      fg->AddPolyline(pts, 3, packColor(UiPalette::kCyan, a), 0, 3.0f);
+      fg->AddPolyline(pts, 3, packColor(theme_.accent, a), 0, 3.0f);
     }
     UiHit hit;
     hit.rect = rr;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/ui/ui_tree.h"
+#include "engine/ui_theme.h"
 #include "platform/ui/ui_hits.h"
 
 namespace engine {
@@ -90,6 +91,7 @@ class UiPainter {
   const UiFonts& fonts_;
   UiTextures& textures_;
   engine::Log& log_;
+  engine::UiTheme theme_;  // the engine's, taken at every paint
 
   // Per paint.
   ImDrawList* list_ = nullptr;

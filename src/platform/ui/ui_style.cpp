@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/ui/ui_palette.h"
-
 namespace platform {
 
 ImVec4 toImVec4(const glm::vec4& c) { return ImVec4(c.r, c.g, c.b, c.a); }
@@ -13,8 +11,7 @@ ImU32 packColor(const glm::vec4& c, float alpha) {
   return ImGui::ColorConvertFloat4ToU32(ImVec4(k.r, k.g, k.b, k.a));
 }
 
-void applyGameStyle(ImGuiStyle& style) {
-  using engine::UiPalette;
+void applyGameStyle(ImGuiStyle& style, const engine::UiTheme& theme) {
   style = ImGuiStyle();
   style.WindowPadding = ImVec2(0.0f, 0.0f);
   style.WindowBorderSize = 0.0f;
@@ -34,29 +31,29 @@ void applyGameStyle(ImGuiStyle& style) {
   style.AntiAliasedFill = true;
 
   ImVec4* c = style.Colors;
-  const ImVec4 cyan = toImVec4(UiPalette::kCyan);
-  const ImVec4 pink = toImVec4(UiPalette::kPink);
-  c[ImGuiCol_Text] = toImVec4(UiPalette::kText);
-  c[ImGuiCol_TextDisabled] = toImVec4(UiPalette::kTextDim);
-  c[ImGuiCol_WindowBg] = toImVec4(UiPalette::kPanel);
-  c[ImGuiCol_PopupBg] = toImVec4(UiPalette::kPanelRaised);
-  c[ImGuiCol_Border] = toImVec4(UiPalette::kViolet);
-  c[ImGuiCol_FrameBg] = toImVec4(UiPalette::kTrack);
-  c[ImGuiCol_FrameBgHovered] = toImVec4(UiPalette::kPanelRaised);
-  c[ImGuiCol_FrameBgActive] = toImVec4(UiPalette::kButton);
-  c[ImGuiCol_Button] = toImVec4(UiPalette::kButton);
-  c[ImGuiCol_ButtonHovered] = toImVec4(UiPalette::kViolet);
+  const ImVec4 cyan = toImVec4(theme.accent);
+  const ImVec4 pink = toImVec4(theme.highlight);
+  c[ImGuiCol_Text] = toImVec4(theme.text);
+  c[ImGuiCol_TextDisabled] = toImVec4(theme.textDim);
+  c[ImGuiCol_WindowBg] = toImVec4(theme.panel);
+  c[ImGuiCol_PopupBg] = toImVec4(theme.panelRaised);
+  c[ImGuiCol_Border] = toImVec4(theme.outline);
+  c[ImGuiCol_FrameBg] = toImVec4(theme.track);
+  c[ImGuiCol_FrameBgHovered] = toImVec4(theme.panelRaised);
+  c[ImGuiCol_FrameBgActive] = toImVec4(theme.button);
+  c[ImGuiCol_Button] = toImVec4(theme.button);
+  c[ImGuiCol_ButtonHovered] = toImVec4(theme.outline);
   c[ImGuiCol_ButtonActive] = pink;
-  c[ImGuiCol_Header] = toImVec4(UiPalette::kButton);
-  c[ImGuiCol_HeaderHovered] = toImVec4(UiPalette::kViolet);
+  c[ImGuiCol_Header] = toImVec4(theme.button);
+  c[ImGuiCol_HeaderHovered] = toImVec4(theme.outline);
   c[ImGuiCol_HeaderActive] = pink;
   c[ImGuiCol_CheckMark] = cyan;
   c[ImGuiCol_SliderGrab] = cyan;
   c[ImGuiCol_SliderGrabActive] = pink;
   c[ImGuiCol_TextSelectedBg] = ImVec4(cyan.x, cyan.y, cyan.z, 0.35f);
-  c[ImGuiCol_NavHighlight] = toImVec4(UiPalette::kYellow);
+  c[ImGuiCol_NavHighlight] = toImVec4(theme.focus);
   c[ImGuiCol_ScrollbarBg] = ImVec4(0, 0, 0, 0);
-  c[ImGuiCol_ScrollbarGrab] = toImVec4(UiPalette::kViolet);
+  c[ImGuiCol_ScrollbarGrab] = toImVec4(theme.outline);
 }
 
 }  // namespace platform

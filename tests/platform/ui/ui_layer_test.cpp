@@ -7,11 +7,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "content/neon_palette.h"
+#include "content/platform_check/widget_showcase.h"
 #include "engine/render/material.h"
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_events.h"
 #include "engine/ui/ui_navigator.h"
-#include "engine/ui/widget_showcase.h"
 #include "gl_window.h"
 #include "platform/gl/screenshot.h"
 #include "platform/ui/ui_hits.h"
@@ -110,7 +111,8 @@ int pixelsNear(const std::vector<uint8_t>& px, int r, int g, int bl, int toleran
 // picture is written there (a manual check of the look).
 TEST_F(UiLayerOnScreen, ShowcaseDrawsEveryWidgetKind) {
   auto& canvas = b.canvas("PlatformCheck").gameObject();
-  engine::buildWidgetShowcase(h.scene(), canvas);
+  h.engine().uiTheme() = content::neonTheme();
+  content::buildWidgetShowcase(h.scene(), canvas);
   h.frames(1);
   for (int i = 0; i < 3; ++i) frame();
 

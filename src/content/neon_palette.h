@@ -2,10 +2,13 @@
 
 #include <glm/glm.hpp>
 
-namespace engine {
+#include "engine/ui_theme.h"
 
-// The game's neon-on-dark colours (RGBA 0..1), shared by set-up code and the drawing.
-struct UiPalette {
+namespace content {
+
+// The game's neon-on-dark colours (RGBA 0..1), shared by the scene set-up and, as a theme, by
+// the UI builder and the UI drawing.
+struct NeonPalette {
   static inline const glm::vec4 kBackdrop{0.027f, 0.031f, 0.086f, 1.0f};  // #07081A
   static inline const glm::vec4 kPanel{0.063f, 0.071f, 0.165f, 0.94f};    // #10122A
   static inline const glm::vec4 kPanelRaised{0.106f, 0.110f, 0.255f, 1.0f};
@@ -19,4 +22,21 @@ struct UiPalette {
   static inline const glm::vec4 kTrack{0.043f, 0.047f, 0.122f, 1.0f};
 };
 
-}  // namespace engine
+// The palette as the UI's theme.
+inline engine::UiTheme neonTheme() {
+  engine::UiTheme t;
+  t.backdrop = NeonPalette::kBackdrop;
+  t.panel = NeonPalette::kPanel;
+  t.panelRaised = NeonPalette::kPanelRaised;
+  t.button = NeonPalette::kButton;
+  t.accent = NeonPalette::kCyan;
+  t.highlight = NeonPalette::kPink;
+  t.outline = NeonPalette::kViolet;
+  t.focus = NeonPalette::kYellow;
+  t.text = NeonPalette::kText;
+  t.textDim = NeonPalette::kTextDim;
+  t.track = NeonPalette::kTrack;
+  return t;
+}
+
+}  // namespace content

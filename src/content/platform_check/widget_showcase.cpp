@@ -1,12 +1,15 @@
-#include "engine/ui/widget_showcase.h"
+#include "content/platform_check/widget_showcase.h"
 
 #include <cstdio>
 #include <string>
 
+#include "content/neon_palette.h"
 #include "engine/scene.h"
 #include "engine/ui/ui_builder.h"
 
-namespace engine {
+namespace content {
+
+using namespace engine;  // the showcase is made of the engine's widgets
 
 namespace {
 
@@ -43,7 +46,7 @@ void buildWidgetShowcase(Scene& scene, GameObject& canvasParent) {
 
   Text& status = b.label(panel, "ShowcaseStatus", "Ready",
                          UiPlace::at({0.5f, 0.0f}, {0.0f, 12.0f}, {1180.0f, 36.0f}), 22.0f);
-  status.color = UiPalette::kTextDim;
+  status.color = NeonPalette::kTextDim;
   auto say = [&status](const std::string& s) { status.text = s; };
 
   // Left column: buttons, toggles, sliders.
@@ -90,7 +93,7 @@ void buildWidgetShowcase(Scene& scene, GameObject& canvasParent) {
                              24.0f, TextAnchor::MiddleLeft);
   Slider& level =
       b.slider(panel, "LevelSlider", topLeft(x1, 590.0f, 380.0f, 34.0f), 1.0f, 5.0f, 3.0f, true);
-  level.fillColor = UiPalette::kPink;
+  level.fillColor = NeonPalette::kPink;
   level.onValueChanged.addListener(
       [&levelLabel](float v) { levelLabel.text = "Level " + std::to_string(static_cast<int>(v)); });
 
@@ -109,9 +112,9 @@ void buildWidgetShowcase(Scene& scene, GameObject& canvasParent) {
     const std::string name = tracks[i];
     Button& row = b.button(list.content->gameObject(), "Track" + std::to_string(i), caption,
                            UiPlace{}, [say, name] { say("Track: " + name); });
-    row.gameObject().getComponent<Image>()->color = UiPalette::kPanelRaised;
+    row.gameObject().getComponent<Image>()->color = NeonPalette::kPanelRaised;
     row.gameObject().getComponent<Image>()->outlineColor =
-        UiPalette::kViolet * glm::vec4(1, 1, 1, 0.5f);
+        NeonPalette::kViolet * glm::vec4(1, 1, 1, 0.5f);
     row.gameObject().getComponent<Image>()->cornerRadius = 12.0f;
     Text* t = row.gameObject().getComponentInChildren<Text>();
     t->alignment = TextAnchor::MiddleLeft;
@@ -136,29 +139,29 @@ void buildWidgetShowcase(Scene& scene, GameObject& canvasParent) {
       b.colorPicker(panel, "GlowPicker", topLeft(x3, 176.0f, 360.0f, 250.0f), firstRun);
   Text& colorLabel = b.label(panel, "ColorLabel", formatColor(firstRun),
                              topLeft(x3, 432.0f, 360.0f, 28.0f), 20.0f, TextAnchor::MiddleLeft);
-  colorLabel.color = UiPalette::kTextDim;
+  colorLabel.color = NeonPalette::kTextDim;
   picker.onValueChanged.addListener(
       [&colorLabel](const glm::vec4& c) { colorLabel.text = formatColor(c); });
 
   Image& barBack =
-      b.image(panel, "ProgressBack", topLeft(x3, 476.0f, 360.0f, 26.0f), UiPalette::kTrack);
+      b.image(panel, "ProgressBack", topLeft(x3, 476.0f, 360.0f, 26.0f), NeonPalette::kTrack);
   barBack.cornerRadius = 13.0f;
-  Image& bar = b.image(barBack.gameObject(), "Bar", UiPlace::fill(), UiPalette::kCyan);
+  Image& bar = b.image(barBack.gameObject(), "Bar", UiPlace::fill(), NeonPalette::kCyan);
   bar.cornerRadius = 13.0f;
   bar.fillMethod = ImageFill::Horizontal;
   bar.setFillAmount(0.65f);
   b.label(barBack.gameObject(), "Text", "<b>65%</b>", UiPlace::fill(), 20.0f);
 
   Image& ringBack =
-      b.image(panel, "RingBack", topLeft(x3, 522.0f, 96.0f, 96.0f), UiPalette::kTrack, "ring");
+      b.image(panel, "RingBack", topLeft(x3, 522.0f, 96.0f, 96.0f), NeonPalette::kTrack, "ring");
   ringBack.ringWidth = 10.0f;
-  Image& ring = b.image(ringBack.gameObject(), "Ring", UiPlace::fill(), UiPalette::kPink, "ring");
+  Image& ring = b.image(ringBack.gameObject(), "Ring", UiPlace::fill(), NeonPalette::kPink, "ring");
   ring.ringWidth = 10.0f;
   ring.fillMethod = ImageFill::Radial360;
   ring.setFillAmount(0.4f);
   b.label(ringBack.gameObject(), "Text", "40%", UiPlace::fill(), 22.0f);
-  Image& pie = b.image(panel, "Pie", topLeft(x3 + 120.0f, 530.0f, 80.0f, 80.0f), UiPalette::kYellow,
-                       "circle");
+  Image& pie = b.image(panel, "Pie", topLeft(x3 + 120.0f, 530.0f, 80.0f, 80.0f),
+                       NeonPalette::kYellow, "circle");
   pie.fillMethod = ImageFill::Radial360;
   pie.setFillAmount(0.75f);
   b.label(panel, "LoadingLabel", "Cargando...\n<size=18><color=#8D9CC6>Loading...</color></size>",
@@ -166,4 +169,4 @@ void buildWidgetShowcase(Scene& scene, GameObject& canvasParent) {
   scene.endBuild();
 }
 
-}  // namespace engine
+}  // namespace content
