@@ -8,7 +8,6 @@
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/ui/ui_builder.h"
-#include "engine/ui/ui_palette.h"
 #include "menu/percent_text.h"
 #include "progression/pref_keys.h"
 
@@ -52,16 +51,16 @@ LoadingOverlay& buildOverlay(engine::Scene& kept) {
   engine::GameObject& root = canvas.gameObject();
   auto& group = root.addComponent<engine::CanvasGroup>();
 
-  ui.image(root, "Backdrop", UiPlace::fill(), engine::UiPalette::kBackdrop);
+  ui.image(root, "Backdrop", UiPlace::fill(), ui.theme().backdrop);
   // A soft ring behind the title and the radial progress around it.
   engine::Image& halo = ui.image(root, "Halo", UiPlace::centered({300, 300}, {0, 70}),
                                  glm::vec4(0.549f, 0.361f, 1.0f, 0.18f), "circle");
   (void)halo;
   engine::Image& track = ui.image(root, "RadialTrack", UiPlace::centered({260, 260}, {0, 70}),
-                                  engine::UiPalette::kTrack, "ring");
+                                  ui.theme().track, "ring");
   track.ringWidth = 10.0f;
-  engine::Image& radial = ui.image(root, "Radial", UiPlace::centered({260, 260}, {0, 70}),
-                                   engine::UiPalette::kCyan, "ring");
+  engine::Image& radial =
+      ui.image(root, "Radial", UiPlace::centered({260, 260}, {0, 70}), ui.theme().accent, "ring");
   radial.ringWidth = 10.0f;
   radial.fillMethod = engine::ImageFill::Radial360;
   radial.setFillAmount(0.0f);
@@ -75,11 +74,11 @@ LoadingOverlay& buildOverlay(engine::Scene& kept) {
   description.bold = true;
   engine::Text& second =
       ui.label(root, "Headphones", "", UiPlace::centered({1000, 40}, {0, -155}), 22);
-  second.color = engine::UiPalette::kPink;
+  second.color = ui.theme().highlight;
 
   engine::GameObject& bar = ui.node(root, "Progress", UiPlace::centered({640, 22}, {0, -205}));
-  ui.image(bar, "Back", UiPlace::fill(), engine::UiPalette::kTrack).cornerRadius = 11;
-  engine::Image& fill = ui.image(bar, "Bar", UiPlace::fill(2), engine::UiPalette::kCyan);
+  ui.image(bar, "Back", UiPlace::fill(), ui.theme().track).cornerRadius = 11;
+  engine::Image& fill = ui.image(bar, "Bar", UiPlace::fill(2), ui.theme().accent);
   fill.fillMethod = engine::ImageFill::Horizontal;
   fill.cornerRadius = 9;
   fill.setFillAmount(0.0f);
@@ -91,7 +90,7 @@ LoadingOverlay& buildOverlay(engine::Scene& kept) {
 
   engine::Text& hint =
       ui.label(root, "Hint", "", UiPlace::at({0.5f, 0.0f}, {0, 40}, {1100, 60}), 24);
-  hint.color = engine::UiPalette::kTextDim;
+  hint.color = ui.theme().textDim;
 
   auto& overlay = root.addComponent<LoadingOverlay>();
   overlay.descriptionText = &description;

@@ -6,13 +6,13 @@
 #include "content/levels/level_scene.h"
 #include "content/menu/music_browser_ui.h"
 #include "content/music/music_synth.h"
+#include "content/neon_palette.h"
 #include "content/scene_kit/camera_def.h"
 #include "engine/animator/animator.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_navigator.h"
-#include "engine/ui/ui_palette.h"
 #include "menu/load_scene.h"
 #include "menu/menu_notices.h"
 #include "menu/misc.h"
@@ -59,7 +59,7 @@ Panel buildMessagePanel(engine::UiBuilder& ui, const MenuTexts& t, Quantity& qty
       ui.image(root, "MessagePanel", UiPlace::fill(), glm::vec4(0.0f, 0.0f, 0.02f, 0.72f));
   engine::GameObject& panelObject = shade.gameObject();
   engine::Image& box = ui.panel(panelObject, "MessageBox", UiPlace::centered({800, 400}));
-  box.outlineColor = engine::UiPalette::kViolet;
+  box.outlineColor = content::NeonPalette::kViolet;
   box.outlineWidth = 2.0f;
   engine::GameObject& p = box.gameObject();
 
@@ -132,7 +132,7 @@ void buildMainMenuScene(engine::Scene& scene) {
   engine::UiBuilder ui(scene);
 
   CameraDef camera;  // clears to the backdrop behind the interface
-  camera.background = engine::UiPalette::kBackdrop;
+  camera.background = content::NeonPalette::kBackdrop;
   buildCamera(scene, camera);
   auto& logic = scene.createObject("MenuLogic");
   auto& qty = logic.addComponent<Quantity>();
@@ -148,7 +148,7 @@ void buildMainMenuScene(engine::Scene& scene) {
 
   engine::Canvas& canvas = ui.canvas("MenuCanvas");
   engine::GameObject& root = canvas.gameObject();
-  ui.image(root, "Backdrop", UiPlace::fill(), engine::UiPalette::kBackdrop);
+  ui.image(root, "Backdrop", UiPlace::fill(), content::NeonPalette::kBackdrop);
   ui.image(root, "GlowLeft", UiPlace::centered({700, 700}, {-560, -260}),
            glm::vec4(0.549f, 0.361f, 1.0f, 0.10f), "circle");
   ui.image(root, "GlowRight", UiPlace::centered({600, 600}, {600, 300}),
@@ -183,14 +183,14 @@ void buildMainMenuScene(engine::Scene& scene) {
   engine::GameObject& levels = ui.node(root, "Levels", UiPlace::fill());
   ui.label(levels, "LevelsTitle", t.pick("ELIGE UN NIVEL", "CHOOSE A LEVEL"),
            UiPlace::at({0.5f, 1.0f}, {0, -130}, {800, 50}), 32)
-      .color = engine::UiPalette::kTextDim;
+      .color = content::NeonPalette::kTextDim;
   engine::Selectable* firstPlay = nullptr;
   for (int slot = 0; slot < kLevelSlots; ++slot) {
     const std::string n = std::to_string(slot + 1);
     engine::Image& card =
         ui.panel(levels, "Level" + n + "Entry",
                  UiPlace::centered({220, 330}, {static_cast<float>(-480 + 240 * slot), -10}));
-    card.outlineColor = slot % 2 == 0 ? engine::UiPalette::kCyan : engine::UiPalette::kPink;
+    card.outlineColor = slot % 2 == 0 ? content::NeonPalette::kCyan : content::NeonPalette::kPink;
     card.outlineWidth = 2.0f;
     engine::GameObject& c = card.gameObject();
     ui.label(c, "Level" + n + "Name", std::string(t.pick("NIVEL ", "LEVEL ")) + n,
@@ -198,7 +198,7 @@ void buildMainMenuScene(engine::Scene& scene) {
         .bold = true;
     engine::Text& stars =
         ui.label(c, "Level" + n + "Stars", "", UiPlace::at({0.5f, 1.0f}, {0, -78}, {200, 44}), 30);
-    stars.color = engine::UiPalette::kYellow;
+    stars.color = content::NeonPalette::kYellow;
     auto& stats = c.addComponent<ShowStats>();
     stats.texto = &stars;
     stats.Actuallevel = slot + 1;

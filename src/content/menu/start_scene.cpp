@@ -1,9 +1,9 @@
 #include "content/menu/start_scene.h"
 
+#include "content/neon_palette.h"
 #include "content/scene_kit/camera_def.h"
 #include "engine/scene.h"
 #include "engine/ui/ui_builder.h"
-#include "engine/ui/ui_palette.h"
 #include "menu/load_scene.h"
 
 namespace content {
@@ -16,13 +16,13 @@ void buildStartScene(engine::Scene& scene) {
   engine::GameObject& root = canvas.gameObject();
   // The same backdrop and title as the overlay that follows, so the first frame already shows
   // the game and nothing flickers when the overlay arrives.
-  ui.image(root, "Backdrop", engine::UiPlace::fill(), engine::UiPalette::kBackdrop);
+  ui.image(root, "Backdrop", engine::UiPlace::fill(), content::NeonPalette::kBackdrop);
   engine::Text& title =
       ui.label(root, "Title", "TORUSONIC", engine::UiPlace::centered({600, 80}, {0, 70}), 56);
   title.bold = true;
   title.shadow = true;
   CameraDef camera;  // clears to the backdrop behind the interface
-  camera.background = engine::UiPalette::kBackdrop;
+  camera.background = content::NeonPalette::kBackdrop;
   buildCamera(scene, camera);
   scene.createObject("Start").addComponent<AwakeLoadScene>();
   scene.endBuild();
