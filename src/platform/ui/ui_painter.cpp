@@ -28,7 +28,6 @@ namespace platform {
 
 namespace {
 
-
 template <class T>
 T* enabledOn(const engine::GameObject& o) {
   T* c = o.getComponent<T>();
