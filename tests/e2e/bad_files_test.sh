@@ -158,7 +158,8 @@ first=
 check_log "$out/first.log"
 [ "$(pref "$two/config/prefs.json" Level1)" = "$best" ] || fail "the first game's best ($best) was lost"
 [ "$(pref "$two/config/prefs.json" Level2)" = 4410 ] || fail "Level2 was lost"
-[ "$(pref "$two/config/prefs.json" TToUseName)" = short.wav ] || fail "the first game's track choice was lost"
+# --track is a launch-only choice: neither game stores it.
+[ -z "$(pref "$two/config/prefs.json" TToUse)" ] || fail "a launch track was stored"
 echo "two games: the second wrote nothing, the first's best ($best) stands"
 
 # ---- 4. A track whose file name is not UTF-8 plays, and its name survives save and reload. ----
