@@ -57,8 +57,8 @@ wait-seconds 0.4
 click "Hard"
 wait-frames 2
 screenshot "$out/level_overlay.png"
-wait-seconds 4
-expect-scene Level3
+wait-scene Level3 60
+wait-seconds 2
 screenshot "$out/run.png"
 quit
 SCRIPT
