@@ -1,8 +1,6 @@
 #include "tunnel/avatar.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <string>
 
 #include "effects/acid_trip.h"
@@ -25,16 +23,6 @@ constexpr float kTripSeconds = 10.0f;
 constexpr float kCrashSeconds = 1.0f;
 constexpr float kTripSpeed = 15.0f;
 constexpr float kSpeedAfterTrip = 10.0f;
-
-// The distance shown in whole units, truncated toward zero; NaN and out-of-range values must
-// not reach the int cast.
-int truncatedDistance(float d) {
-  if (!std::isfinite(d)) {
-    return 0;
-  }
-  const float limit = static_cast<float>(std::numeric_limits<int>::max());
-  return static_cast<int>(std::clamp(d, -limit, limit));
-}
 
 }  // namespace
 
@@ -169,7 +157,7 @@ void Avatar::update() {
 
 void Avatar::UpdateText() {
   const bool es = spanish();
-  const int distance = player != nullptr ? truncatedDistance(player->getDistance()) : 0;
+  const int distance = player != nullptr ? player->getWholeDistance() : 0;
   const int best = player != nullptr ? player->max : 0;
   if (Score != nullptr) {
     Score->text = (es ? "<size=20><b>Distancia:</b></size> \nActual: "

@@ -68,6 +68,8 @@ int wholeDistance(float distance) {
 
 }  // namespace
 
+int Player::getWholeDistance() const { return wholeDistance(distanceTraveled); }
+
 void Player::resetStatics() {
   distanceTraveled = 0.0f;
   lengthAS = kInitialTrackLength;

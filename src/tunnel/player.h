@@ -105,6 +105,8 @@ class Player : public engine::Component {
   // One frame of braking during a crash countdown.
   void deshacelerar();
   float getDistance() const { return distanceTraveled; }
+  // The distance as shown and saved: truncated toward zero, 0 when not finite, held within int.
+  int getWholeDistance() const;
   float getSoundLength() const { return lengthAS; }
   // Loads the track at cpath ("file:///" + absolute path) and starts it.
   engine::Routine GetAudioClip(std::string cpath);

@@ -68,7 +68,7 @@ void Autopilot::update() {
   std::snprintf(line, sizeof line, "autopilot: time=%.1f speed=%.2f loudness=%.3f distance=%d",
                 scene().time().time, player->velocity,
                 player->OutputVolume != nullptr ? player->OutputVolume->newScale : 0.0f,
-                static_cast<int>(Player::distanceTraveled));
+                player->getWholeDistance());
   scene().log().info(line);
 }
 
