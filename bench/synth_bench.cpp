@@ -12,7 +12,7 @@ namespace {
 
 void BM_RenderLevelTrack(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
-  const content::SynthTrackSpec track = content::defaultTrackSpec(level);
+  const content::TrackSettings track = content::defaultTrackSettings(level);
   for (auto _ : state) {
     std::vector<float> pcm = content::renderTrack(track, 44100);
     benchmark::DoNotOptimize(pcm.data());
@@ -26,7 +26,7 @@ void BM_RenderLevelTrack(benchmark::State& state) {
 BENCHMARK(BM_RenderLevelTrack)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
 
 void BM_WriteTrackWav(benchmark::State& state) {
-  const std::vector<float> pcm = content::renderTrack(content::defaultTrackSpec(1), 44100);
+  const std::vector<float> pcm = content::renderTrack(content::defaultTrackSettings(1), 44100);
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() / "torusonic-synth-bench.wav";
   const std::string path = file.string();

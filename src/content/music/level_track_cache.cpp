@@ -69,12 +69,12 @@ std::string levelTrackPath(int levelNumber, const std::string& dataDir) {
          std::to_string(kSynthVersion) + ".wav";
 }
 
-LevelTrack ensureCachedTrack(const SynthTrackSpec& spec, const std::string& path) {
+LevelTrack ensureCachedTrack(const TrackSettings& settings, const std::string& path) {
   LevelTrack track;
   std::lock_guard lock(renderMutex);
   std::error_code ec;
   if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found) {
-    const std::string problem = checkCachedTrack(path, trackFrameCount(spec, kSampleRate));
+    const std::string problem = checkCachedTrack(path, trackFrameCount(settings, kSampleRate));
     if (problem.empty()) {
       track.path = path;
       return track;
@@ -82,7 +82,7 @@ LevelTrack ensureCachedTrack(const SynthTrackSpec& spec, const std::string& path
     track.cacheProblem = "the cached track " + engine::io::toValidUtf8(path) + " " + problem;
   }
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  std::vector<float> pcm = renderTrack(spec, kSampleRate);
+  std::vector<float> pcm = renderTrack(settings, kSampleRate);
   if (pcm.empty()) {
     track.error = "the synthesizer produced no samples";
     return track;
@@ -101,7 +101,7 @@ LevelTrack ensureCachedTrack(const SynthTrackSpec& spec, const std::string& path
 
 LevelTrack ensureLevelTrack(int levelNumber, const std::string& dataDir) {
   LevelTrack track =
-      ensureCachedTrack(defaultTrackSpec(levelNumber), levelTrackPath(levelNumber, dataDir));
+      ensureCachedTrack(defaultTrackSettings(levelNumber), levelTrackPath(levelNumber, dataDir));
   track.title = trackTitle(levelNumber);
   return track;
 }

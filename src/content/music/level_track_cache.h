@@ -30,7 +30,7 @@ LevelTrack ensureLevelTrack(int levelNumber, const std::string& dataDir);
 
 // The same for any track settings and cache file (no title): what ensureLevelTrack does for a
 // level's own track.
-LevelTrack ensureCachedTrack(const SynthTrackSpec& spec, const std::string& path);
+LevelTrack ensureCachedTrack(const TrackSettings& settings, const std::string& path);
 
 // Empty when path is a regular file holding exactly what the cache writes for a track of
 // expectedFrames frames: a 44-byte 16-bit stereo PCM header at the cache's rate whose RIFF and

@@ -11,13 +11,13 @@ namespace {
 
 struct LevelTrack {
   const char* title;
-  SynthTrackSpec track;
+  TrackSettings track;
 };
 
-SynthTrackSpec makeSpec(std::uint32_t seed, int level, float bpm, int root, SynthScale scale,
-                        std::array<int, 4> progression, SynthBassStyle bass, SynthLeadTimbre lead,
-                        float swing, float brightness, float hats) {
-  SynthTrackSpec track;
+TrackSettings makeSpec(std::uint32_t seed, int level, float bpm, int root, SynthScale scale,
+                       std::array<int, 4> progression, SynthBassStyle bass, SynthLeadTimbre lead,
+                       float swing, float brightness, float hats) {
+  TrackSettings track;
   track.seed = seed;
   track.level = level;
   track.bpm = bpm;
@@ -60,7 +60,7 @@ float finiteOr(float value, float fallback) { return std::isfinite(value) ? valu
 
 }  // namespace
 
-SynthTrackSpec defaultTrackSpec(int levelNumber) {
+TrackSettings defaultTrackSettings(int levelNumber) {
   const int level = std::clamp(levelNumber, 1, 5);
   return levelTracks()[static_cast<std::size_t>(level - 1)].track;
 }
@@ -70,9 +70,9 @@ std::string trackTitle(int level) {
   return levelTracks()[static_cast<std::size_t>(level - 1)].title;
 }
 
-SynthTrackSpec sanitizedSpec(const SynthTrackSpec& track) {
-  const SynthTrackSpec defaults;
-  SynthTrackSpec out = track;
+TrackSettings sanitizedSpec(const TrackSettings& track) {
+  const TrackSettings defaults;
+  TrackSettings out = track;
   out.bpm = std::clamp(finiteOr(track.bpm, defaults.bpm), 60.0f, 200.0f);
   out.seconds = std::clamp(finiteOr(track.seconds, defaults.seconds), 8.0f, 600.0f);
   out.rootNote = std::clamp(track.rootNote, 36, 72);
@@ -92,18 +92,18 @@ SynthTrackSpec sanitizedSpec(const SynthTrackSpec& track) {
   return out;
 }
 
-std::vector<SynthSection> trackSections(const SynthTrackSpec& track) {
+std::vector<SynthSection> trackSections(const TrackSettings& track) {
   return synth::layoutSections(sanitizedSpec(track));
 }
 
-std::vector<float> renderTrack(const SynthTrackSpec& track, int sampleRate,
+std::vector<float> renderTrack(const TrackSettings& track, int sampleRate,
                                std::atomic<float>* progress) {
   if (sampleRate < 8000 || sampleRate > 192000) return {};
   if (progress != nullptr) progress->store(0.0f, std::memory_order_relaxed);
   return synth::renderSanitizedTrack(sanitizedSpec(track), sampleRate, progress);
 }
 
-std::size_t trackFrameCount(const SynthTrackSpec& track, int sampleRate) {
+std::size_t trackFrameCount(const TrackSettings& track, int sampleRate) {
   if (sampleRate < 8000 || sampleRate > 192000) return 0;
   // The renderer's own length rule (see synth::TrackRenderer).
   return static_cast<std::size_t>(

@@ -30,7 +30,7 @@ enum class SynthSectionKind : std::uint8_t { kIntro, kBuild, kDrop, kBreakdown, 
 
 // Everything that decides a track. Same settings, same sample rate -> bit-identical output.
 // Out-of-range values are clamped when rendering (see sanitizedSpec).
-struct SynthTrackSpec {
+struct TrackSettings {
   std::uint32_t seed = 1;  // drives melody, arpeggio order, ghost notes and fills
   int level = 1;           // level number the track belongs to (1..5), informative only
   float bpm = 128.0f;      // beats per minute, 60..200
@@ -56,29 +56,29 @@ struct SynthSection {
 
 // The track of a level: its own key, tempo, seed and character. Levels outside 1..5 get the
 // nearest level's track.
-SynthTrackSpec defaultTrackSpec(int levelNumber);
+TrackSettings defaultTrackSettings(int levelNumber);
 
 // Name of a level's built-in track, for the credits ("Track N" outside 1..5).
 std::string trackTitle(int level);
 
 // The settings with every field clamped into its documented range (NaN takes the default).
-SynthTrackSpec sanitizedSpec(const SynthTrackSpec& track);
+TrackSettings sanitizedSpec(const TrackSettings& track);
 
 // Section layout of a track (intro, build, drop, breakdown, build, drop, outro), after
 // sanitizing. The sections end a short tail before the end of the output.
-std::vector<SynthSection> trackSections(const SynthTrackSpec& track);
+std::vector<SynthSection> trackSections(const TrackSettings& track);
 
 // Renders the whole track as interleaved stereo float PCM (L, R, L, R...) in [-1, 1], exactly
 // round(seconds * sampleRate) frames long (seconds after clamping). Runs on the calling thread
 // and shares no state, so several tracks may render at once; `progress`, when given, rises
 // from 0 to 1 while rendering (relaxed stores, safe to poll from another thread). Returns an
 // empty vector when sampleRate is outside 8000..192000.
-std::vector<float> renderTrack(const SynthTrackSpec& track, int sampleRate,
+std::vector<float> renderTrack(const TrackSettings& track, int sampleRate,
                                std::atomic<float>* progress = nullptr);
 
 // The number of frames renderTrack gives for these settings at this rate (0 for a rate it
 // refuses), without rendering: what a cached copy of the track must hold.
-std::size_t trackFrameCount(const SynthTrackSpec& track, int sampleRate);
+std::size_t trackFrameCount(const TrackSettings& track, int sampleRate);
 
 // Writes 16-bit PCM stereo WAV atomically (engine::io::writeFileAtomically: a temporary file,
 // fsync, rename), so a crash never leaves a half-written file under the real name; a symlinked

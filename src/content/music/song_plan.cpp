@@ -117,7 +117,7 @@ BarMelody shapeBar(std::uint16_t rhythm, int anchor, int chordDegree,
   return bar;
 }
 
-std::vector<LeadNote> toNotes(const BarMelody& bar, const SynthTrackSpec& track, Rng& rng,
+std::vector<LeadNote> toNotes(const BarMelody& bar, const TrackSettings& track, Rng& rng,
                               bool holdLast) {
   std::vector<LeadNote> notes;
   std::vector<int> onsets;
@@ -139,7 +139,7 @@ std::vector<LeadNote> toNotes(const BarMelody& bar, const SynthTrackSpec& track,
 }
 
 // The eight-bar theme: A A A B over the four chords, then the same with a different ending.
-std::array<std::vector<LeadNote>, 8> composeTheme(const SynthTrackSpec& track, Rng& rng) {
+std::array<std::vector<LeadNote>, 8> composeTheme(const TrackSettings& track, Rng& rng) {
   const std::uint16_t mainRhythm =
       mutateRhythm(kThemeRhythms[static_cast<std::size_t>(rng.below(6))], rng);
   const std::uint16_t endA = kEndingRhythms[static_cast<std::size_t>(rng.below(3))];
@@ -169,7 +169,7 @@ std::array<std::vector<LeadNote>, 8> composeTheme(const SynthTrackSpec& track, R
 
 // Close voicing around middle C: each chord tone takes the octave nearest the centre, so the
 // pad moves by small steps from chord to chord.
-std::array<int, 4> voiceChord(int chordDegree, const SynthTrackSpec& track) {
+std::array<int, 4> voiceChord(int chordDegree, const TrackSettings& track) {
   std::array<int, 4> notes{};
   for (std::size_t i = 0; i < 3; ++i) {
     int midi = degreeToMidi(chordDegree + 2 * static_cast<int>(i), track.rootNote, track.scale);
@@ -211,14 +211,14 @@ int degreeToMidi(int degree, int rootNote, SynthScale scale) {
   return rootNote + 12 * octave + scaleIntervals(scale)[static_cast<std::size_t>(index)];
 }
 
-int barCountFor(const SynthTrackSpec& track) {
+int barCountFor(const TrackSettings& track) {
   const double barSeconds = 240.0 / track.bpm;
   // The epsilon keeps an exact fit (72 bars in 72 bars' time) from rounding down a bar.
   const int bars = static_cast<int>(std::floor((track.seconds - kTailSeconds) / barSeconds + 1e-6));
   return std::max(1, bars);
 }
 
-std::vector<SynthSection> layoutSections(const SynthTrackSpec& track) {
+std::vector<SynthSection> layoutSections(const TrackSettings& track) {
   const int total = barCountFor(track);
   std::array<int, kLayout.size()> bars{};
   if (total >= kLayoutBars) {
@@ -257,7 +257,7 @@ std::vector<SynthSection> layoutSections(const SynthTrackSpec& track) {
   return sections;
 }
 
-std::vector<BarInfo> planBars(const SynthTrackSpec& track,
+std::vector<BarInfo> planBars(const TrackSettings& track,
                               const std::vector<SynthSection>& sections) {
   Rng melodyRng(mixSeed(track.seed) ^ 0x6D656C6F64790001ull);
   Rng drumRng(mixSeed(track.seed) ^ 0x6472756D73000002ull);

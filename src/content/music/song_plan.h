@@ -44,13 +44,13 @@ const std::array<int, 7>& scaleIntervals(SynthScale scale);
 int degreeToMidi(int degree, int rootNote, SynthScale scale);
 
 // Bars of a track's body (without the tail), for sanitized settings.
-int barCountFor(const SynthTrackSpec& track);
+int barCountFor(const TrackSettings& track);
 
 // Section layout, for sanitized settings.
-std::vector<SynthSection> layoutSections(const SynthTrackSpec& track);
+std::vector<SynthSection> layoutSections(const TrackSettings& track);
 
 // The bar-by-bar plan for sanitized settings; the same settings give the same plan.
-std::vector<BarInfo> planBars(const SynthTrackSpec& track,
+std::vector<BarInfo> planBars(const TrackSettings& track,
                               const std::vector<SynthSection>& sections);
 
 }  // namespace content::synth

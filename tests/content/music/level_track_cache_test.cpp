@@ -29,10 +29,10 @@ void writeAll(const std::string& path, const std::string& bytes) {
 }
 
 // A short track, so the damaged caches below compose again quickly.
-content::SynthTrackSpec shortTrack() {
-  content::SynthTrackSpec spec = content::defaultTrackSpec(1);
-  spec.seconds = 8.0f;
-  return spec;
+content::TrackSettings shortTrack() {
+  content::TrackSettings settings = content::defaultTrackSettings(1);
+  settings.seconds = 8.0f;
+  return settings;
 }
 
 void putU32(std::string& bytes, size_t at, uint32_t v) {
@@ -47,7 +47,7 @@ TEST(LevelTrackCache, RendersOnceThenReusesTheFile) {
   EXPECT_TRUE(first.cacheProblem.empty());
   EXPECT_EQ(first.path, content::levelTrackPath(2, dir.path().string()));
   EXPECT_EQ(fs::file_size(first.path),
-            44u + 4u * content::trackFrameCount(content::defaultTrackSpec(2), 44100));
+            44u + 4u * content::trackFrameCount(content::defaultTrackSettings(2), 44100));
   const auto again = content::ensureLevelTrack(2, dir.path().string());
   EXPECT_FALSE(again.rendered);
   EXPECT_TRUE(again.cacheProblem.empty()) << again.cacheProblem;
@@ -62,19 +62,21 @@ TEST(LevelTrackCache, AnUnwritableFolderStillGivesTheMusicInMemory) {
   EXPECT_TRUE(track.path.empty());
   EXPECT_FALSE(track.error.empty());
   EXPECT_EQ(track.sampleRate, 44100);
-  EXPECT_EQ(track.pcm.size(), 2u * content::trackFrameCount(content::defaultTrackSpec(1), 44100));
+  EXPECT_EQ(track.pcm.size(),
+            2u * content::trackFrameCount(content::defaultTrackSettings(1), 44100));
 }
 
 TEST(LevelTrackCache, TheExpectedLengthIsWhatTheSynthesizerRenders) {
   for (const float seconds : {8.0f, 9.33333f, 10.00001f}) {
     for (const int rate : {8000, 44100}) {
-      content::SynthTrackSpec spec = content::defaultTrackSpec(3);
-      spec.seconds = seconds;
-      EXPECT_EQ(content::renderTrack(spec, rate).size(), 2u * content::trackFrameCount(spec, rate))
+      content::TrackSettings settings = content::defaultTrackSettings(3);
+      settings.seconds = seconds;
+      EXPECT_EQ(content::renderTrack(settings, rate).size(),
+                2u * content::trackFrameCount(settings, rate))
           << seconds << " s at " << rate;
     }
   }
-  EXPECT_EQ(content::trackFrameCount(content::defaultTrackSpec(1), 1000), 0u);
+  EXPECT_EQ(content::trackFrameCount(content::defaultTrackSettings(1), 1000), 0u);
 }
 
 // ---- A cache that does not hold the whole track is composed again. ----

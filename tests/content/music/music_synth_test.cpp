@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using content::SynthSectionKind;
-using content::SynthTrackSpec;
+using content::TrackSettings;
 
 constexpr int kRate = 44100;
 constexpr double kFps = 60.0;
@@ -68,14 +68,14 @@ const std::vector<float>& defaultTrack(int level) {
   static std::map<int, std::vector<float>> cache;
   auto found = cache.find(level);
   if (found == cache.end()) {
-    found =
-        cache.emplace(level, content::renderTrack(content::defaultTrackSpec(level), kRate)).first;
+    found = cache.emplace(level, content::renderTrack(content::defaultTrackSettings(level), kRate))
+                .first;
   }
   return found->second;
 }
 
-SynthTrackSpec shortSpec(std::uint32_t seed, float seconds) {
-  SynthTrackSpec track = content::defaultTrackSpec(2);
+TrackSettings shortSpec(std::uint32_t seed, float seconds) {
+  TrackSettings track = content::defaultTrackSettings(2);
   track.seed = seed;
   track.seconds = seconds;
   return track;
@@ -131,7 +131,7 @@ TEST(MusicSynthLevels, EachLevelHasItsOwnKeyTempoSeedAndTitle) {
   std::set<std::string> titles;
   std::set<std::pair<int, int>> keys;
   for (int level = 1; level <= 5; ++level) {
-    const SynthTrackSpec track = content::defaultTrackSpec(level);
+    const TrackSettings track = content::defaultTrackSettings(level);
     EXPECT_EQ(track.level, level);
     EXPECT_GE(track.seconds, 120.0f) << "level " << level;
     EXPECT_LE(track.seconds, 150.0f) << "level " << level;
@@ -149,9 +149,9 @@ TEST(MusicSynthLevels, EachLevelHasItsOwnKeyTempoSeedAndTitle) {
 }
 
 TEST(MusicSynthLevels, LevelsOutsideTheRangeTakeTheNearestTrack) {
-  EXPECT_EQ(content::defaultTrackSpec(0).seed, content::defaultTrackSpec(1).seed);
-  EXPECT_EQ(content::defaultTrackSpec(-3).seed, content::defaultTrackSpec(1).seed);
-  EXPECT_EQ(content::defaultTrackSpec(9).seed, content::defaultTrackSpec(5).seed);
+  EXPECT_EQ(content::defaultTrackSettings(0).seed, content::defaultTrackSettings(1).seed);
+  EXPECT_EQ(content::defaultTrackSettings(-3).seed, content::defaultTrackSettings(1).seed);
+  EXPECT_EQ(content::defaultTrackSettings(9).seed, content::defaultTrackSettings(5).seed);
   EXPECT_EQ(content::trackTitle(0), "Track 0");
   EXPECT_EQ(content::trackTitle(6), "Track 6");
 }
@@ -162,7 +162,7 @@ TEST(MusicSynthLevels, SectionsFollowTheDanceArcAndTileTheTrack) {
                                              SynthSectionKind::kBuild, SynthSectionKind::kDrop,
                                              SynthSectionKind::kOutro};
   for (int level = 1; level <= 5; ++level) {
-    const SynthTrackSpec track = content::defaultTrackSpec(level);
+    const TrackSettings track = content::defaultTrackSettings(level);
     const auto sections = content::trackSections(track);
     ASSERT_EQ(sections.size(), arc.size()) << "level " << level;
     double time = 0.0;
@@ -185,7 +185,7 @@ TEST(MusicSynthLevels, SectionsFollowTheDanceArcAndTileTheTrack) {
 
 TEST(MusicSynthLevels, ShortAndLongTracksKeepContiguousSections) {
   for (const float seconds : {8.0f, 20.0f, 45.0f, 300.0f}) {
-    const SynthTrackSpec track = shortSpec(7, seconds);
+    const TrackSettings track = shortSpec(7, seconds);
     const auto sections = content::trackSections(track);
     ASSERT_FALSE(sections.empty()) << seconds;
     int bar = 0;
@@ -207,7 +207,7 @@ TEST(MusicSynthLevels, ShortAndLongTracksKeepContiguousSections) {
 
 TEST(MusicSynthRender, DefaultTracksHaveTheRequestedLengthAndStayInRange) {
   for (int level = 1; level <= 5; ++level) {
-    const SynthTrackSpec track = content::defaultTrackSpec(level);
+    const TrackSettings track = content::defaultTrackSettings(level);
     const std::vector<float>& pcm = defaultTrack(level);
     ASSERT_EQ(pcm.size(), 2u * static_cast<std::size_t>(std::llround(track.seconds * kRate)))
         << "level " << level;
@@ -231,7 +231,7 @@ TEST(MusicSynthRender, SameSpecRendersBitIdentically) {
   const std::vector<float>& first = defaultTrack(1);
   std::atomic<float> progress{-1.0f};
   const std::vector<float> again =
-      content::renderTrack(content::defaultTrackSpec(1), kRate, &progress);
+      content::renderTrack(content::defaultTrackSettings(1), kRate, &progress);
   ASSERT_EQ(again.size(), first.size());
   EXPECT_EQ(std::memcmp(again.data(), first.data(), first.size() * sizeof(float)), 0);
   EXPECT_EQ(progress.load(), 1.0f);
@@ -304,7 +304,7 @@ TEST(MusicSynthRender, LevelsSoundDifferent) {
 
 TEST(MusicSynthRender, LoudnessFollowsTheSections) {
   for (int level = 1; level <= 5; ++level) {
-    const SynthTrackSpec track = content::defaultTrackSpec(level);
+    const TrackSettings track = content::defaultTrackSettings(level);
     const auto sections = content::trackSections(track);
     const double bar = 240.0 / track.bpm;
     for (int channel = 0; channel < 2; ++channel) {
@@ -354,7 +354,7 @@ TEST(MusicSynthRender, LoudnessFollowsTheSections) {
 }
 
 TEST(MusicSynthRender, BadSpecFieldsAreClampedNotFatal) {
-  SynthTrackSpec track;
+  TrackSettings track;
   track.bpm = std::numeric_limits<float>::quiet_NaN();
   track.seconds = -5.0f;
   track.rootNote = 500;
@@ -366,16 +366,16 @@ TEST(MusicSynthRender, BadSpecFieldsAreClampedNotFatal) {
   track.brightness = std::numeric_limits<float>::infinity();
   track.hatDensity = -1.0f;
 
-  const SynthTrackSpec clean = content::sanitizedSpec(track);
-  EXPECT_EQ(clean.bpm, SynthTrackSpec{}.bpm);
+  const TrackSettings clean = content::sanitizedSpec(track);
+  EXPECT_EQ(clean.bpm, TrackSettings{}.bpm);
   EXPECT_EQ(clean.seconds, 8.0f);
   EXPECT_EQ(clean.rootNote, 72);
-  EXPECT_EQ(clean.scale, SynthTrackSpec{}.scale);
+  EXPECT_EQ(clean.scale, TrackSettings{}.scale);
   EXPECT_EQ(clean.progression, (std::array<int, 4>{6, 2, 0, 6}));
-  EXPECT_EQ(clean.bassStyle, SynthTrackSpec{}.bassStyle);
-  EXPECT_EQ(clean.leadTimbre, SynthTrackSpec{}.leadTimbre);
+  EXPECT_EQ(clean.bassStyle, TrackSettings{}.bassStyle);
+  EXPECT_EQ(clean.leadTimbre, TrackSettings{}.leadTimbre);
   EXPECT_EQ(clean.swing, 0.3f);
-  EXPECT_EQ(clean.brightness, SynthTrackSpec{}.brightness);
+  EXPECT_EQ(clean.brightness, TrackSettings{}.brightness);
   EXPECT_EQ(clean.hatDensity, 0.0f);
 
   const std::vector<float> pcm = content::renderTrack(track, 8000);
@@ -390,7 +390,7 @@ TEST(MusicSynthRender, ExtremeTemposAndRatesStayClean) {
     int rate;
   };
   for (const Case c : {Case{60.0f, 8000}, Case{200.0f, 8000}, Case{140.0f, 96000}}) {
-    SynthTrackSpec track = shortSpec(3, 12.0f);
+    TrackSettings track = shortSpec(3, 12.0f);
     track.bpm = c.bpm;
     const std::vector<float> pcm = content::renderTrack(track, c.rate);
     ASSERT_EQ(pcm.size(), 2u * 12u * static_cast<std::size_t>(c.rate)) << c.bpm;

@@ -10,7 +10,7 @@ float lerp(float a, float b, float t) { return a + (b - a) * t; }
 
 }  // namespace
 
-Arrangement::Arrangement(const SynthTrackSpec& track, const std::vector<BarInfo>& bars,
+Arrangement::Arrangement(const TrackSettings& track, const std::vector<BarInfo>& bars,
                          double samplesPerStep, Band& band)
     : track_(track),
       bars_(bars),

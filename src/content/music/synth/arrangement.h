@@ -26,7 +26,7 @@ struct StepMix {
 // each section calls for, and sets the levels of the mix. Keeps the band and bars by reference.
 class Arrangement {
  public:
-  Arrangement(const SynthTrackSpec& track, const std::vector<BarInfo>& bars, double samplesPerStep,
+  Arrangement(const TrackSettings& track, const std::vector<BarInfo>& bars, double samplesPerStep,
               Band& band);
 
   // Plays step globalStep (bar * kStepsPerBar + step) and returns that step's levels.
@@ -43,7 +43,7 @@ class Arrangement {
                 bool octaveLayer);
   void playArp(const BarInfo& bar, int step, float cutoff);
 
-  const SynthTrackSpec& track_;
+  const TrackSettings& track_;
   const std::vector<BarInfo>& bars_;
   double samplesPerStep_;
   Band& band_;

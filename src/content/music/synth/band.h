@@ -16,7 +16,7 @@ inline constexpr int kPadVoices = 12;
 // The instruments of one track, tuned to its character: the arrangement plays them, the mix
 // renders them.
 struct Band {
-  Band(const SynthTrackSpec& track, float sampleRate) {
+  Band(const TrackSettings& track, float sampleRate) {
     // Lower kick for the darker tracks, a touch higher for the bright ones.
     kick.configure(sampleRate, 46.0f + 8.0f * track.brightness);
     snare.configure(sampleRate, 170.0f + 40.0f * track.brightness, 0.45f);

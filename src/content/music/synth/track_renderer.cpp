@@ -36,7 +36,7 @@ float softClip(float x) {
 
 class TrackRenderer {
  public:
-  TrackRenderer(const SynthTrackSpec& track, int sampleRate)
+  TrackRenderer(const TrackSettings& track, int sampleRate)
       : track_(track),
         sampleRate_(static_cast<float>(sampleRate)),
         sections_(layoutSections(track)),
@@ -361,7 +361,7 @@ class TrackRenderer {
   static constexpr std::size_t kBlock = 256;
   float* scratch(Scratch which) { return scratch_.data() + which * kBlock; }
 
-  SynthTrackSpec track_;
+  TrackSettings track_;
   float sampleRate_;
   std::vector<SynthSection> sections_;
   std::vector<BarInfo> bars_;
@@ -408,7 +408,7 @@ class TrackRenderer {
 
 }  // namespace
 
-std::vector<float> renderSanitizedTrack(const SynthTrackSpec& track, int sampleRate,
+std::vector<float> renderSanitizedTrack(const TrackSettings& track, int sampleRate,
                                         std::atomic<float>* progress) {
   TrackRenderer renderer(track, sampleRate);
   return renderer.render(progress);
