@@ -10,6 +10,7 @@ float Input::axis(std::string_view name) const {
 void Input::beginFrame() {
   down_.fill(false);
   up_.fill(false);
+  padDown_.fill(false);
   mouseDown_.fill(false);
   dropped_.clear();
 }
@@ -23,6 +24,17 @@ void Input::setKey(Key k, bool down) {
     up_[i] = true;
   }
   held_[i] = down;
+}
+
+void Input::setPadButton(PadButton b, bool down) {
+  const size_t i = padIndex(b);
+  if (i >= kPadButtons) {
+    return;
+  }
+  if (down && !padHeld_[i]) {
+    padDown_[i] = true;
+  }
+  padHeld_[i] = down;
 }
 
 void Input::setMouseButton(int button, bool down) {

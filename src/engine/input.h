@@ -29,6 +29,9 @@ enum class Key {
   Count
 };
 
+// A game controller's face buttons, from any controller: A (bottom) and B (right).
+enum class PadButton { A, B, Count };
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 // One finger on the screen. Positions in pixels with the origin at the bottom left.
@@ -55,6 +58,11 @@ class Input {
   bool key(Key k) const { return held_[index(k)]; }
   bool keyDown(Key k) const { return down_[index(k)]; }
   bool keyUp(Key k) const { return up_[index(k)]; }
+  bool padButton(PadButton b) const { return padIndex(b) < kPadButtons && padHeld_[padIndex(b)]; }
+  // Went down this frame.
+  bool padButtonDown(PadButton b) const {
+    return padIndex(b) < kPadButtons && padDown_[padIndex(b)];
+  }
   // Pointer in pixels, origin bottom left; buttons 0 left, 1 right, 2 middle.
   glm::vec2 mousePosition() const { return mousePosition_; }
   bool mouseButton(int button) const { return button >= 0 && button < 3 && mouseHeld_[button]; }
@@ -69,6 +77,7 @@ class Input {
   void setAcceleration(glm::vec3 a) { acceleration_ = a; }
   void setAxis(const std::string& name, float value) { axes_[name] = value; }
   void setKey(Key k, bool down);
+  void setPadButton(PadButton b, bool down);
   void setMousePosition(glm::vec2 p) { mousePosition_ = p; }
   void setMouseButton(int button, bool down);
   void addDroppedFile(std::string path) { dropped_.push_back(std::move(path)); }
@@ -76,6 +85,8 @@ class Input {
  private:
   static size_t index(Key k) { return static_cast<size_t>(k); }
   static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
+  static size_t padIndex(PadButton b) { return static_cast<size_t>(b); }
+  static constexpr size_t kPadButtons = static_cast<size_t>(PadButton::Count);
 
   std::vector<Touch> touches_;
   glm::vec2 screenSize_{1280.0f, 720.0f};
@@ -84,6 +95,8 @@ class Input {
   std::array<bool, kKeys> held_{};
   std::array<bool, kKeys> down_{};
   std::array<bool, kKeys> up_{};
+  std::array<bool, kPadButtons> padHeld_{};
+  std::array<bool, kPadButtons> padDown_{};
   glm::vec2 mousePosition_{0.0f};
   std::array<bool, 3> mouseHeld_{};
   std::array<bool, 3> mouseDown_{};

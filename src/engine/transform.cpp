@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
@@ -235,6 +236,70 @@ glm::quat nlerp(const glm::quat& a, const glm::quat& b, float t) {
   }
   return glm::normalize(glm::quat(a.w + (end.w - a.w) * t, a.x + (end.x - a.x) * t,
                                   a.y + (end.y - a.y) * t, a.z + (end.z - a.z) * t));
+}
+
+namespace {
+
+bool finite(const glm::vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Any unit vector normal to the unit vector v.
+glm::vec3 anyNormal(const glm::vec3& v) {
+  const glm::vec3 other = std::abs(v.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+  return glm::normalize(glm::cross(v, other));
+}
+
+}  // namespace
+
+glm::quat slerp(const glm::quat& a, const glm::quat& b, float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  glm::quat end = b;
+  float cosine = glm::dot(a, b);
+  if (cosine < 0.0f) {
+    end = -b;
+    cosine = -cosine;
+  }
+  // Nearly the same rotation: the arc is too short for the sine to divide by.
+  if (cosine > 0.9995f) {
+    return nlerp(a, end, t);
+  }
+  const float angle = std::acos(std::min(cosine, 1.0f));
+  const float s = std::sin(angle);
+  const float wa = std::sin((1.0f - t) * angle) / s;
+  const float wb = std::sin(t * angle) / s;
+  return glm::normalize(glm::quat(wa * a.w + wb * end.w, wa * a.x + wb * end.x,
+                                  wa * a.y + wb * end.y, wa * a.z + wb * end.z));
+}
+
+glm::quat fromToRotation(const glm::vec3& from, const glm::vec3& to) {
+  const float lf = glm::length(from);
+  const float lt = glm::length(to);
+  if (!(lf > 0.0f) || !(lt > 0.0f) || !finite(from) || !finite(to) || !std::isfinite(lf) ||
+      !std::isfinite(lt)) {
+    return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  }
+  const glm::vec3 f = from / lf;
+  const glm::vec3 u = to / lt;
+  const float d = glm::dot(f, u);
+  if (d < -0.999999f) {
+    return glm::angleAxis(glm::pi<float>(), anyNormal(f));
+  }
+  const glm::vec3 c = glm::cross(f, u);
+  return glm::normalize(glm::quat(1.0f + d, c.x, c.y, c.z));
+}
+
+glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up) {
+  const float lf = glm::length(forward);
+  if (!(lf > 0.0f) || !finite(forward) || !std::isfinite(lf)) {
+    return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  }
+  const glm::vec3 z = forward / lf;
+  glm::vec3 x = finite(up) ? glm::cross(up, z) : glm::vec3(0.0f);
+  const float lx = glm::length(x);
+  x = lx > 1e-6f ? x / lx : anyNormal(z);
+  const glm::vec3 y = glm::cross(z, x);
+  return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
 }
 
 }  // namespace engine

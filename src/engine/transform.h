@@ -87,5 +87,13 @@ glm::vec3 eulerAngles(const glm::quat& q);
 bool rotationsEqual(const glm::quat& a, const glm::quat& b);
 // Normalised linear interpolation with t clamped to [0, 1] (shortest way).
 glm::quat nlerp(const glm::quat& a, const glm::quat& b, float t);
+// Spherical interpolation at constant angular speed with t clamped to [0, 1] (shortest way).
+glm::quat slerp(const glm::quat& a, const glm::quat& b, float t);
+// The rotation that turns direction from onto direction to (shortest arc); identity when either
+// is zero or not finite. Opposite directions turn half a circle about an axis normal to from.
+glm::quat fromToRotation(const glm::vec3& from, const glm::vec3& to);
+// The rotation whose +z looks along forward with +y as close to up as it can be; identity when
+// forward is zero or not finite, and any up normal to forward when up is parallel to it.
+glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up = {0.0f, 1.0f, 0.0f});
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "support/headless_engine.h"
 
 namespace {
@@ -103,6 +105,59 @@ TEST(Transform, NlerpAndEquality) {
   EXPECT_FALSE(engine::rotationsEqual(engine::nlerp(a, b, 0.5f), b));
   EXPECT_TRUE(engine::rotationsEqual(b, -b));  // q and -q are the same turn
   EXPECT_FALSE(engine::rotationsEqual(a, angleAxis(0.2f, {1, 0, 0})));
+}
+
+TEST(Transform, SlerpTurnsAtAConstantRateTheShortWay) {
+  const glm::quat a = angleAxis(0, {0, 1, 0});
+  const glm::quat b = angleAxis(120, {0, 1, 0});
+  const struct {
+    float t;
+    float degrees;
+  } cases[] = {{0.0f, 0.0f}, {0.25f, 30.0f}, {0.5f, 60.0f}, {1.0f, 120.0f}, {2.0f, 120.0f}};
+  for (const auto& c : cases) {
+    EXPECT_TRUE(engine::rotationsEqual(engine::slerp(a, b, c.t), angleAxis(c.degrees, {0, 1, 0})))
+        << c.t;
+  }
+  // -b is the same turn: the way is still 30 degrees a quarter along, not the long way round.
+  EXPECT_TRUE(engine::rotationsEqual(engine::slerp(a, -b, 0.25f), angleAxis(30, {0, 1, 0})));
+  // Nearly equal rotations do not divide by a vanishing sine.
+  const glm::quat near = engine::slerp(a, angleAxis(0.01f, {0, 1, 0}), 0.5f);
+  EXPECT_TRUE(std::isfinite(near.w) && std::isfinite(near.x));
+}
+
+TEST(Transform, FromToTurnsOneDirectionOntoAnother) {
+  const struct {
+    glm::vec3 from;
+    glm::vec3 to;
+  } cases[] = {{{0, 1, 0}, {0, 0, -1}},
+               {{0, 1, 0}, {0, 2, 0}},
+               {{0, 1, 0}, {0, -1, 0}},
+               {{1, 0, 0}, {-1, 0, 0}},
+               {{0, 1, 0}, {0.3f, 0.9f, -0.2f}}};
+  for (const auto& c : cases) {
+    const glm::quat q = engine::fromToRotation(c.from, c.to);
+    expectNear(q * glm::normalize(c.from), glm::normalize(c.to));
+  }
+  const float nan = std::nanf("");
+  for (const glm::vec3& bad : {glm::vec3(0.0f), glm::vec3(nan, 0, 0)}) {
+    EXPECT_TRUE(
+        engine::rotationsEqual(engine::fromToRotation(bad, {0, 1, 0}), glm::quat(1, 0, 0, 0)));
+  }
+}
+
+TEST(Transform, LookRotationPointsZForwardAndYUp) {
+  const glm::quat q = engine::lookRotation({0, 1, 0}, {0, 0, -1});
+  expectNear(q * glm::vec3(0, 0, 1), {0, 1, 0});
+  expectNear(q * glm::vec3(0, 1, 0), {0, 0, -1});
+  expectNear(q * glm::vec3(1, 0, 0), {1, 0, 0});  // right stays right on a wall ahead
+  // An up that is not normal to forward is straightened; a parallel one still gives a frame.
+  const glm::quat tilted = engine::lookRotation({0, 0, 2}, {0, 1, 1});
+  expectNear(tilted * glm::vec3(0, 1, 0), {0, 1, 0});
+  const glm::quat parallel = engine::lookRotation({0, 1, 0}, {0, 1, 0});
+  expectNear(parallel * glm::vec3(0, 0, 1), {0, 1, 0});
+  EXPECT_TRUE(engine::rotationsEqual(engine::lookRotation({0, 0, 0}), glm::quat(1, 0, 0, 0)));
+  EXPECT_TRUE(
+      engine::rotationsEqual(engine::lookRotation({std::nanf(""), 0, 1}), glm::quat(1, 0, 0, 0)));
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "engine/physics/rigidbody.h"
 
+#include <cmath>
+#include <string>
+
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/physics/physics_world.h"
@@ -25,17 +28,38 @@ void Rigidbody::onDestroy() {
   }
 }
 
+bool Rigidbody::acceptable(const glm::vec3& v, const char* what) {
+  if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) {
+    return true;
+  }
+  if (!warnedNonFinite_) {
+    warnedNonFinite_ = true;
+    scene().log().warning("Rigidbody on \"" + gameObject().name() + "\": a " + what +
+                          " that is not a finite number was ignored");
+  }
+  return false;
+}
+
 void Rigidbody::setVelocity(const glm::vec3& v) {
+  if (!acceptable(v, "velocity")) {
+    return;
+  }
   velocity_ = v;
   velocitySet_ = true;
 }
 
 void Rigidbody::setAngularVelocity(const glm::vec3& w) {
+  if (!acceptable(w, "angular velocity")) {
+    return;
+  }
   angularVelocity_ = w;
   angularVelocitySet_ = true;
 }
 
 void Rigidbody::addForce(const glm::vec3& force, ForceMode mode) {
+  if (!acceptable(force, "force")) {
+    return;
+  }
   switch (mode) {
     case ForceMode::Force:
       force_ += force;

@@ -29,7 +29,8 @@ class Rigidbody : public Component {
   // Moved only by code through its transform; pushes dynamic bodies, is not pushed.
   bool isKinematic = false;
 
-  // World units per second.
+  // World units per second. Setters and addForce drop values that are not finite (logged once
+  // per body), so a NaN never reaches the simulation.
   glm::vec3 velocity() const { return velocity_; }
   void setVelocity(const glm::vec3& v);
   // Radians per second about each world axis.
@@ -43,7 +44,11 @@ class Rigidbody : public Component {
 
  private:
   friend class PhysicsWorld;
+  // False (and logged once) when v holds a NaN or an infinity.
+  bool acceptable(const glm::vec3& v, const char* what);
+
   PhysicsWorld* world_ = nullptr;
+  bool warnedNonFinite_ = false;
   glm::vec3 velocity_{0.0f};
   glm::vec3 angularVelocity_{0.0f};
   bool velocitySet_ = false;

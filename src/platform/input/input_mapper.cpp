@@ -244,6 +244,12 @@ void InputMapper::handleEvent(const SDL_Event& e, engine::Input& input) {
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
           c.dpad[kRight] = down;
           break;
+        case SDL_CONTROLLER_BUTTON_A:
+          input.setPadButton(engine::PadButton::A, down);
+          break;
+        case SDL_CONTROLLER_BUTTON_B:
+          input.setPadButton(engine::PadButton::B, down);
+          break;
         case SDL_CONTROLLER_BUTTON_START:
           // Start pauses and resumes, as Escape does on the keyboard.
           input.setKey(engine::Key::Escape, down);

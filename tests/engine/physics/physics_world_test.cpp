@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -459,6 +461,31 @@ TEST_F(RigidbodyTest, FreezeRotationKeepsTheOrientation) {
   steps(5);
   EXPECT_TRUE(
       engine::rotationsEqual(frozen.transform().rotation(), engine::angleAxis(30, {0, 1, 0})));
+}
+
+TEST_F(RigidbodyTest, ValuesThatAreNotFiniteNeverReachTheSimulation) {
+  Rigidbody& rb = ball({0, 0, 0}, false);
+  rb.setVelocity({1, 0, 0});
+  steps(1);
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  rb.setVelocity({nan, 0, 0});
+  rb.setAngularVelocity({0, inf, 0});
+  for (auto mode : {engine::ForceMode::Force, engine::ForceMode::Impulse,
+                    engine::ForceMode::Acceleration, engine::ForceMode::VelocityChange}) {
+    rb.addForce({0, -inf, nan}, mode);
+  }
+  steps(10);
+  EXPECT_NEAR(rb.velocity().x, 1.0f, 1e-4f);
+  EXPECT_EQ(rb.velocity().y, 0.0f);
+  EXPECT_NEAR(rb.transform().position().x, 0.22f, 1e-4f);
+  EXPECT_TRUE(std::isfinite(rb.transform().position().z));
+  // One line per body, not one per call.
+  int lines = 0;
+  for (const std::string& line : h.logLines()) {
+    lines += line.find("not a finite number") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_EQ(lines, 1);
 }
 
 }  // namespace

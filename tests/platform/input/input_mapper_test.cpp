@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -308,6 +309,25 @@ TEST_F(InputMapperTest, TheControllersStartButtonIsTheEscapeKey) {
   frame({padButton(SDL_CONTROLLERBUTTONUP, 2, SDL_CONTROLLER_BUTTON_START)});
   EXPECT_FALSE(input.key(engine::Key::Escape));
   EXPECT_EQ(input.touchCount(), 0);  // it steers nothing
+}
+
+TEST_F(InputMapperTest, FaceButtonsAAndBAreHeldAndDownForOneFrame) {
+  using engine::PadButton;
+  for (auto [button, pad] : {std::pair{SDL_CONTROLLER_BUTTON_A, PadButton::A},
+                             std::pair{SDL_CONTROLLER_BUTTON_B, PadButton::B}}) {
+    const PadButton other = pad == PadButton::A ? PadButton::B : PadButton::A;
+    frame({padButton(SDL_CONTROLLERBUTTONDOWN, 4, static_cast<Uint8>(button))});
+    EXPECT_TRUE(input.padButtonDown(pad));
+    EXPECT_TRUE(input.padButton(pad));
+    EXPECT_FALSE(input.padButton(other));
+    frame({});
+    EXPECT_FALSE(input.padButtonDown(pad));
+    EXPECT_TRUE(input.padButton(pad));
+    frame({padButton(SDL_CONTROLLERBUTTONUP, 4, static_cast<Uint8>(button))});
+    EXPECT_FALSE(input.padButton(pad));
+    EXPECT_EQ(input.touchCount(), 0);
+    EXPECT_FALSE(input.keyDown(engine::Key::Escape));
+  }
 }
 
 TEST_F(InputMapperTest, AccelerometerIsConvertedToGAndOverridesTheStick) {
