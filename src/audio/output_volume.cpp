@@ -12,6 +12,7 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/ui/image.h"
+#include "progression/pref_keys.h"
 
 int OutputVolume::nearestPowerOfTwo(int n) {
   if (n <= 1) {
@@ -55,6 +56,7 @@ float OutputVolume::GetRMS(int sampleSize, int channelUsed) {
 }
 
 void OutputVolume::start() {
+  steadyGlow = PrefKeys::readFlag(scene().prefs(), PrefKeys::kReduceFlashing);
   if (outputType != OutputType::PrefabBar || !prefab) {
     return;
   }
@@ -149,7 +151,7 @@ void OutputVolume::update() {
       if (!material) {
         break;
       }
-      const float u = std::clamp(2.0f * newScale, 0.0f, 1.0f);
+      const float u = steadyGlow ? 0.5f : std::clamp(2.0f * newScale, 0.0f, 1.0f);
       const float k = colorIntesityMin + (colorIntesityMax - colorIntesityMin) * u;
       const glm::vec4 c = MinColor + (MaxColor - MinColor) * u;
       if (mkMat) {

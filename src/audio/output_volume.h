@@ -61,6 +61,9 @@ class OutputVolume : public engine::Component {
   std::shared_ptr<engine::Material> material;
   float colorIntesityMin = 1.0f;
   float colorIntesityMax = 5.0f;
+  // The glow colour stays at the middle of its range instead of pulsing with the music (read
+  // from "ReduceFlashing" at start).
+  bool steadyGlow = false;
 
   // Run-time.
   engine::GameObject* bar = nullptr;

@@ -21,6 +21,11 @@ class AcidTrip : public engine::ImageEffect {
   float SaturationAmplitude = 0.3f;
   std::string currentShader = kShader;
   std::shared_ptr<engine::Material> currentMaterial;  // built on first use, reused afterwards
+  // Softer waves, a slow small saturation swing and no sparkle, for players sensitive to
+  // flashing light (read from "ReduceFlashing" on creation).
+  bool gentle = false;
+
+  void awake() override;
 
   // True when the shader runs on this machine; otherwise logs it once and switches off.
   bool CheckResources(const engine::RenderTargets& targets);

@@ -16,6 +16,8 @@ class BWpost : public engine::ImageEffect {
   std::shared_ptr<engine::Material> material;
   engine::RenderTexture myRenderTexture;
   engine::Camera* cam = nullptr;
+  // Holds the blend to half way, for players sensitive to flashing light ("ReduceFlashing").
+  bool gentle = false;
 
   void awake() override;
   // Works around the camera's draw, not inside the effect chain.

@@ -38,6 +38,10 @@ inline constexpr IntKey kPost{"Post", 0};
 inline constexpr IntKey kPostGlowFast{"PostGlowFast", 1};
 // Bloom effect for slow machines on.
 inline constexpr IntKey kPostGlowFast2{"PostGlowFast2", 0};
+// Steady glow and bloom and gentle distortions, for players sensitive to flashing light.
+inline constexpr IntKey kReduceFlashing{"ReduceFlashing", 0};
+// The flashing-light notice was shown at the first launch.
+inline constexpr IntKey kFlashNoticeShown{"FlashNoticeShown", 0};
 // Bloom quality slider, 0 to 1.
 inline constexpr FloatKey kPVal{"PVal", 1.0f};
 // Vehicle selected in the garage.

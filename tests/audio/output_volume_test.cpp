@@ -145,6 +145,29 @@ TEST_F(FollowerFixture, OutputsOfTheOwnObjectAndTheMaterial) {
   EXPECT_NEAR(ov->transform().localEulerAngles().z, 90.0f * ov->newScale, 1e-2f);
 }
 
+TEST(OutputVolumeSteady, ReduceFlashingHoldsTheGlowColourWhateverTheMusic) {
+  HeadlessEngine h;
+  h.engine().prefs().setInt("ReduceFlashing", 1);
+  auto& ov = h.scene().createObject("analyzer").addComponent<OutputVolume>();
+  ov.isEnabled = false;
+  ov.outputType = OutputVolume::OutputType::ColorMaterial;
+  ov.mkMat = true;
+  ov.material = std::make_shared<engine::Material>();
+  ov.MinColor = {0.0f, 0.0f, 0.0f, 1.0f};
+  ov.MaxColor = {1.0f, 0.5f, 0.0f, 1.0f};
+  std::vector<glm::vec4> seen;
+  for (float level : {0.0f, 0.6f, 0.05f, 0.9f}) {
+    ov.newValue = level;
+    h.frames(3);
+    seen.push_back(ov.material->color("_MKGlowColor"));
+  }
+  EXPECT_TRUE(ov.steadyGlow);
+  for (const glm::vec4& c : seen) {
+    EXPECT_EQ(c, seen[0]);
+  }
+  EXPECT_FLOAT_EQ(seen[0].r, 0.5f * 3.0f) << "half way in colour and in intensity";
+}
+
 // A broken measurement, a broken smoothing state or a NaN factor never gives a non-finite
 // newScale, and the follower recovers as soon as the measurement is good again.
 TEST_F(FollowerFixture, NonFiniteInputsNeverReachNewScale) {

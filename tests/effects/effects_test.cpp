@@ -63,6 +63,25 @@ TEST_F(CameraEffects, AcidTripSendsItsSettingsAndTheSecondDistortionWins) {
   EXPECT_EQ(m.getInt("sparkling", -1), 1);
 }
 
+TEST_F(CameraEffects, AcidTripIsGentleForPlayersWhoAskedForLessFlashing) {
+  h.engine().prefs().setInt("ReduceFlashing", 1);
+  auto& trip = camera().gameObject().addComponent<AcidTrip>();
+  trip.DistortionStrength = 0.6f;
+  trip.SaturationAmplitude = 0.4f;
+  trip.Sparkling = true;
+  EXPECT_TRUE(trip.gentle);
+  h.frames(1, 0.05f);
+  render();
+  const auto blits = targets.blits();
+  ASSERT_EQ(blits.size(), 1u);
+  const engine::Material& m = blits[0]->material;
+  EXPECT_LT(m.getFloat("distortion", -1.0f), 0.6f * 0.5f);
+  EXPECT_GT(m.getFloat("distortion", -1.0f), 0.0f) << "still a trip, only softer";
+  EXPECT_LT(m.getFloat("satAmp", -1.0f), 0.4f * 0.5f);
+  EXPECT_LT(m.getFloat("speed", -1.0f), 1.0f);
+  EXPECT_EQ(m.getInt("sparkling", -1), 0);
+}
+
 TEST_F(CameraEffects, AcidTripTimerResumesWhereItStoppedAfterADisable) {
   auto& trip = camera().gameObject().addComponent<AcidTrip>();
   h.frames(1, 0.1f);

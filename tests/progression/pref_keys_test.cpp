@@ -21,6 +21,7 @@ TEST(PrefKeys, AbsentKeysReadTheirListedFallback) {
   EXPECT_EQ(PrefKeys::read(prefs, PrefKeys::kPVal), 1.0f);
   EXPECT_TRUE(PrefKeys::readFlag(prefs, PrefKeys::kPostGlowFast));
   EXPECT_FALSE(PrefKeys::readFlag(prefs, PrefKeys::kAcel));
+  EXPECT_FALSE(PrefKeys::readFlag(prefs, PrefKeys::kReduceFlashing));
 }
 
 TEST(PrefKeys, StoredValuesWinAndBooleansAreNonZero) {

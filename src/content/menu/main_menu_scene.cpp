@@ -8,6 +8,7 @@
 #include "content/music/music_synth.h"
 #include "content/neon_palette.h"
 #include "content/scene_kit/camera_def.h"
+#include "content/scene_kit/graphics_rig.h"
 #include "engine/animator/animator.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
@@ -124,16 +125,16 @@ void MenuScreens::PlayLevel(int slot) {
 }
 
 void buildMainMenuScene(engine::Scene& scene) {
-  // The menu's components show their texts in this language from now on. Only the menu,
-  // which is not running yet, reads it while its scene builds.
-  SettingsManager::language = PrefKeys::read(scene.prefs(), PrefKeys::kLanguage);
+  // Every text below is built in the language the graphics settings pick when they are created
+  // (the system's at the first launch); the build holds their creation back, so pick it now.
+  SettingsManager::pickLanguage(scene);
   const MenuTexts t{PrefKeys::isSpanish(SettingsManager::language)};
   scene.beginBuild();
   engine::UiBuilder ui(scene);
 
   CameraDef camera;  // clears to the backdrop behind the interface
   camera.background = content::NeonPalette::kBackdrop;
-  buildCamera(scene, camera);
+  const GraphicsRig graphics = buildGraphicsRig(scene, *buildCamera(scene, camera).camera);
   auto& logic = scene.createObject("MenuLogic");
   auto& qty = logic.addComponent<Quantity>();
   qty.language = &SettingsManager::language;

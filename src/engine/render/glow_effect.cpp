@@ -10,8 +10,8 @@ namespace engine {
 void GlowEffect::render(const RenderTexture& source, const RenderTexture& destination,
                         RenderTargets& targets) {
   const Camera* camera = gameObject().getComponent<Camera>();
-  if (camera == nullptr || !targets.shaderSupported("glow_pass") ||
-      !targets.shaderSupported("post_blur") || !targets.shaderSupported("post_glow_composite")) {
+  if (camera == nullptr ||
+      !requireShaders(targets, {"glow_pass", "post_blur", "post_glow_composite"})) {
     targets.blit(source, destination, nullptr);
     return;
   }
@@ -20,6 +20,13 @@ void GlowEffect::render(const RenderTexture& source, const RenderTexture& destin
   const int h = std::max(source.height / ds, 1);
   RenderTexture a = targets.getTemporary(w, h, 24);
   RenderTexture b = targets.getTemporary(w, h);
+  if (!a.valid() || !b.valid()) {
+    targets.releaseTemporary(a);
+    targets.releaseTemporary(b);
+    switchOffBroken("its render targets cannot be made on this machine");
+    targets.blit(source, destination, nullptr);
+    return;
+  }
   targets.renderWithShader(*camera, a, "glow_pass");
 
   Material blur("post_blur");

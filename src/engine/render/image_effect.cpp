@@ -12,6 +12,25 @@ void ImageEffect::render(const RenderTexture& source, const RenderTexture& desti
   targets.blit(source, destination, nullptr);
 }
 
+bool ImageEffect::requireShaders(const RenderTargets& targets,
+                                 std::span<const char* const> shaders) {
+  for (const char* s : shaders) {
+    if (!targets.shaderSupported(s)) {
+      switchOffBroken(std::string("the shader ") + s + " does not run on this machine");
+      return false;
+    }
+  }
+  return true;
+}
+
+void ImageEffect::switchOffBroken(const std::string& why) {
+  setEnabled(false);
+  if (!reportedBroken_) {
+    reportedBroken_ = true;
+    scene().engine().log().warning(typeName() + ": " + why + "; the effect is switched off");
+  }
+}
+
 std::vector<ImageEffect*> imageEffectsOf(const Camera& camera) {
   std::vector<ImageEffect*> out;
   for (const auto& c : camera.gameObject().components()) {
@@ -42,6 +61,17 @@ void renderCameraFrame(Camera& camera, RenderTargets& targets,
     drawScene(output);
   } else {
     RenderTexture source = targets.getTemporary(output.width, output.height, 24);
+    if (!source.valid()) {
+      // No off-screen target on this machine: the effects cannot run at all.
+      for (ImageEffect* e : effects) {
+        e->switchOffBroken("no off-screen render target could be made");
+      }
+      drawScene(output);
+      for (ImageEffect* e : all) {
+        engine.safeCall(*e, "onPostRender", [&] { e->onPostRender(camera, targets); });
+      }
+      return;
+    }
     drawScene(source);
     for (size_t i = 0; i < effects.size(); ++i) {
       const bool last = i + 1 == effects.size();

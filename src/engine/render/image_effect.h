@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "engine/component.h"
@@ -25,6 +27,18 @@ class ImageEffect : public Component {
   virtual void onPreRender(Camera& /*camera*/, RenderTargets& /*targets*/) {}
   // After the camera's image step has finished.
   virtual void onPostRender(Camera& /*camera*/, RenderTargets& /*targets*/) {}
+
+  // True when every named shader runs on this machine. Otherwise the effect switches itself off
+  // and the log says which shader failed (once per effect); the picture goes on without it.
+  bool requireShaders(const RenderTargets& targets, std::span<const char* const> shaders);
+  bool requireShaders(const RenderTargets& targets, std::initializer_list<const char*> shaders) {
+    return requireShaders(targets, std::span<const char* const>(shaders.begin(), shaders.size()));
+  }
+  // Switches the effect off with a log line (once per effect) saying why.
+  void switchOffBroken(const std::string& why);
+
+ private:
+  bool reportedBroken_ = false;
 };
 
 // The enabled image effects on the camera's object, in order.

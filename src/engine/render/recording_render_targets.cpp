@@ -5,6 +5,9 @@
 namespace engine {
 
 RenderTexture RecordingRenderTargets::getTemporary(int width, int height, int /*depthBits*/) {
+  if (failTargets) {
+    return {-1, std::max(width, 1), std::max(height, 1)};
+  }
   RenderTexture t{nextId_++, std::max(width, 1), std::max(height, 1)};
   live_.insert(t.id);
   ops.push_back({Op::Kind::Get, {}, t, {}, Material("")});
@@ -12,6 +15,9 @@ RenderTexture RecordingRenderTargets::getTemporary(int width, int height, int /*
 }
 
 void RecordingRenderTargets::releaseTemporary(const RenderTexture& target) {
+  if (!target.valid()) {
+    return;
+  }
   if (live_.erase(target.id) == 0) {
     ++releaseErrors;
   }

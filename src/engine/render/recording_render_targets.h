@@ -38,6 +38,7 @@ class RecordingRenderTargets : public RenderTargets {
   const std::set<int>& live() const { return live_; }
   std::vector<Op> ops;
   std::set<std::string> unsupported;  // shader names to report as not working
+  bool failTargets = false;           // getTemporary hands out invalid targets (id -1)
   int releaseErrors = 0;              // releases of unknown or already released targets
 
   // The blits, in order.

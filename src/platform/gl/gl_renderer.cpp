@@ -106,7 +106,13 @@ void GlRenderer::warnOnce(const std::string& key, const std::string& line) {
 engine::RenderTexture GlRenderer::screen() const { return {0, screenSize_.x, screenSize_.y}; }
 
 engine::RenderTexture GlRenderer::getTemporary(int width, int height, int depthBits) {
-  return pool_.acquire(width, height, depthBits);
+  const engine::RenderTexture t = pool_.acquire(width, height, depthBits);
+  if (!t.valid()) {
+    warnOnce("incomplete", "an off-screen render target of " + std::to_string(width) + "x" +
+                               std::to_string(height) + " is incomplete on this driver (status " +
+                               std::to_string(pool_.lastFailure()) + ")");
+  }
+  return t;
 }
 
 void GlRenderer::releaseTemporary(const engine::RenderTexture& target) {
@@ -395,6 +401,9 @@ void GlRenderer::drawParticles(const engine::Camera& camera, const glm::mat4& vi
 
 void GlRenderer::blit(const engine::RenderTexture& source, const engine::RenderTexture& destination,
                       const engine::Material* material) {
+  if (!destination.valid()) {
+    return;  // a target that could not be made; its maker has said so
+  }
   if (source.id == destination.id) {
     warnOnce("blit-same", "an image effect drew a target into itself; skipped");
     return;

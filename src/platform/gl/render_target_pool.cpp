@@ -49,12 +49,23 @@ engine::RenderTexture RenderTargetPool::acquire(int width, int height, int depth
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
   }
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    // This driver cannot draw into such a target: the caller gets an invalid handle and
+    // switches its effect off.
+    destroy(t);
+    lastFailure_ = status;
+    return {-1, width, height};
+  }
   targets_.push_back(t);
   return t.handle;
 }
 
 bool RenderTargetPool::release(const engine::RenderTexture& handle) {
+  if (!handle.valid()) {
+    return true;  // never made, nothing to give back
+  }
   for (Target& t : targets_) {
     if (t.handle.id == handle.id) {
       const bool wasOut = t.inUse;

@@ -27,7 +27,10 @@ class RenderTargetPool {
   RenderTargetPool& operator=(const RenderTargetPool&) = delete;
   ~RenderTargetPool();
 
+  // An invalid handle (id -1) when the driver calls such a framebuffer incomplete.
   engine::RenderTexture acquire(int width, int height, int depthBits);
+  // The status of the last framebuffer found incomplete (0 = none yet).
+  GLenum lastFailure() const { return lastFailure_; }
   // False when the handle is not out (unknown or released twice).
   bool release(const engine::RenderTexture& t);
   // nullptr for unknown ids.
@@ -41,6 +44,7 @@ class RenderTargetPool {
 
   std::vector<Target> targets_;
   int nextId_ = 1;
+  GLenum lastFailure_ = 0;
 };
 
 }  // namespace platform

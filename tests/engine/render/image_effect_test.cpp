@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,6 +11,9 @@
 #include "engine/render/bloom_effect.h"
 #include "engine/render/camera.h"
 #include "engine/render/glow_effect.h"
+#include "engine/render/post_process_layer.h"
+#include "engine/render/post_process_profile.h"
+#include "engine/render/post_process_volume.h"
 #include "engine/render/recording_render_targets.h"
 #include "support/headless_engine.h"
 
@@ -131,9 +136,11 @@ TEST(BloomEffect, DiffusionSetsTheLevelsAndIntensityTheStrength) {
     int width;
     int expectLevels;
   };
-  // Half of 1280 is 640: log2(640) = 9.32, plus diffusion, minus 10, floored, at least 1.
-  const Case cases[] = {{7.0f, false, 1280, 6},  {2.0f, false, 1280, 1}, {4.5f, false, 1280, 3},
-                        {10.0f, false, 1280, 9}, {7.0f, true, 1280, 3},  {7.0f, false, 8, 1}};
+  // A quarter of 1280 is 320: log2(320) = 8.32, plus diffusion, minus 10, floored, at least 1,
+  // at most 6 (the fast one: an eighth, at most 3).
+  const Case cases[] = {{7.0f, false, 1280, 5},  {2.0f, false, 1280, 1}, {4.5f, false, 1280, 2},
+                        {10.0f, false, 1280, 6}, {7.0f, true, 1280, 3},  {7.0f, false, 8, 1},
+                        {7.0f, false, 2560, 6},  {NAN, false, 1280, 5}};
   for (const Case& c : cases) {
     engine::BloomEffect b;
     b.diffusion = c.diffusion;
@@ -154,7 +161,7 @@ TEST(BloomEffect, DiffusionSetsTheLevelsAndIntensityTheStrength) {
 
 TEST_F(ImageEffectChain, BloomBlursDownAndUpThenCombinesWithTheImage) {
   auto& bloom = camera().gameObject().addComponent<engine::BloomEffect>();
-  bloom.diffusion = 4.0f;  // 640x360 source: log2(320) + 4 - 10 = 2.3 -> 2 levels
+  bloom.diffusion = 5.0f;  // 640x360 source: log2(160) + 5 - 10 = 2.3 -> 2 levels
   bloom.threshold = 0.6f;
   run();
   std::vector<std::string> shaders;
@@ -164,8 +171,8 @@ TEST_F(ImageEffectChain, BloomBlursDownAndUpThenCombinesWithTheImage) {
   EXPECT_EQ(shaders, (std::vector<std::string>{"post_bloom_prefilter", "post_bloom_down",
                                                "post_bloom_up", "post_bloom_combine"}));
   const auto blits = targets.blits();
-  EXPECT_EQ(blits[0]->destination.width, 320);
-  EXPECT_EQ(blits[1]->destination.width, 160);
+  EXPECT_EQ(blits[0]->destination.width, 160);
+  EXPECT_EQ(blits[1]->destination.width, 80);
   EXPECT_FLOAT_EQ(blits[0]->material.getFloat("_Threshold"), 0.6f);
   EXPECT_EQ(blits[3]->source, drawnInto[0]);
   EXPECT_TRUE(blits[3]->destination.isScreen());
@@ -173,11 +180,62 @@ TEST_F(ImageEffectChain, BloomBlursDownAndUpThenCombinesWithTheImage) {
   EXPECT_TRUE(targets.live().empty());
 }
 
-TEST_F(ImageEffectChain, EffectsPassTheImageThroughWhenTheirShadersDoNotWork) {
-  camera().gameObject().addComponent<engine::BloomEffect>();
+TEST_F(ImageEffectChain, AnEffectWhoseShaderFailsSwitchesItselfOffAndSaysSoOnce) {
+  auto& bloom = camera().gameObject().addComponent<engine::BloomEffect>();
+  auto& glow = camera().gameObject().addComponent<engine::GlowEffect>();
   targets.unsupported.insert("post_bloom_up");
   run();
   const auto blits = targets.blits();
+  ASSERT_FALSE(blits.empty());
+  EXPECT_TRUE(blits[0]->shader.empty()) << "the bloom's step became a plain copy";
+  EXPECT_FALSE(bloom.enabled());
+  EXPECT_TRUE(glow.enabled()) << "the others go on";
+  EXPECT_TRUE(h.logContains("BloomEffect: the shader post_bloom_up does not run"));
+  bloom.setEnabled(true);  // a settings toggle switching it on again
+  h.clearLog();
+  targets.ops.clear();
+  run();
+  EXPECT_FALSE(bloom.enabled());
+  EXPECT_FALSE(h.logContains("post_bloom_up")) << "told once";
+  EXPECT_EQ(targets.blits().back()->shader, "post_glow_composite");
+  EXPECT_TRUE(targets.live().empty());
+}
+
+TEST_F(ImageEffectChain, EffectsSwitchOffWhenNoTargetCanBeMade) {
+  auto& bloom = camera().gameObject().addComponent<engine::BloomEffect>();
+  targets.failTargets = true;
+  run();
+  EXPECT_FALSE(bloom.enabled());
+  EXPECT_TRUE(h.logContains("no off-screen render target"));
+  ASSERT_EQ(drawnInto.size(), 1u);
+  EXPECT_TRUE(drawnInto[0].isScreen()) << "the scene is still drawn, straight to the screen";
+}
+
+TEST_F(ImageEffectChain, PostProcessLayerDrawsItsVolumesProfileOnly) {
+  auto& layer = camera().gameObject().addComponent<engine::PostProcessLayer>();
+  auto& volume = h.scene().createObject("vol").addComponent<engine::PostProcessVolume>();
+  volume.profile = std::make_shared<engine::PostProcessProfile>();
+  volume.profile->bloom->diffusion = 5.0f;
+  volume.profile->grade.saturation = 1.3f;
+  layer.volume = &volume;
+  run();
+  auto blits = targets.blits();
+  ASSERT_EQ(blits.size(), 4u);  // prefilter, one down, one up, the combine with the grade
+  EXPECT_EQ(blits[3]->shader, "post_bloom_combine");
+  EXPECT_FLOAT_EQ(blits[3]->material.getFloat("_Saturation"), 1.3f);
+  EXPECT_GT(blits[3]->material.color("_Vignette").x, 0.0f);
+
+  volume.profile->bloom.reset();  // no bloom: the grade alone in one pass
+  targets.ops.clear();
+  run();
+  blits = targets.blits();
+  ASSERT_EQ(blits.size(), 1u);
+  EXPECT_FLOAT_EQ(blits[0]->material.getFloat("_Intensity", -1.0f), 0.0f);
+
+  volume.setEnabled(false);  // the stack switched off: a plain copy
+  targets.ops.clear();
+  run();
+  blits = targets.blits();
   ASSERT_EQ(blits.size(), 1u);
   EXPECT_TRUE(blits[0]->shader.empty());
 }

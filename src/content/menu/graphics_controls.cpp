@@ -1,0 +1,69 @@
+#include "content/menu/graphics_controls.h"
+
+#include "engine/game_object.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/ui_builder.h"
+#include "menu/settings_manager.h"
+#include "progression/pref_keys.h"
+
+namespace content {
+namespace {
+
+using engine::UiPlace;
+
+constexpr float kRowHeight = 46.0f;
+constexpr float kRowGap = 10.0f;
+
+// Row index from the top, spanning the parent's width from fraction x0 to x1.
+UiPlace row(int index, float x0 = 0.0f, float x1 = 1.0f) {
+  UiPlace p;
+  p.anchorMin = {x0, 1.0f};
+  p.anchorMax = {x1, 1.0f};
+  p.pivot = {0.5f, 1.0f};
+  p.position = {0.0f, -static_cast<float>(index) * (kRowHeight + kRowGap)};
+  p.size = {0.0f, kRowHeight};
+  return p;
+}
+
+}  // namespace
+
+GraphicsControls buildGraphicsControls(engine::UiBuilder& ui, engine::GameObject& parent,
+                                       SettingsManager& settings) {
+  const bool es = PrefKeys::isSpanish(SettingsManager::language);
+  auto pick = [es](const char* spanish, const char* english) { return es ? spanish : english; };
+  GraphicsControls c;
+  SettingsManager* s = &settings;
+
+  // Shown as off until the settings start and set the stored values.
+  c.post = &ui.toggle(parent, "PostToggle", pick("Postprocesado completo", "Full post-processing"),
+                      row(0), false, nullptr, engine::ToggleLook::Switch);
+  c.post->onValueChanged.addListener([s](bool on) { s->ToggleValueChanged(on); });
+  c.glow = &ui.toggle(parent, "GlowToggle", pick("Brillo rápido", "Fast glow"), row(1), false,
+                      nullptr, engine::ToggleLook::Switch);
+  c.glow->onValueChanged.addListener([s](bool on) { s->ToggleFasterGlow(on); });
+  c.mobileBloom = &ui.toggle(parent, "MobileBloomToggle", pick("Resplandor ligero", "Light bloom"),
+                             row(2), false, nullptr, engine::ToggleLook::Switch);
+  c.mobileBloom->onValueChanged.addListener([s](bool on) { s->ToggleMobileBloom(on); });
+
+  ui.label(parent, "QualityLabel", pick("Calidad del resplandor", "Bloom quality"),
+           row(3, 0.0f, 0.46f), 24, engine::TextAnchor::MiddleLeft);
+  c.quality = &ui.slider(parent, "QualitySlider", row(3, 0.48f, 1.0f), 0.0f, 1.0f, 1.0f);
+  c.quality->onValueChanged.addListener([s](float v) { s->ChangeBloomAtRuntime(v); });
+
+  c.reduceFlashing =
+      &ui.toggle(parent, "ReduceFlashingToggle", pick("Reducir destellos", "Reduce flashing"),
+                 row(4), false, nullptr, engine::ToggleLook::Switch);
+  c.reduceFlashing->onValueChanged.addListener([s](bool on) { s->ToggleReduceFlashing(on); });
+
+  settings.postProcesingToggle = c.post;
+  settings.fastPPToggle = c.glow;
+  settings.fastPPToggle2 = c.mobileBloom;
+  settings.sliderQuality = c.quality;
+  settings.reduceFlashingToggle = c.reduceFlashing;
+  settings.tellAboutFlashing = true;
+  return c;
+}
+
+}  // namespace content

@@ -1,0 +1,30 @@
+#pragma once
+
+class SettingsManager;
+
+namespace engine {
+class GameObject;
+class Slider;
+class Toggle;
+class UiBuilder;
+}  // namespace engine
+
+namespace content {
+
+// The settings screen's graphics controls, as built.
+struct GraphicsControls {
+  engine::Toggle* post = nullptr;            // "PostToggle": full post-processing
+  engine::Toggle* glow = nullptr;            // "GlowToggle": the light glow
+  engine::Toggle* mobileBloom = nullptr;     // "MobileBloomToggle": the cheap bloom
+  engine::Slider* quality = nullptr;         // "QualitySlider": bloom quality, 0..1
+  engine::Toggle* reduceFlashing = nullptr;  // "ReduceFlashingToggle"
+};
+
+// Builds the controls in a column filling parent (about 560 x 330 reference units), captions in
+// the current language, and hands them to settings, whose start then shows the stored choices.
+// Call inside the menu's build, before the settings start. The menu also gets the first-launch
+// notice about flashing light.
+GraphicsControls buildGraphicsControls(engine::UiBuilder& ui, engine::GameObject& parent,
+                                       SettingsManager& settings);
+
+}  // namespace content

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/render/image_effect.h"
+
+namespace engine {
+
+class PostProcessVolume;
+
+// The full post-processing stack on a camera: the bloom, colour grade and vignette of its
+// volume's profile in one chain. Passes the image through while the volume is missing,
+// disabled or without a profile.
+class PostProcessLayer : public ImageEffect {
+ public:
+  PostProcessVolume* volume = nullptr;
+
+  void render(const RenderTexture& source, const RenderTexture& destination,
+              RenderTargets& targets) override;
+};
+
+}  // namespace engine
