@@ -15,6 +15,7 @@ uniform vec3 u_ambient;
 uniform int u_fogMode;
 uniform vec3 u_fogColor;
 uniform vec3 u_fogParams;
+uniform float u_opacity = 1.0;  // the object's fade (1 opaque)
 
 uniform vec4 _Color = vec4(1.0);
 uniform sampler2D _MainTex;
@@ -91,5 +92,5 @@ void main() {
                   : exp(-u_fogParams.x * max(v_depth, 0.0));
     color = mix(u_fogColor, color, f);
   }
-  fragColor = vec4(color, base.a);
+  fragColor = vec4(color, base.a * u_opacity);
 }

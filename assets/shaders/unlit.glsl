@@ -2,6 +2,7 @@
 uniform mat4 u_model;
 uniform mat4 u_view;
 uniform mat4 u_proj;
+uniform float u_opacity = 1.0;  // the object's fade (1 opaque)
 uniform vec4 _Color = vec4(1.0);
 uniform sampler2D _MainTex;
 uniform vec4 _MainTex_ST = vec4(1.0, 1.0, 0.0, 0.0);
@@ -25,5 +26,5 @@ in vec4 v_color;
 out vec4 fragColor;
 void main() {
   vec4 c = _Color * texture(_MainTex, v_uv) * v_color;
-  fragColor = vec4(c.rgb + _EmissionColor.rgb, c.a);
+  fragColor = vec4(c.rgb + _EmissionColor.rgb, c.a * u_opacity);
 }

@@ -12,6 +12,7 @@
 #include "content/levels/run_pause_keys.h"
 #include "content/levels/run_ui.h"
 #include "content/scene_kit/graphics_rig.h"
+#include "content/tunnel/near_fade.h"
 #include "content/tunnel/tube_view.h"
 #include "content/tunnel/tunnel_builder.h"
 #include "content/tunnel/tunnel_config.h"
@@ -135,6 +136,7 @@ void buildLevelScene(engine::Scene& scene, int levelNumber, const RunOptions& op
                   engine::angleAxis(5.0f, {1.0f, 0.0f, 0.0f});  // a little down, at the vehicle
   view.fieldOfView = 68.0f;
   engine::Camera& camera = buildTubeView(scene, config->palette, view, &rig.transform());
+  camera.gameObject().addComponent<NearFade>().root = &tunnel.world->transform();
   // The player's graphics settings, then the crazy trip's distortion over their picture.
   buildGraphicsRig(scene, camera);
   // The crazy trip's distortion, off until a crazy item is taken.

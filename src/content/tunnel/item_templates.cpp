@@ -5,6 +5,7 @@
 #include "content/scene_kit/particle_look.h"
 #include "content/tunnel/item_motion.h"
 #include "content/tunnel/mesh_shapes.h"
+#include "content/tunnel/near_fade.h"
 #include "content/tunnel/segment_rails.h"
 #include "content/tunnel/tube_texture.h"
 #include "engine/engine.h"
@@ -27,6 +28,31 @@ namespace {
 constexpr const char* kItemShader = "lit";
 constexpr const char* kTubeShader = "lit";
 constexpr int kTubeTextureSize = 128;  // pixels; every quad carries the whole texture
+// How strongly the tube's seams glow, as a share of the level's edge colour.
+constexpr float kSeamGlow = 0.8f;
+// Decorations glow this much of their own colour, and stay at most this share of the seams'
+// brightness: the seams and the items are what the eye must follow at speed.
+constexpr float kDecorGlow = 0.35f;
+constexpr float kDecorShareOfSeams = 0.7f;
+
+// Where things fade out in front of the camera (see CameraFade): items once the vehicle has
+// passed them, decorations (which reach across the tube) a little earlier.
+struct FadeRange {
+  float nearDistance;
+  float farDistance;
+  float perSize;
+};
+constexpr FadeRange kItemFade{1.4f, 1.9f, 2.2f};
+constexpr FadeRange kDecorFade{3.0f, 4.2f, 0.0f};
+
+void addFade(engine::GameObject& o, const FadeRange& range) {
+  auto& fade = o.addComponent<CameraFade>();
+  fade.nearDistance = range.nearDistance;
+  fade.farDistance = range.farDistance;
+  fade.perSize = range.perSize;
+}
+
+float luminance(const glm::vec3& c) { return glm::dot(c, glm::vec3(0.2126f, 0.7152f, 0.0722f)); }
 
 std::shared_ptr<engine::Material> glowMaterial(const std::string& name, const glm::vec3& colour,
                                                float glow) {
@@ -72,6 +98,7 @@ engine::Template item(const std::string& name, std::vector<Part> parts, float gr
           auto& renderer = o.addComponent<engine::MeshRenderer>();
           renderer.mesh = p.mesh;
           renderer.setSharedMaterial(p.material);
+          addFade(o, kItemFade);
           if (p.tag != nullptr) {
             o.setTag(p.tag);
             auto& box = o.addComponent<engine::BoxCollider>();
@@ -126,7 +153,7 @@ engine::Template spikeItem(const ItemKit& kit, const std::string& name) {
   // A red spiky block: the big obstacle.
   auto m = glowMaterial(name, c.obstacle, 0.45f);
   Part body{.name = "body",
-            .mesh = shapes::spikyBall(0.3f, 0.32f),
+            .mesh = shapes::spikyBall(0.25f, 0.27f),
             .material = m,
             .position = {0.0f, r - 0.5f, 0.0f},
             .tag = TunnelNames::kBadTag,
@@ -145,14 +172,14 @@ engine::Template fireItem(const ItemKit& kit, const std::string& name) {
   // A tall orange flame pointing at the axis, a yellow tongue rising out of it: the fire
   // obstacle.
   Part outer{.name = "body",
-             .mesh = shapes::octahedron({0.28f, 0.55f, 0.28f}),
+             .mesh = shapes::octahedron({0.25f, 0.5f, 0.25f}),
              .material = glowMaterial(name, c.fire, 0.3f),
              .position = {0.0f, r - 0.62f, 0.0f},
              .tag = TunnelNames::kFireTag,
              .boxSize = {0.7f, 1.1f, 0.7f},
              .spin = 200.0f};
   Part inner{.name = "core",
-             .mesh = shapes::octahedron({0.12f, 0.7f, 0.12f}),
+             .mesh = shapes::octahedron({0.1f, 0.62f, 0.1f}),
              .material = glowMaterial("FireCore",
                                       glm::mix(c.fire, glm::vec3(1.0f, 0.7f, 0.1f), 0.5f), 0.6f),
              .position = {0.0f, r - 0.78f, 0.0f},
@@ -256,41 +283,59 @@ engine::Template decoration(const std::string& name, DecorationParts parts,
           auto& renderer = o.addComponent<engine::MeshRenderer>();
           renderer.mesh = mesh;
           renderer.setSharedMaterial(material);
+          addFade(o, kDecorFade);
         }
         return root;
       }};
 }
 
 std::shared_ptr<engine::Material> decorMaterial(const TunnelPalette& c) {
-  return glowMaterial("Decor", c.decor, 1.0f);
-}
-
-// A pose x along the tube's axis.
-glm::mat4 at(float x) {
-  glm::mat4 m(1.0f);
-  m[3] = glm::vec4(x, 0.0f, 0.0f, 1.0f);
+  const glm::vec3 colour = decorationColour(c);
+  auto m = std::make_shared<engine::Material>(kItemShader);
+  m->name = "Decor";
+  m->setColor("_Color", glm::vec4(colour, 1.0f));
+  m->setColor("_EmissionColor", glm::vec4(colour * kDecorGlow, 1.0f));
+  m->setFloat("_Glossiness", 0.2f);
   return m;
 }
 
+// A hoop in short arcs, each centred on its own +y so its bounds hug it: a piece beside the
+// camera fades out while the far side of the hoop still shows. pieces < kHoopPieces gives an
+// arch starting at +y.
+constexpr int kHoopPieces = 12;
+void addHoop(DecorationParts& parts, float radius, float thickness, float x, int pieces) {
+  constexpr float kPiece = 360.0f / kHoopPieces;
+  auto arc = shapes::torusX(radius, thickness, kPiece, 4, 6, -kPiece / 2.0f);
+  for (int k = 0; k < pieces; ++k) {
+    glm::mat4 m = glm::mat4_cast(
+        engine::angleAxis((static_cast<float>(k) + 0.5f) * kPiece, {1.0f, 0.0f, 0.0f}));
+    m[3] = glm::vec4(x, 0.0f, 0.0f, 1.0f);
+    parts.emplace_back(arc, m);
+  }
+}
+
 engine::Template ringDecoration(const ItemKit& kit, const std::string& name) {
-  const float r = kit.radius;
-  return decoration(name, {{shapes::torusX(r * 0.96f, 0.06f, 360.0f, 40, 6), at(0.0f)}},
-                    decorMaterial(kit.palette));
+  DecorationParts parts;
+  addHoop(parts, kit.radius * 0.96f, 0.06f, 0.0f, kHoopPieces);
+  return decoration(name, std::move(parts), decorMaterial(kit.palette));
 }
 
 engine::Template hoopsDecoration(const ItemKit& kit, const std::string& name) {
-  const float r = kit.radius;
-  auto hoop = shapes::torusX(r * 0.97f, 0.035f, 360.0f, 40, 4);
-  return decoration(name, {{hoop, at(0.0f)}, {hoop, at(0.35f)}, {hoop, at(0.7f)}},
-                    decorMaterial(kit.palette));
+  DecorationParts parts;
+  for (float x : {0.0f, 0.5f}) {
+    addHoop(parts, kit.radius * 0.97f, 0.035f, x, kHoopPieces);
+  }
+  return decoration(name, std::move(parts), decorMaterial(kit.palette));
 }
 
 engine::Template archDecoration(const ItemKit& kit, const std::string& name) {
-  const float r = kit.radius;
-  // Half a hoop over one side of the tube.
-  glm::mat4 turned = glm::mat4_cast(engine::angleAxis(-90.0f, {1.0f, 0.0f, 0.0f}));
-  return decoration(name, {{shapes::torusX(r * 0.94f, 0.08f, 180.0f, 24, 6), turned}},
-                    decorMaterial(kit.palette));
+  // Half a hoop over one side of the tube (from -z over +y to +z).
+  DecorationParts parts;
+  addHoop(parts, kit.radius * 0.94f, 0.08f, 0.0f, kHoopPieces / 2);
+  for (auto& part : parts) {
+    part.second = glm::mat4_cast(engine::angleAxis(-90.0f, {1.0f, 0.0f, 0.0f})) * part.second;
+  }
+  return decoration(name, std::move(parts), decorMaterial(kit.palette));
 }
 
 engine::Template strutsDecoration(const ItemKit& kit, const std::string& name) {
@@ -318,13 +363,17 @@ engine::Template railsDecoration(const ItemKit& kit, const std::string& name) {
   } else {
     rails = {{r * 0.92f, 0.0f}, {0.0f, r * 0.92f}, {0.0f, -r * 0.92f}};
   }
-  const auto material = glowMaterial("Rail", glm::mix(c.decor, c.edge, 0.5f), 1.2f);
+  // A little warmer toward the seams than the other decorations, never brighter.
+  auto material = decorMaterial(c);
+  material->name = "Rail";
   return engine::Template{name, [name, rails, material](engine::Scene& s) -> engine::GameObject& {
                             auto& root = s.createObject(name);
                             auto& fitted = root.addComponent<SegmentRails>();
                             fitted.rails = rails;
                             fitted.material = material;
                             fitted.thickness = 0.025f;
+                            fitted.nearDistance = kDecorFade.nearDistance;
+                            fitted.farDistance = kDecorFade.farDistance;
                             return root;
                           }};
 }
@@ -363,7 +412,7 @@ ItemLibrary::ItemLibrary(float pipeRadius, const TunnelPalette& palette)
   tube_->setTexture("_MainTex", tubeTexture_);
   // The neon seams glow whatever the lighting; the panels between them only take the light.
   tube_->setTexture("_MKGlowTex", tubeGlowTexture_);
-  tube_->setColor("_MKGlowTexColor", glm::vec4(palette.edge * 0.8f, 1.0f));
+  tube_->setColor("_MKGlowTexColor", glm::vec4(palette.edge * kSeamGlow, 1.0f));
 }
 
 void ItemLibrary::registerTextures(engine::Engine& engine) const {
@@ -386,6 +435,14 @@ void ItemLibrary::registerTextures(engine::Engine& engine) const {
   textures.add(tubeGlowTexture_, toTexture(tubeGlowPixels(kTubeTextureSize)));
   textures.add(tubeTexture_,
                toTexture(tubePanelPixels(kTubeTextureSize, palette_.panel, palette_.edge)));
+}
+
+glm::vec3 decorationColour(const TunnelPalette& palette) {
+  // Brightness as the eye sees it with the glow added; NaN-free (the palette is parsed colours).
+  const float seams = luminance(palette.edge) * (1.0f + kSeamGlow);
+  const float own = luminance(palette.decor) * (1.0f + kDecorGlow);
+  const float limit = seams * kDecorShareOfSeams;
+  return own > limit && own > 0.0f ? palette.decor * (limit / own) : palette.decor;
 }
 
 const std::vector<std::string>& itemTemplateNames() {

@@ -31,6 +31,8 @@ class ItemLibrary {
   std::optional<engine::Template> get(const std::string& name) const;
   // The segment template for this shape (the tube's mesh comes from each Pipe).
   engine::Template segment(const SegmentShape& shape) const;
+  // The level's colours, for anything else the run scene builds in the tube.
+  const TunnelPalette& palette() const { return palette_; }
   // The tube's material (texture "_MainTex" is the tube panel texture of this palette).
   const std::shared_ptr<engine::Material>& tubeMaterial() const { return tube_; }
   // Name under which the tube texture's pixels are registered with the renderer.
@@ -45,6 +47,10 @@ class ItemLibrary {
   std::string tubeGlowTexture_;
   std::shared_ptr<engine::Material> tube_;
 };
+
+// The colour of a level's decorations: its "decor" colour, dimmed where needed so that with its
+// glow it stays below the tube's seams.
+glm::vec3 decorationColour(const TunnelPalette& palette);
 
 // A bare item for diagnostics: a PipeItem with its rotater child and nothing visible.
 engine::Template placeholderItemTemplate(const std::string& name);

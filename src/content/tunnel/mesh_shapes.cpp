@@ -109,10 +109,11 @@ std::shared_ptr<engine::Mesh> spikyBall(float coreRadius, float spikeLength) {
 }
 
 std::shared_ptr<engine::Mesh> torusX(float ringRadius, float tubeRadius, float arcDegrees,
-                                     int ringSegments, int tubeSegments) {
+                                     int ringSegments, int tubeSegments, float startDegrees) {
   Builder b;
   const float arc = glm::radians(arcDegrees);
-  const auto along = [&](int i) { return arc * static_cast<float>(i) / ringSegments; };
+  const float start = glm::radians(startDegrees);
+  const auto along = [&](int i) { return start + arc * static_cast<float>(i) / ringSegments; };
   auto core = [&](int i) {
     const float a = along(i);
     return glm::vec3(0.0f, ringRadius * std::cos(a), ringRadius * std::sin(a));

@@ -19,9 +19,11 @@ std::shared_ptr<engine::Mesh> octahedron(const glm::vec3& radii);
 // A spiky ball: an octahedron core with a spike of spikeLength out of each of its 8 faces.
 std::shared_ptr<engine::Mesh> spikyBall(float coreRadius, float spikeLength);
 // Torus around the local x axis (a hoop in the y-z plane): ring radius and tube radius.
-// arcDegrees < 360 gives an arch starting at +y and turning toward +z.
+// arcDegrees < 360 gives an arch starting at +y and turning toward +z; startDegrees turns its
+// start from +y toward +z first (negative: toward -z).
 std::shared_ptr<engine::Mesh> torusX(float ringRadius, float tubeRadius, float arcDegrees = 360.0f,
-                                     int ringSegments = 40, int tubeSegments = 8);
+                                     int ringSegments = 40, int tubeSegments = 8,
+                                     float startDegrees = 0.0f);
 // Torus around the local z axis (in the x-y plane) from angle 0 at +y toward +x, covering
 // arcRadians: a rail that follows a segment's curve. offset moves the rail's centre line along
 // the local z axis.

@@ -16,6 +16,9 @@ class MeshRenderer : public Component {
   // The materials as configured; shared with every renderer that got the same pointer.
   std::vector<std::shared_ptr<Material>> sharedMaterials;
   bool visible = true;
+  // How much of the object shows, 1 = opaque; below 1 it is blended over what is behind it and
+  // at 0 (or below) it is not drawn. NaN draws it opaque.
+  float opacity = 1.0f;
 
   void setSharedMaterial(std::shared_ptr<Material> m) { sharedMaterials = {std::move(m)}; }
   std::shared_ptr<Material> sharedMaterial() const {

@@ -27,7 +27,7 @@ RenderWorld gatherRenderWorld(Engine& engine) {
         if (auto* cam = dynamic_cast<Camera*>(c.get())) {
           world.cameras.push_back(cam);
         } else if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
-          if (r->visible && r->mesh) {
+          if (r->visible && r->mesh && !(r->opacity <= 0.0f)) {
             world.renderers.push_back(r);
           }
         } else if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) {

@@ -16,7 +16,7 @@ class Engine;
 // Pointers are valid until the frame's objects change (gather again every frame).
 struct RenderWorld {
   std::vector<Camera*> cameras;          // active and enabled, ascending depth (ties: scene order)
-  std::vector<MeshRenderer*> renderers;  // active, enabled, visible, with a mesh
+  std::vector<MeshRenderer*> renderers;  // active, enabled, visible, with a mesh, not faded out
   std::vector<ParticleSystem*> particleSystems;  // active, enabled, with live particles
   std::vector<Light*> lights;                    // active and enabled
   const RenderSettings* settings = nullptr;      // nullptr: defaults

@@ -130,6 +130,7 @@ bool GlProgram::build(const ShaderSource& source, std::string& log) {
   b.fogMode = location("u_fogMode");
   b.fogColor = location("u_fogColor");
   b.fogParams = location("u_fogParams");
+  b.opacity = location("u_opacity");
   b.texelSize = glGetUniformLocation(id_, "_MainTex_TexelSize");
   return true;
 }

@@ -43,6 +43,7 @@ class GlProgram {
     GLint model = -1, view = -1, proj = -1, normalMatrix = -1, cameraPos = -1, time = -1;
     GLint lightCount = -1, lightPos = -1, lightColor = -1, lightRange = -1;
     GLint ambient = -1, fogMode = -1, fogColor = -1, fogParams = -1, texelSize = -1;
+    GLint opacity = -1;
   };
   const Builtins& builtins() const { return builtins_; }
   // The material's properties, or the defaults, for every material uniform; samplers get the

@@ -1,6 +1,7 @@
 #include "platform/gl/gl_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
@@ -37,6 +38,7 @@ struct GlRenderer::DrawItem {
   CullMode cull;
   bool zwrite;
   bool ztest;
+  float opacity;
 };
 
 GlRenderer::GlRenderer(engine::Log& log) : log_(log), shaders_(log), meshes_(log), textures_(log) {
@@ -257,6 +259,11 @@ void GlRenderer::drawCamera(const engine::Camera& camera, const engine::RenderTe
     if (!engine::RenderWorld::layerVisible(camera, r->gameObject().layer())) {
       continue;
     }
+    // A fading object leaves no glow behind it: its black in the glow buffer would hide glows.
+    const float opacity = std::isnan(r->opacity) ? 1.0f : std::min(r->opacity, 1.0f);
+    if (replacement != nullptr && opacity < 1.0f) {
+      continue;
+    }
     const MeshCache::Entry& mesh = meshes_.get(r->mesh);
     if (mesh.indexCount == 0) {
       continue;
@@ -270,7 +277,8 @@ void GlRenderer::drawCamera(const engine::Camera& camera, const engine::RenderTe
                                       : defaultMaterial_.get();
       const GlProgram& program = shaders_.get(replacement != nullptr ? *replacement : m->shader());
       const ShaderSource& src = program.source();
-      DrawItem item{&program, m, &mesh, model, depth, src.blend, src.cull, src.zwrite, src.ztest};
+      DrawItem item{&program,  m,        &mesh,      model,     depth,
+                    src.blend, src.cull, src.zwrite, src.ztest, opacity};
       if (replacement == nullptr) {
         // Materials may override the shader's fixed state.
         if (m->ints().count("_Blend") != 0) {
@@ -281,6 +289,10 @@ void GlRenderer::drawCamera(const engine::Camera& camera, const engine::RenderTe
         }
         if (m->ints().count("_ZWrite") != 0) {
           item.zwrite = m->getInt("_ZWrite") != 0;
+        }
+        if (opacity < 1.0f) {
+          item.blend = BlendMode::Alpha;
+          item.zwrite = false;
         }
       }
       (item.blend == BlendMode::Opaque ? opaque : transparent).push_back(item);
@@ -304,6 +316,7 @@ void GlRenderer::drawCamera(const engine::Camera& camera, const engine::RenderTe
     glUniformMatrix4fv(b.model, 1, GL_FALSE, glm::value_ptr(item.model));
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
     glUniformMatrix3fv(b.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform1f(b.opacity, item.opacity);
     current->applyMaterial(item.material, [&](const GlProgram::Uniform& u, const std::string& tex) {
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.unit));
       glBindTexture(GL_TEXTURE_2D, resolveTexture(tex));

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "content/levels/level_files.h"
+#include "content/tunnel/near_fade.h"
 #include "content/tunnel/tube_texture.h"
 #include "content/tunnel/tunnel_config.h"
 #include "engine/physics/collider.h"
@@ -209,15 +210,25 @@ TEST(TunnelItemTemplates, CentredRailsFollowTheirSegment) {
   pipe->Generate();
   auto& rails = h.scene().instantiate(*library.get("SideRails"), &segment.transform());
   auto renderers = rails.getComponentsInChildren<engine::MeshRenderer>();
-  ASSERT_EQ(renderers.size(), 2u);
+  // Two dashed rails: a dash on every other ring, each fading on its own near the camera.
+  const int dashes = (pipe->CurveSegmentCount() + 1) / 2;
+  ASSERT_EQ(renderers.size(), static_cast<size_t>(2 * dashes));
+  float lastAngle = -1.0f;
   for (auto* r : renderers) {
-    for (const glm::vec3& v : r->mesh->vertices()) {
+    EXPECT_NE(r->gameObject().getComponent<content::CameraFade>(), nullptr);
+    const glm::vec3 start = r->transform().localRotation() * r->mesh->vertices().front();
+    lastAngle = std::max(lastAngle, std::atan2(start.x, start.y));
+    for (const glm::vec3& local : r->mesh->vertices()) {
+      const glm::vec3 v = r->transform().localRotation() * local;
       // Within the tube: distance from the centre circle below the tube's radius.
       const float fromCircle =
           glm::length(glm::vec2(std::sqrt(v.x * v.x + v.y * v.y) - pipe->CurveRadius(), v.z));
       EXPECT_LT(fromCircle, shape.pipeRadius);
     }
   }
+  // The dashes run along the whole arc: the last starts within two rings of its end.
+  const float ring = pipe->CurveAngle() / static_cast<float>(pipe->CurveSegmentCount());
+  EXPECT_GT(glm::degrees(lastAngle), pipe->CurveAngle() - 2.5f * ring);
 }
 
 TEST(TunnelTexture, BrightEdgesAroundADarkPanel) {

@@ -110,6 +110,19 @@ TEST_F(GlRendererTest, OnlyFrontFacesAreDrawnAndTheBackgroundIsTheCamerasColour)
   expectColor(pixel(48, 32), {1, 1, 1});
 }
 
+TEST_F(GlRendererTest, AFadingObjectIsBlendedOverTheBackgroundAndAFadedOneIsNotDrawn) {
+  auto& half = quad("unlit", -10, 0);
+  half.opacity = 0.5f;
+  auto& gone = quad("unlit", 0, 10);
+  gone.opacity = 0.0f;
+  draw();
+  expectColor(pixel(16, 32), {0.5f, 0.5f, 1.0f});
+  expectColor(pixel(48, 32), {0, 0, 1});
+  half.opacity = 1.0f;
+  draw();
+  expectColor(pixel(16, 32), {1, 1, 1});
+}
+
 TEST_F(GlRendererTest, ARebuiltMeshUpdatesItsGpuCopy) {
   auto& r = quad("unlit", -10, 10);
   draw();
