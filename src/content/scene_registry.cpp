@@ -6,6 +6,7 @@
 #include "content/render_check_scene.h"
 #include "content/tunnel/tunnel_preview.h"
 #include "content/vehicles/vehicle_preview.h"
+#include "content/wallwalk/wallwalk_scene.h"
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
 
@@ -19,6 +20,7 @@ void registerScenes(engine::SceneManager& scenes, const RunOptions& runOptions) 
   registerLevelScenes(scenes, runOptions);
   scenes.registerScene(kVehiclePreviewScene, buildVehiclePreviewScene);
   scenes.registerScene(kPlatformCheckScene, buildPlatformCheckScene);
+  scenes.registerScene(kWallWalkScene, buildWallWalkScene);
 }
 
 }  // namespace content

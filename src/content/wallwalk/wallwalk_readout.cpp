@@ -1,0 +1,104 @@
+#include "content/wallwalk/wallwalk_readout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/animator/animator.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/transform.h"
+#include "engine/ui/text.h"
+#include "tunnel/body_gravity.h"
+#include "tunnel/crazy_gravity.h"
+#include "tunnel/player_controller.h"
+
+namespace content {
+namespace {
+
+constexpr float kLoggedRise = 0.25f;  // world units
+
+// Rounded to the digits shown; adding zero turns -0 into 0, so no readout shows "-0.00".
+double shown(float v, double scale = 100.0) {
+  return std::round(static_cast<double>(v) * scale) / scale + 0.0;
+}
+
+std::string vec(const glm::vec3& v) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", shown(v.x), shown(v.y), shown(v.z));
+  return buf;
+}
+
+}  // namespace
+
+std::string WallWalkReadout::surfaceName() const {
+  if (gravity == nullptr || gravity->atractor == nullptr) {
+    return "-";
+  }
+  return gravity->atractor->gameObject().name();
+}
+
+void WallWalkReadout::logPose(const std::string& state) {
+  const engine::Transform& t = controller->transform();
+  const glm::vec3 up = t.rotation() * glm::vec3(0.0f, 1.0f, 0.0f);
+  scene().log().info("WallWalk pose: " + state + " pos=" + vec(t.position()) + " up=" + vec(up));
+}
+
+void WallWalkReadout::lateUpdate() {
+  if (controller == nullptr) {
+    return;
+  }
+  const engine::Transform& t = controller->transform();
+  const glm::vec3 position = t.position();
+  const glm::vec3 up = t.rotation() * glm::vec3(0.0f, 1.0f, 0.0f);
+  const std::string surface = surfaceName();
+  const bool walking = animator != nullptr && animator->getBool("CorrerEnabled");
+  const bool grounded = controller->isGrounded;
+
+  if (surfaceLabel != nullptr) {
+    std::string text = (spanish ? "Superficie: " : "Surface: ") + surface;
+    if (controller->jumping) {
+      text += spanish ? " (saltando)" : " (jumping)";
+    }
+    surfaceLabel->text = text;
+  }
+  if (poseLabel != nullptr) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "x %.1f  y %.1f  z %.1f   ↑ %.2f %.2f %.2f",
+                  shown(position.x, 10.0), shown(position.y, 10.0), shown(position.z, 10.0),
+                  shown(up.x), shown(up.y), shown(up.z));
+    poseLabel->text = buf;
+  }
+
+  const std::string state = "surface=" + surface + " jumping=" + (controller->jumping ? "1" : "0") +
+                            " walking=" + (walking ? "1" : "0") +
+                            " grounded=" + (grounded ? "1" : "0");
+  if (state != lastState_) {
+    lastState_ = state;
+    logPose(state);
+  }
+
+  // The height of a free jump along the up axis, from where the character last stood. Drops
+  // shorter than a step (settling after a wall jump) are not worth a line.
+  const float height = glm::dot(position, up);
+  if (controller->jumping) {
+    airborne_ = false;
+  } else if (grounded) {
+    if (airborne_ && rise_ > kLoggedRise) {
+      char buf[48];
+      std::snprintf(buf, sizeof buf, "WallWalk landed: rise=%.2f", static_cast<double>(rise_));
+      scene().log().info(buf);
+    }
+    airborne_ = false;
+    takeOff_ = height;
+  } else {
+    if (!airborne_) {
+      airborne_ = true;
+      rise_ = 0.0f;
+    }
+    rise_ = std::max(rise_, height - takeOff_);
+  }
+}
+
+}  // namespace content

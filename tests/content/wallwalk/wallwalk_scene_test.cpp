@@ -1,0 +1,168 @@
+#include "content/wallwalk/wallwalk_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/wallwalk/third_person_camera.h"
+#include "content/wallwalk/walk_cycle.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
+#include "engine/scene.h"
+#include "engine/transform.h"
+#include "engine/ui/ui_events.h"
+#include "menu/loading_overlay.h"
+#include "support/headless_game.h"
+#include "tunnel/body_gravity.h"
+#include "tunnel/crazy_gravity.h"
+#include "tunnel/player_controller.h"
+#include "tunnel/tunnel_names.h"
+
+namespace {
+
+using testing_support::HeadlessGame;
+
+// The sandbox as the game builds it, on real physics, with an empty stand-in for the menu.
+class WallWalkScene : public ::testing::Test {
+ protected:
+  void open(const std::string& language = "English") {
+    h.engine().prefs().setString("Language", language);
+    engine::PhysicsWorld::install(h.engine());
+    h.engine().scenes().registerScene(content::kWallWalkScene, content::buildWallWalkScene);
+    h.engine().scenes().registerScene("MainMenu", [](engine::Scene&) {});
+    ASSERT_TRUE(h.engine().scenes().activateNow(content::kWallWalkScene));
+    walker = &h.scene().find("Walker")->transform();
+    h.frames(30);
+  }
+  std::string label(const char* name) {
+    return engine::UiEvents(h.engine()).visibleLabelText(name).value_or("<none>");
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      h.engine().input().beginFrame();
+      h.engine().frame(1.0f / 60.0f);
+    }
+  }
+
+  HeadlessGame h;
+  engine::Transform* walker = nullptr;
+};
+
+TEST_F(WallWalkScene, SurfacesOnLayerNineAttractOnlyWhereTagged) {
+  open();
+  int magnetic = 0;
+  int plain = 0;
+  for (const auto& o : h.scene().objects()) {
+    if (o->getComponent<engine::BoxCollider>() == nullptr) continue;
+    EXPECT_EQ(o->layer(), TunnelNames::kWallWalkLayer) << o->name();
+    const bool tagged = o->tag() == TunnelNames::kMagneticSurfaceTag;
+    EXPECT_EQ(tagged, o->getComponent<CrazyGravity>() != nullptr) << o->name();
+    (tagged ? magnetic : plain) += 1;
+  }
+  EXPECT_EQ(magnetic, 5);  // floor, two walls, ramp, ceiling
+  EXPECT_EQ(plain, 1);
+  // The character is not on layer 9: its own ball never meets its probes.
+  EXPECT_NE(walker->gameObject().layer(), TunnelNames::kWallWalkLayer);
+  auto* bg = walker->gameObject().getComponent<BodyGravity>();
+  ASSERT_NE(bg, nullptr);
+  ASSERT_NE(bg->atractor, nullptr);
+  EXPECT_EQ(bg->atractor->gameObject().name(), "Floor");
+  EXPECT_EQ(label("SurfaceReadout"), "Surface: Floor");
+  EXPECT_TRUE(walker->gameObject().getComponent<PlayerController>()->isGrounded);
+}
+
+TEST_F(WallWalkScene, WalkingSwingsTheLimbsAndTheCameraFollowsInsideTheRoom) {
+  open();
+  auto* cycle = walker->gameObject().getComponent<content::WalkCycle>();
+  ASSERT_NE(cycle, nullptr);
+  engine::Camera* camera = engine::Camera::main(h.scene());
+  ASSERT_NE(camera, nullptr);
+  const glm::vec3 start = walker->position();
+  const glm::vec3 cameraStart = camera->transform().position();
+  EXPECT_LT(cycle->strideWeight(), 0.01f);
+  h.engine().input().setAxis("Vertical", 1.0f);
+  frames(60);
+  EXPECT_GT(cycle->strideWeight(), 0.9f);
+  EXPECT_NEAR(walker->position().z - start.z, 10.0f, 0.5f);
+  const glm::vec3 cameraNow = camera->transform().position();
+  EXPECT_GT(cameraNow.z - cameraStart.z, 4.0f);  // trailing, it set off from the room's wall
+  // Behind and above the character, looking at it.
+  EXPECT_LT(cameraNow.z, walker->position().z);
+  EXPECT_GT(cameraNow.y, walker->position().y);
+  const glm::vec3 look = camera->transform().rotation() * glm::vec3(0, 0, 1);
+  EXPECT_GT(glm::dot(look, glm::normalize(walker->position() - cameraNow)), 0.95f);
+  h.engine().input().setAxis("Vertical", 0.0f);
+  frames(90);
+  EXPECT_LT(cycle->strideWeight(), 0.05f);
+  // Settled: three up and six behind, clear of the walls.
+  const glm::vec3 settled = camera->transform().position() - walker->position();
+  EXPECT_NEAR(settled.x, 0.0f, 0.05f);
+  EXPECT_NEAR(settled.y, 3.0f, 0.1f);
+  EXPECT_NEAR(settled.z, -6.0f, 0.1f);
+}
+
+// Presses one way back and expects the overlay to be loading the menu.
+void expectBackToTheMenu(HeadlessGame& h, bool pad) {
+  engine::Input& in = h.engine().input();
+  EXPECT_EQ(LoadingOverlay::current(h.engine()), nullptr);
+  in.beginFrame();
+  if (pad) {
+    in.setPadButton(engine::PadButton::B, true);
+  } else {
+    in.setKey(engine::Key::Escape, true);
+  }
+  h.engine().frame(1.0f / 60.0f);
+  const LoadingOverlay* overlay = LoadingOverlay::current(h.engine());
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->sceneName(), "MainMenu");
+  EXPECT_EQ(overlay->style().name, LoadingOverlay::kVirtualStyle);
+  in.setPadButton(engine::PadButton::B, false);
+  in.setKey(engine::Key::Escape, false);
+  for (int i = 0; i < 600 && h.engine().activeScene().name() != "MainMenu"; ++i) {
+    h.engine().frame(1.0f / 60.0f);
+  }
+  EXPECT_EQ(h.engine().activeScene().name(), "MainMenu");
+}
+
+TEST_F(WallWalkScene, EscapeGoesBackToTheMenuThroughTheOverlay) {
+  open();
+  expectBackToTheMenu(h, false);
+}
+
+TEST_F(WallWalkScene, TheControllersBGoesBackToTheMenuAndAJumps) {
+  open();
+  auto* pc = walker->gameObject().getComponent<PlayerController>();
+  ASSERT_TRUE(pc->isGrounded);
+  h.engine().input().beginFrame();
+  h.engine().input().setPadButton(engine::PadButton::A, true);
+  h.engine().frame(1.0f / 60.0f);
+  h.engine().input().setPadButton(engine::PadButton::A, false);
+  frames(20);
+  EXPECT_GT(walker->position().y, 1.0f);  // a free jump: the north wall is out of reach
+  EXPECT_FALSE(pc->jumping);
+  expectBackToTheMenu(h, true);
+}
+
+TEST_F(WallWalkScene, TextsFollowTheLanguage) {
+  open("Spanish");
+  EXPECT_NE(label("HelpLabel").find("Espacio"), std::string::npos);
+  EXPECT_NE(label("HelpLabel").find("volver al menú"), std::string::npos);
+  EXPECT_EQ(label("SurfaceReadout"), "Superficie: Floor");
+}
+
+TEST(WallWalkSceneEnglish, TheHelpNamesEveryKey) {
+  HeadlessGame h;
+  engine::PhysicsWorld::install(h.engine());
+  h.engine().scenes().registerScene(content::kWallWalkScene, content::buildWallWalkScene);
+  ASSERT_TRUE(h.engine().scenes().activateNow(content::kWallWalkScene));
+  h.frames(2);
+  const std::string help = engine::UiEvents(h.engine()).visibleLabelText("HelpLabel").value_or("");
+  for (const char* word : {"Arrows / WASD", "Space", "Esc", "back to the menu", "A jumps"}) {
+    EXPECT_NE(help.find(word), std::string::npos) << word;
+  }
+}
+
+}  // namespace
