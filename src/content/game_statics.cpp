@@ -5,6 +5,7 @@
 #include "menu/loading_overlay.h"
 #include "menu/loading_screen.h"
 #include "menu/settings_manager.h"
+#include "progression/color_custom.h"
 #include "progression/save_load.h"
 #include "progression/vehicle_select.h"
 
@@ -20,6 +21,7 @@ void resetGameStatics() {
   SaveLoad::resetStatics();
   SettingsManager::resetStatics();
   VehicleSelect::resetStatics();
+  ColorCustom::resetStatics();
   LoadingScreen::Instance = nullptr;
   LoadingOverlay::templateName = LoadingOverlay::kVirtualStyle;
   resetVehicleGlowMaterials();

@@ -21,3 +21,7 @@ void SettingsMain::ExitAdPanel() {
     animVentanaAd->setBool("Show", false);
   }
 }
+
+void SettingsMain::ExitMain() {
+  // The screens this controller switches between are not wired to it yet.
+}

@@ -17,4 +17,6 @@ class SettingsMain : public engine::Component {
   void ShowAdPanel();
   // Closes the ad panel (its close control, and the ad flow at every request and outcome).
   void ExitAdPanel();
+  // Returns to the main screen (the garage's select and back controls leave through it).
+  void ExitMain();
 };

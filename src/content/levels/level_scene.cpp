@@ -32,6 +32,7 @@
 #include "engine/system_services.h"
 #include "engine/ui/text.h"
 #include "menu/load_scene.h"
+#include "progression/ins_vehicle.h"
 #include "progression/pref_keys.h"
 #include "tunnel/avatar.h"
 #include "tunnel/pipe_system.h"
@@ -82,8 +83,13 @@ void buildLevelScene(engine::Scene& scene, int levelNumber, const RunOptions& op
   auto& rotater = scene.createObject("rotater", &vehicle.transform());
   auto& seat = scene.createObject("Seat", &rotater.transform());
   seat.transform().setLocalPosition({0.0f, -(r - kVehicleRideHeight), 0.0f});
-  const int vehicleIndex = 0;
-  engine::GameObject& model = buildVehicleModel(scene, vehicleIndex, &seat.transform());
+  // The holder leans on steering; the garage's chosen vehicle is placed inside it when it is
+  // created.
+  auto& model = scene.createObject("VehicleHolder", &seat.transform());
+  auto& placement = model.addComponent<InsVehicle>();
+  for (int v = 0; v < kVehicleCount; ++v) {
+    placement.Vehicles.push_back(vehicleTemplate(v));
+  }
   auto& animator = model.addComponent<engine::Animator>();
   animator.addBool("left");
   animator.addBool("right");

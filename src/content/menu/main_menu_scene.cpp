@@ -9,6 +9,7 @@
 #include "content/neon_palette.h"
 #include "content/scene_kit/camera_def.h"
 #include "content/scene_kit/graphics_rig.h"
+#include "effects/rotate_obejctinput.h"
 #include "engine/animator/animator.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
@@ -19,8 +20,10 @@
 #include "menu/misc.h"
 #include "menu/settings_manager.h"
 #include "menu/show_stats.h"
+#include "progression/color_custom.h"
 #include "progression/pref_keys.h"
 #include "progression/quantity.h"
+#include "progression/vehicle_select.h"
 
 namespace content {
 namespace {
@@ -115,6 +118,50 @@ void MenuScreens::ShowHome() {
   }
 }
 
+void MenuScreens::ShowGarage() {
+  if (garage.canvas == nullptr) {
+    return;
+  }
+  if (menuCanvas != nullptr) {
+    menuCanvas->setEnabled(false);
+  }
+  garage.canvas->setEnabled(true);
+  garage.colorCustom->habilitado = true;
+  for (RotateObejctinput* r : garage.rotateObejctinputs) {
+    r->enable = true;
+  }
+  garage.vehicleSelect->setIniVehicles();
+  if (garage.first != nullptr) {
+    engine::UiNavigator::of(scene().engine()).focus(scene().engine(), garage.first);
+  }
+}
+
+void MenuScreens::ExitGarage() {
+  if (garage.canvas == nullptr) {
+    return;
+  }
+  ColorCustom& colors = *garage.colorCustom;
+  if (colors.habilitado) {
+    auto& prefs = scene().prefs();
+    for (size_t i = 0; i < colors.MaterialesNaves.size() && i < colors.currentColor.size() &&
+                       i < colors.Intensidad.size();
+         ++i) {
+      const int slot = static_cast<int>(i);
+      prefs.setString(PrefKeys::matKey(slot), ColorCustom::ColorToString(colors.currentColor[i]));
+      prefs.setFloat(PrefKeys::matIntensityKey(slot), colors.Intensidad[i]);
+    }
+  }
+  colors.habilitado = false;
+  for (RotateObejctinput* r : garage.rotateObejctinputs) {
+    r->enable = false;
+  }
+  garage.canvas->setEnabled(false);
+  if (menuCanvas != nullptr) {
+    menuCanvas->setEnabled(true);
+  }
+  ShowHome();
+}
+
 void MenuScreens::PlayLevel(int slot) {
   if (browser != nullptr) {
     browser->ShowOptionsMusic(slot);
@@ -134,6 +181,7 @@ void buildMainMenuScene(engine::Scene& scene) {
 
   CameraDef camera;  // clears to the backdrop behind the interface
   camera.background = content::NeonPalette::kBackdrop;
+  camera.nearClip = 0.05f;  // the garage's models sit close to the camera
   const GraphicsRig graphics = buildGraphicsRig(scene, *buildCamera(scene, camera).camera);
   auto& logic = scene.createObject("MenuLogic");
   auto& qty = logic.addComponent<Quantity>();
@@ -173,11 +221,13 @@ void buildMainMenuScene(engine::Scene& scene) {
   engine::GameObject& home = ui.node(root, "Home", UiPlace::fill());
   const glm::vec2 big{380, 76};
   engine::Button& play =
-      ui.button(home, "PlayButton", t.pick("JUGAR", "PLAY"), UiPlace::centered(big, {0, 60}),
+      ui.button(home, "PlayButton", t.pick("JUGAR", "PLAY"), UiPlace::centered(big, {0, 110}),
                 [&screens] { screens.ShowLevels(); });
-  ui.button(home, "CreditsButton", t.pick("CRÉDITOS", "CREDITS"), UiPlace::centered(big, {0, -40}),
+  ui.button(home, "GarageButton", t.pick("GARAJE", "GARAGE"), UiPlace::centered(big, {0, 10}),
+            [&screens] { screens.ShowGarage(); });
+  ui.button(home, "CreditsButton", t.pick("CRÉDITOS", "CREDITS"), UiPlace::centered(big, {0, -90}),
             [&qty] { qty.showCredits(); });
-  ui.button(home, "QuitButton", t.pick("SALIR", "QUIT"), UiPlace::centered(big, {0, -140}),
+  ui.button(home, "QuitButton", t.pick("SALIR", "QUIT"), UiPlace::centered(big, {0, -190}),
             [&misc] { misc.quitApp(); });
 
   // Level choice.
@@ -227,6 +277,12 @@ void buildMainMenuScene(engine::Scene& scene) {
   screens.homeFirst = &play;
   screens.levels = &levels;
   screens.levelsFirst = firstPlay;
+
+  // The garage, over the menu's backdrop while it shows.
+  engine::Canvas& garageCanvas = ui.canvas("GarageCanvas", 5);
+  screens.menuCanvas = &canvas;
+  screens.garage = buildGarageScreen(scene, ui, garageCanvas.gameObject(), qty, nullptr);
+  screens.garage.vehicleSelect->exitMain = [&screens](SettingsMain*) { screens.ExitGarage(); };
 
   // The music library's windows, between the menu and the message panel.
   engine::Canvas& musicCanvas = ui.canvas("MusicCanvas", 10);

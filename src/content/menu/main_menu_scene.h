@@ -2,10 +2,12 @@
 
 #include <array>
 
+#include "content/menu/garage_screen.h"
 #include "engine/component.h"
 
 namespace engine {
 class Animator;
+class Canvas;
 class GameObject;
 class Scene;
 class Selectable;
@@ -34,10 +36,16 @@ class MenuScreens : public engine::Component {
   engine::Selectable* homeFirst = nullptr;    // focused when the home screen comes back
   MusicListManger* browser = nullptr;         // the music browser, when the menu has one
   LoadScene* ls = nullptr;
+  engine::Canvas* menuCanvas = nullptr;  // hidden while the garage shows over the models
+  GarageScreen garage;
 
   void awake() override;
   void ShowLevels();
   void ShowHome();
+  // Opens the garage: colours editable, the models turn by dragging.
+  void ShowGarage();
+  // Leaves the garage (its select and back controls), storing every slot's colour.
+  void ExitGarage();
   // A playable level slot's control: the music browser's questions, or straight into the level
   // with its own music when there is no browser.
   void PlayLevel(int slot);

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/component.h"
+
+namespace engine {
+class Canvas;
+class GameObject;
+class Scene;
+class Selectable;
+class UiBuilder;
+}  // namespace engine
+
+class ColorCustom;
+class Quantity;
+class RotateObejctinput;
+class SettingsMain;
+class VehicleSelect;
+
+namespace content {
+
+// Keeps the garage's 3D turntable shown exactly while the garage screen's canvas is enabled,
+// so the menu only switches the canvas.
+class GarageStage : public engine::Component {
+ public:
+  engine::Canvas* screen = nullptr;
+  engine::GameObject* stage = nullptr;
+
+  void awake() override { follow(); }
+  void update() override { follow(); }
+
+ private:
+  void follow();
+};
+
+// What the main menu needs of the garage.
+struct GarageScreen {
+  engine::Canvas* canvas = nullptr;     // the garage screen: enable it to show the garage
+  engine::GameObject* stage = nullptr;  // the 3D turntable, shown with the canvas
+  VehicleSelect* vehicleSelect = nullptr;
+  ColorCustom* colorCustom = nullptr;                  // its habilitado flag is the menu's to set
+  std::vector<RotateObejctinput*> rotateObejctinputs;  // switch on while the garage is open
+  engine::Selectable* first = nullptr;                 // the control to focus when the garage opens
+};
+
+// Builds the garage: the four vehicle models on a turntable in front of the scene's main camera
+// (found now; without one, a camera at the origin looking along +z is assumed), the screen
+// "Garage" under parent (hidden: its canvas starts disabled) with the controls "GaragePrev",
+// "GarageNext", "GarageSelect", "GarageUnlock" (its price label "GaragePrice"), "GarageBack",
+// the picker "GaragePicker", the sliders "GarageIntensity0" and "GarageIntensity1" and the
+// balance "GarageBalance", and the garage's components wired to them, to qty (purchases and the
+// balance label) and to settingsMain (Select and Back leave through its ExitMain; may be null
+// and set later with wireGarageExit). Texts follow SettingsManager::language. The screen draws
+// nothing opaque over the middle, where the models show.
+GarageScreen buildGarageScreen(engine::Scene& scene, engine::UiBuilder& ui,
+                               engine::GameObject& parent, Quantity& qty,
+                               SettingsMain* settingsMain);
+
+// Select and Back leave the garage through settingsMain->ExitMain().
+void wireGarageExit(VehicleSelect& garage, SettingsMain* settingsMain);
+
+}  // namespace content

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/template.h"
+
+namespace engine {
+class GameObject;
+}
+
+// On the run's vehicle holder: places a copy of the vehicle chosen in the garage ("NVehicle")
+// at the holder's origin, with the model's own rotation and scale, when the holder is created.
+class InsVehicle : public engine::Component {
+ public:
+  std::vector<engine::Template> Vehicles;  // the vehicle models, in vehicle order
+
+  void awake() override;
+
+  // The copy placed (nullptr when Vehicles is empty).
+  engine::GameObject* placed() const { return placed_; }
+
+ private:
+  engine::GameObject* placed_ = nullptr;
+};
