@@ -33,7 +33,7 @@ using engine::UiPlace;
 
 // Where the turntable sits in the main camera's frame: ahead, a little below the eye (so the
 // models are seen from slightly above) and left of the colour panel on the right.
-constexpr glm::vec3 kStageInCamera{-0.2f, -0.17f, 1.05f};
+constexpr glm::vec3 kStageInCamera{-0.24f, -0.1f, 1.3f};
 // The models' first pose: nose turned toward the camera's right and a little toward it.
 constexpr float kShowDegrees = 35.0f;
 // The intensity sliders' range; the first-run values are 2.3 and 1.3.
@@ -44,7 +44,7 @@ const char* pick(bool spanish, const char* es, const char* en) { return spanish 
 engine::GameObject& buildPedestal(engine::Scene& scene, engine::Transform& parent) {
   auto& pedestal = scene.createObject("Pedestal", &parent);
   vehicles::MeshBuilder disc;
-  disc.lathe({{0.0f, -0.2f}, {0.44f, -0.2f}, {0.46f, -0.16f}, {0.0f, -0.16f}}, 40);
+  disc.lathe({{0.0f, -0.17f}, {0.37f, -0.17f}, {0.385f, -0.135f}, {0.0f, -0.135f}}, 40);
   auto& renderer = pedestal.addComponent<engine::MeshRenderer>();
   renderer.mesh = disc.build("Pedestal");
   auto top = std::make_shared<engine::Material>("lit");
@@ -55,7 +55,7 @@ engine::GameObject& buildPedestal(engine::Scene& scene, engine::Transform& paren
 
   auto& ring = scene.createObject("PedestalRing", &pedestal.transform());
   vehicles::MeshBuilder band;
-  band.lathe({{0.455f, -0.165f}, {0.47f, -0.165f}, {0.47f, -0.155f}, {0.455f, -0.155f}}, 48, true);
+  band.lathe({{0.38f, -0.14f}, {0.392f, -0.14f}, {0.392f, -0.13f}, {0.38f, -0.13f}}, 48, true);
   auto& ringRenderer = ring.addComponent<engine::MeshRenderer>();
   ringRenderer.mesh = band.build("PedestalRing");
   auto glow = std::make_shared<engine::Material>("glow");
@@ -136,7 +136,7 @@ Stage buildStage(engine::Scene& scene) {
   turntable.transform().setLocalRotation(engine::angleAxis(kShowDegrees, {0.0f, 1.0f, 0.0f}));
   // Drags that begin on the models (and the pedestal) turn the turntable.
   auto& grip = turntable.addComponent<engine::BoxCollider>();
-  grip.size = {0.95f, 0.5f, 0.95f};
+  grip.size = {0.8f, 0.42f, 0.8f};
   grip.center = {0.0f, 0.03f, 0.0f};
   out.rotator = &turntable.addComponent<RotateObejctinput>();
   buildPedestal(scene, turntable.transform());
