@@ -109,4 +109,25 @@ read -r ar ag ab <<<"$(png_mean_rgb "$after" 1280x200+0+200)"
 if [ "$ar" -le $((ag + 10)) ] || [ "$ab" -le $((ag + 10)) ]; then
   fail "the view from the ceiling does not show its magenta panels ($ar $ag $ab)"
 fi
+# In Spanish the help and the readout speak Spanish.
+mkdir -p "$out/data-es/config"
+cat >"$out/data-es/config/prefs.json" <<'JSON'
+{"format": "torusonic-prefs/1", "prefs": {"Language": {"type": "string", "value": "Spanish"}}}
+JSON
+spanish="$out/spanish.png"
+cat >"$out/spanish.txt" <<EOF2
+wait-frames 20
+expect-text "SurfaceReadout" "Superficie: Floor"
+screenshot "$spanish"
+quit
+EOF2
+status=$(run_game 60 "$out/spanish.log" --scene WallWalk --script "$out/spanish.txt" \
+  --data-dir "$out/data-es")
+if [ "$status" -ne 0 ]; then
+  show_log "$out/spanish.log"
+  fail "the Spanish run exited with status $status"
+fi
+check_log "$out/spanish.log"
+png_not_blank "$spanish" 0.05 >/dev/null
+
 echo "wallwalk: ok (rise $rise, walked to z $z1, ended at y $y2 upside down)"

@@ -79,9 +79,8 @@ void WallWalkReadout::lateUpdate() {
     logPose(state);
   }
 
-  // The height of a free jump along the up axis, from where the character last stood. Drops
-  // shorter than a step (settling after a wall jump) are not worth a line.
-  const float height = glm::dot(position, up);
+  // The height of a free jump along the up axis it set off with, from where the character last
+  // stood; drops (off a ramp's end, settling after a wall jump) are not jumps.
   if (controller->jumping) {
     airborne_ = false;
   } else if (grounded) {
@@ -91,13 +90,14 @@ void WallWalkReadout::lateUpdate() {
       scene().log().info(buf);
     }
     airborne_ = false;
-    takeOff_ = height;
+    standPosition_ = position;
+    standUp_ = up;
   } else {
     if (!airborne_) {
       airborne_ = true;
       rise_ = 0.0f;
     }
-    rise_ = std::max(rise_, height - takeOff_);
+    rise_ = std::max(rise_, glm::dot(position - standPosition_, standUp_));
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/glm.hpp>
 #include <string>
 
 #include "engine/component.h"
@@ -35,8 +36,9 @@ class WallWalkReadout : public engine::Component {
 
   std::string lastState_;
   bool airborne_ = false;
-  float takeOff_ = 0.0f;  // height along up where the character last stood ...
-  float rise_ = 0.0f;     // ... and the most it rose above it
+  glm::vec3 standPosition_{0.0f};  // where the character last stood ...
+  glm::vec3 standUp_{0.0f, 1.0f, 0.0f};
+  float rise_ = 0.0f;  // ... and the most it has risen above that along that up
 };
 
 }  // namespace content

@@ -268,7 +268,7 @@ void buildHud(engine::Scene& scene, const Walker& w, bool spanish) {
   canvas.navigation = false;  // nothing to focus: arrows, A and B stay the game's
   engine::GameObject& root = canvas.gameObject();
   engine::GameObject& help =
-      b.panel(root, "HelpPanel", UiPlace::at({0.0f, 1.0f}, {24.0f, -24.0f}, {560.0f, 180.0f}),
+      b.panel(root, "HelpPanel", UiPlace::at({0.0f, 1.0f}, {24.0f, -24.0f}, {640.0f, 180.0f}),
               glm::vec4(0.03f, 0.04f, 0.1f, 0.72f))
           .gameObject();
   engine::Text& helpLabel = b.label(help, "HelpLabel", helpText(spanish), UiPlace::fill(16.0f),
