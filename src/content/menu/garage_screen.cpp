@@ -9,7 +9,9 @@
 #include "content/vehicles/vehicle_mesh_builder.h"
 #include "content/vehicles/vehicle_models.h"
 #include "effects/rotate_obejctinput.h"
+#include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/input.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
@@ -159,6 +161,21 @@ void GarageStage::follow() {
   }
 }
 
+void TurntableKeys::update() {
+  if (rotator == nullptr || !rotator->enable || !rotator->isActiveAndEnabled()) {
+    return;
+  }
+  const engine::Input& input = scene().engine().input();
+  const float direction =
+      (input.key(engine::Key::D) ? 1.0f : 0.0f) - (input.key(engine::Key::A) ? 1.0f : 0.0f);
+  if (direction == 0.0f) {
+    return;
+  }
+  engine::Transform& t = rotator->transform();
+  const float degrees = -direction * degreesPerSecond * scene().engine().time().deltaTime;
+  t.setRotation(engine::angleAxis(degrees, {0.0f, 1.0f, 0.0f}) * t.rotation());
+}
+
 void wireGarageExit(VehicleSelect& garage, SettingsMain* settingsMain) {
   garage.settingsMain = settingsMain;
   garage.exitMain = [](SettingsMain* sm) {
@@ -278,6 +295,7 @@ GarageScreen buildGarageScreen(engine::Scene& scene, engine::UiBuilder& ui,
   colors.picker = &picker;
   colors.IntensitySlider = sliders;
 
+  logic.addComponent<TurntableKeys>().rotator = stage.rotator;
   auto& follower = logic.addComponent<GarageStage>();
   follower.screen = &screen;
   follower.stage = stage.root;

@@ -34,6 +34,16 @@ class GarageStage : public engine::Component {
   void follow();
 };
 
+// Turns the garage's turntable with the A and D keys while its drag-to-turn is switched on, for
+// players without a pointer (D turns it as a drag to the right does).
+class TurntableKeys : public engine::Component {
+ public:
+  RotateObejctinput* rotator = nullptr;
+  float degreesPerSecond = 90.0f;
+
+  void update() override;
+};
+
 // What the main menu needs of the garage.
 struct GarageScreen {
   engine::Canvas* canvas = nullptr;     // the garage screen: enable it to show the garage
