@@ -67,6 +67,10 @@ class Input {
   glm::vec2 mousePosition() const { return mousePosition_; }
   bool mouseButton(int button) const { return button >= 0 && button < 3 && mouseHeld_[button]; }
   bool mouseButtonDown(int button) const { return button >= 0 && button < 3 && mouseDown_[button]; }
+  // The device has a touch screen.
+  bool touchScreen() const { return touchScreen_; }
+  // A finger or the mouse moved or pressed this frame (away from a control that took it).
+  bool pointerUsed() const { return pointerUsed_; }
   // Files dropped onto the window this frame, full paths as exact bytes, in drop order.
   const std::vector<std::string>& droppedFiles() const { return dropped_; }
 
@@ -80,6 +84,8 @@ class Input {
   void setPadButton(PadButton b, bool down);
   void setMousePosition(glm::vec2 p) { mousePosition_ = p; }
   void setMouseButton(int button, bool down);
+  void setTouchScreen(bool has) { touchScreen_ = has; }
+  void setPointerUsed(bool used) { pointerUsed_ = used; }
   void addDroppedFile(std::string path) { dropped_.push_back(std::move(path)); }
 
  private:
@@ -101,6 +107,8 @@ class Input {
   std::array<bool, 3> mouseHeld_{};
   std::array<bool, 3> mouseDown_{};
   std::vector<std::string> dropped_;
+  bool touchScreen_ = false;
+  bool pointerUsed_ = false;
 };
 
 }  // namespace engine

@@ -204,6 +204,7 @@ void Player::update() {
 
 void Player::UpdateAvatarRotation() {
   if (dieStart || rotater == nullptr) {
+    clickedSteer_ = 0.0f;  // a press made before a crash does not steer after it
     return;
   }
   const engine::Input& input = scene().input();
@@ -214,6 +215,9 @@ void Player::UpdateAvatarRotation() {
     if (p.y < 0.75f * screen.y) {
       a = p.x < 0.5f * screen.x ? -1.0f : 1.0f;
     }
+  }
+  if (a == 0.0f) {
+    a = clickedSteer_;
   }
   if (accelerometer) {
     const float x = input.acceleration().x;
@@ -232,6 +236,7 @@ void Player::UpdateAvatarRotation() {
   }
   _targetRotation = _targetRotation * engine::angleAxis(dir * kSteeringStep, {1, 0, 0});
   t = 0.0f;
+  clickedSteer_ = 0.0f;
   if (dir == 0.0f) {
     setBool(m_Animator, "left", false);
     setBool(m_Animator, "right", false);
@@ -249,6 +254,14 @@ void Player::UpdateAvatarRotation() {
     setBool(m_Animator, "right", false);
     setEmission(psl, false);
     setEmission(psr, true);
+  }
+}
+
+void Player::steerOnce(float a) {
+  if (a > 0.0f) {
+    clickedSteer_ = 1.0f;
+  } else if (a < 0.0f) {
+    clickedSteer_ = -1.0f;
   }
 }
 

@@ -100,6 +100,9 @@ class Player : public engine::Component {
   void StartGame();
   void SetupCurrentPipe();
   void UpdateAvatarRotation();
+  // An on-screen steering control was pressed: one step right (a > 0) or left (a < 0), taken
+  // as soon as the vehicle may turn, as a tap on that half of the screen would.
+  void steerOnce(float a);
   // Sets max_velocity to sp and switches the cloud particles.
   void ActiveSpeed(bool a, float sp);
   // One frame of braking during a crash countdown.
@@ -143,6 +146,7 @@ class Player : public engine::Component {
   float playbackPosition() const;
   // A track length is known (a configured clip, or a fetched one): only then can the track end.
   bool trackLengthKnown_ = false;
+  float clickedSteer_ = 0.0f;  // a control's step waiting to be taken: -1, 0 or 1
   bool spanish() const;
   void stopFades();
   void adminParticles(bool b);

@@ -302,6 +302,43 @@ TEST(Player, TiltOverridesTouchBeyondTheDeadZoneOnlyWhenOn) {
   }
 }
 
+// An on-screen control's press is one step, taken once the running turn is done.
+TEST(Player, ASteeringControlPressIsOneStepTakenWhenTheVehicleIsFree) {
+  PlayerRig rig;
+  rig.frame();
+  Player& p = rig.player();
+  p.steerOnce(-1.0f);
+  rig.frame();
+  ASSERT_TRUE(engine::rotationsEqual(p._targetRotation, step(-36)));
+  p.steerOnce(1.0f);  // during the turn: waits for it
+  rig.frame();
+  EXPECT_TRUE(engine::rotationsEqual(p._targetRotation, step(-36)));
+  int frames = 0;
+  while (engine::rotationsEqual(p._targetRotation, step(-36)) && frames < 600) {
+    rig.frame();
+    ++frames;
+  }
+  EXPECT_LT(frames, 600);
+  EXPECT_TRUE(engine::rotationsEqual(p._targetRotation, step(0)));
+  for (int i = 0; i < 600; ++i) {
+    rig.frame();  // no further step without a further press
+  }
+  EXPECT_TRUE(engine::rotationsEqual(p._targetRotation, step(0)));
+  EXPECT_TRUE(engine::rotationsEqual(p.rotater->localRotation(), step(0)));
+}
+
+TEST(Player, ASteeringControlPressDuringACrashIsDropped) {
+  PlayerRig rig;
+  rig.frame();
+  Player& p = rig.player();
+  p.dieStart = true;
+  p.steerOnce(1.0f);
+  rig.frame();
+  p.dieStart = false;
+  rig.frame();
+  EXPECT_TRUE(engine::rotationsEqual(p._targetRotation, step(0)));
+}
+
 TEST(Player, InsideFalseReversesTheSteering) {
   PlayerRig rig;
   rig.player().inside = false;

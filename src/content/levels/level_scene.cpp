@@ -11,6 +11,7 @@
 #include "content/levels/level_track.h"
 #include "content/levels/run_pause_keys.h"
 #include "content/levels/run_ui.h"
+#include "content/levels/tutorial_hints.h"
 #include "content/scene_kit/graphics_rig.h"
 #include "content/tunnel/near_fade.h"
 #include "content/tunnel/tube_view.h"
@@ -154,6 +155,7 @@ void buildLevelScene(engine::Scene& scene, int levelNumber, const RunOptions& op
       scene.prefs().getString(PrefKeys::kLanguage.name, PrefKeys::kLanguage.whenAbsent));
   const RunUi ui = buildRunUi(scene, spanish);
   wireRunUi(ui, player, avatar);
+  buildTutorial(scene, *ui.canvas, player, avatar, tunnel.pipeSystem);
   scene.createObject("PauseKeys").addComponent<RunPauseKeys>().player = &player;
 
   // The continue offer's rewarded video.

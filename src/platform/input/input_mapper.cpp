@@ -145,6 +145,7 @@ void InputMapper::handleEvent(const SDL_Event& e, engine::Input& input) {
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION: {
+      pointerUsed_ = true;
       Source& s = fingers_[e.tfinger.fingerId];
       if (e.type == SDL_FINGERMOTION && s.held && fingers_.size() == 1) {
         // A single dragging finger moves the pointer axes, as on a phone.
@@ -154,6 +155,7 @@ void InputMapper::handleEvent(const SDL_Event& e, engine::Input& input) {
       break;
     }
     case SDL_FINGERUP: {
+      pointerUsed_ = true;
       auto it = fingers_.find(e.tfinger.fingerId);
       if (it != fingers_.end()) {
         it->second.position =
@@ -167,6 +169,7 @@ void InputMapper::handleEvent(const SDL_Event& e, engine::Input& input) {
       if (e.button.which == SDL_TOUCH_MOUSEID) {
         break;  // the finger itself is already a touch
       }
+      pointerUsed_ = true;
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
       const int button = e.button.button == SDL_BUTTON_LEFT     ? 0
                          : e.button.button == SDL_BUTTON_RIGHT  ? 1
@@ -188,6 +191,7 @@ void InputMapper::handleEvent(const SDL_Event& e, engine::Input& input) {
       if (e.motion.which == SDL_TOUCH_MOUSEID) {
         break;
       }
+      pointerUsed_ = true;
       mousePixels_ = glm::vec2(e.motion.x, e.motion.y);
       mouseDelta_ += glm::vec2(e.motion.xrel, -e.motion.yrel);
       if (mouse_.held) {
@@ -383,6 +387,9 @@ void InputMapper::endFrame(engine::Input& input, glm::vec2 windowSizePx) {
   emitTouch(touches, padRight_, kPadRightTouchId, toPixels(kRightKeyTouch));
   input.setTouches(std::move(touches));
   input.setMousePosition(mousePx);
+  input.setPointerUsed(pointerUsed_);
+  pointerUsed_ = false;
+  input.setTouchScreen(SDL_GetNumTouchDevices() > 0);
 
   const float keyH = (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
   const float keyV = (key(engine::Key::Up) || key(engine::Key::W) ? 1.0f : 0.0f) -

@@ -16,7 +16,9 @@ namespace platform {
 // Fingers, the mouse with its left button held, the steering keys (Left/A, Right/D) and a game
 // controller's left/right all appear as touches (pixels, origin bottom left); a key touch sits
 // at (0.25 w, 0.25 h) or (0.75 w, 0.25 h), so holding both steering keys gives two touches.
-// Controllers are opened when plugged in and forgotten when unplugged. Destroy before SDL_Quit.
+// Any finger or mouse event marks the pointer used for that frame; a touch screen is reported
+// while SDL knows one. Controllers are opened when plugged in and forgotten when unplugged. Destroy
+// before SDL_Quit.
 class InputMapper {
  public:
   InputMapper() = default;
@@ -73,6 +75,7 @@ class InputMapper {
   glm::vec2 mouseDelta_{0.0f};    // pixels this frame, y up
   glm::vec2 mousePixels_{0.0f};   // window position, origin top left
   glm::vec2 fingerMotion_{0.0f};  // normalised this frame, y up
+  bool pointerUsed_ = false;      // a finger or mouse event since the last endFrame
   std::map<SDL_JoystickID, Controller> controllers_;
   std::map<int, glm::vec2> lastPositions_;  // touch id -> pixels, for phases and deltas
 };

@@ -11,7 +11,8 @@
 namespace platform {
 namespace {
 
-// Splits a line into words; "double quoted" words may hold spaces and \" escapes.
+// Splits a line into words; "double quoted" words may hold spaces, \" and \\ escapes and \n for a
+// line break (labels with several lines).
 bool splitWords(const std::string& line, std::vector<std::string>& words, std::string& error) {
   size_t i = 0;
   while (i < line.size()) {
@@ -28,7 +29,7 @@ bool splitWords(const std::string& line, std::vector<std::string>& words, std::s
       bool closed = false;
       while (i < line.size()) {
         if (line[i] == '\\' && i + 1 < line.size()) {
-          word += line[i + 1];
+          word += line[i + 1] == 'n' ? '\n' : line[i + 1];
           i += 2;
         } else if (line[i] == '"') {
           closed = true;

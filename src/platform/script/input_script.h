@@ -13,6 +13,7 @@ namespace platform {
 //   click "WIDGET" | tap X Y (pixels, origin top left) | screenshot FILE
 //   expect-text "WIDGET" "TEXT" | expect-scene NAME | log "TEXT" | quit
 //   wait-text "WIDGET" "TEXT" S | wait-scene NAME S (until it shows, at most S seconds)
+// In quoted words \" is a quote, \\ a backslash and \n a line break.
 struct ScriptStep {
   enum class Kind {
     WaitFrames,

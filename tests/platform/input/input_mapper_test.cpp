@@ -256,6 +256,33 @@ TEST_F(InputMapperTest, MouseIsOneTouchWhileTheLeftButtonIsHeld) {
   EXPECT_EQ(input.touchCount(), 1);
 }
 
+TEST_F(InputMapperTest, FingersAndTheMouseMarkThePointerUsedForTheirFrameOnly) {
+  struct Case {
+    const char* what;
+    std::vector<SDL_Event> events;
+    bool used;
+  };
+  const Case cases[] = {
+      {"nothing", {}, false},
+      {"a steering key", {keyEvent(SDL_KEYDOWN, SDLK_LEFT)}, false},
+      {"a controller",
+       {padButton(SDL_CONTROLLERBUTTONDOWN, 7, SDL_CONTROLLER_BUTTON_DPAD_LEFT)},
+       false},
+      {"a finger down", {finger(SDL_FINGERDOWN, 1, 0.2f, 0.5f)}, true},
+      {"a finger up", {finger(SDL_FINGERUP, 1, 0.2f, 0.5f)}, true},
+      {"a mouse move", {mouseMotion(10, 10, 2, 0)}, true},
+      {"a mouse press", {mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10)}, true},
+      {"the mouse SDL makes from a finger", {mouseMotion(10, 10, 2, 0, SDL_TOUCH_MOUSEID)}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    frame(c.events);
+    EXPECT_EQ(input.pointerUsed(), c.used);
+    frame();
+    EXPECT_FALSE(input.pointerUsed());
+  }
+}
+
 TEST_F(InputMapperTest, ControllerStickAndDpadDriveAxesAndTouchHalves) {
   struct Case {
     Uint8 axis;

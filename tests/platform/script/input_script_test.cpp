@@ -41,6 +41,15 @@ TEST(InputScript, ParsesEveryCommandWithQuotedWords) {
   EXPECT_EQ(script->steps[10].line, 13);
 }
 
+TEST(InputScript, QuotedWordsTakeLineBreaksAndBackslashes) {
+  std::string error;
+  auto script = platform::parseInputScript(
+      "expect-text \"Hint\" \"Tutorial:\\nAvoid \\\\n, \\\"this\\\"\"\n", error);
+  ASSERT_TRUE(script) << error;
+  ASSERT_EQ(script->steps.size(), 1u);
+  EXPECT_EQ(script->steps[0].args.at(1), "Tutorial:\nAvoid \\n, \"this\"");
+}
+
 TEST(InputScript, RejectsBadLinesNamingTheLine) {
   const struct {
     const char* text;

@@ -1,0 +1,179 @@
+#include "tunnel/tutorial.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/pref_store.h"
+#include "engine/scene.h"
+#include "engine/ui/text.h"
+#include "progression/pref_keys.h"
+#include "tunnel/avatar.h"
+#include "tunnel/pipe_system.h"
+#include "tunnel/player.h"
+
+namespace {
+
+constexpr float kHintSeconds = 8.0f;       // between the timed hints
+constexpr float kReactiveSeconds = 45.0f;  // of hints that follow the vehicle's touches
+constexpr int kMostTries = std::numeric_limits<int>::max();
+
+constexpr const char* kHead = "<size=35>Tutorial:</size>\n";
+
+constexpr const char* kAvoidEs = "Esquiva los obstaculos grandes o perderas puntos.";
+constexpr const char* kAvoidEn = "Avoid big obstacles or you will loose points.";
+constexpr const char* kGrabEs = "Trata de agarrar la mayor cantidad de cubos.";
+constexpr const char* kGrabEn = "Try to grab as many small cubes you can.";
+constexpr const char* kAlwaysEs =
+    "Siempre esquiva los obstaculos grandes o  perderas los cubos que agarraste.";
+constexpr const char* kAlwaysEn =
+    "Always avoid big obstacles or you will loose what you have picked.";
+constexpr const char* kMustAvoidEs =
+    "<color=#FF004D>Debes esquivar los obstaculos grandes, estos te quitan puntos!</color>";
+constexpr const char* kMustAvoidEn =
+    "<color=#FF004D>You must avoid the big obstacles, these take away points!</color>";
+constexpr const char* kMoreYouHitEs =
+    "<color=#FF004D>Entre mas choques con obstaculos grandes mas puntos perderas.</color>";
+constexpr const char* kMoreYouHitEn =
+    "<color=#FF004D>The more you hit big obstacles, the more points you lose.</color>";
+constexpr const char* kKeepGoingEs = "Muy bien, estos cubos te dan puntos!";
+constexpr const char* kKeepGoingEn = "Keep it going, these cubes give you points!";
+constexpr const char* kUnlockEs =
+    "Los cubos se usan para desbloquear cosas, ¡toma lo maximo que puedas!";
+constexpr const char* kUnlockEn = "Small cubes are used to unlock things, grab the most you can!";
+constexpr const char* kRayEs =
+    "<color=#FF004D>Estos rayos te quitan energia, trata de esquivarlos!</color>";
+constexpr const char* kRayEn = "<color=#FF004D>There rays drain your energy, avoid them!</color>";
+
+// Hits in a row that still get the must-avoid hint; cubes in a row before each cube hint.
+constexpr int kMustAvoidHits = 4;
+constexpr int kCubesBeforeUnlock = 3;
+constexpr int kCubesBeforeKeepGoing = 6;
+
+}  // namespace
+
+int Tutorial::storedTries() const {
+  const engine::PrefStore& prefs = scene().prefs();
+  const char* key = PrefKeys::kTutorial.name;
+  const auto type = prefs.typeOf(key);
+  if (!type) {
+    return tries;  // no run counted yet
+  }
+  if (*type == engine::PrefStore::Type::Int) {
+    const int stored = prefs.getInt(key);
+    if (stored < 0) {
+      scene().log().warning("tutorial: the run counter \"Tutorial\" holds " +
+                            std::to_string(stored) + "; counting from 0");
+      return 0;
+    }
+    return stored;
+  }
+  if (*type == engine::PrefStore::Type::Float) {
+    // A whole count written as a decimal keeps its value; the store holds no NaN.
+    const double value = std::trunc(static_cast<double>(prefs.getFloat(key)));
+    const int count = value <= 0.0 ? 0 : value >= kMostTries ? kMostTries : static_cast<int>(value);
+    scene().log().warning(
+        "tutorial: the run counter \"Tutorial\" holds a decimal number; read as " +
+        std::to_string(count));
+    return count;
+  }
+  scene().log().warning(
+      "tutorial: the run counter \"Tutorial\" holds text, not a number; counting from 0");
+  return 0;
+}
+
+void Tutorial::awake() {
+  tries = storedTries();
+  if (tries >= kTutorialRuns) {
+    skipped_ = true;
+    scene().destroy(gameObject());
+    if (ps != nullptr) {
+      ps->emptyPipeCount = kEmptyPipesAfterTutorial;
+    } else {
+      scene().log().warning("tutorial: no tunnel chain is set; the start stays as configured");
+    }
+  }
+  if (tries < kMostTries) {
+    tries += 1;
+  } else {
+    scene().log().warning("tutorial: the run counter \"Tutorial\" is at its largest value");
+  }
+  scene().prefs().setInt(PrefKeys::kTutorial.name, tries);
+}
+
+void Tutorial::start() {
+  if (skipped_) {
+    return;  // the object goes at the end of this frame
+  }
+  show(kAvoidEs, kAvoidEn);
+  invoke(&Tutorial::setOtherHint, kHintSeconds);
+}
+
+void Tutorial::setOtherHint() {
+  show(kGrabEs, kGrabEn);
+  invoke(&Tutorial::setOtherHint2, kHintSeconds);
+}
+
+void Tutorial::setOtherHint2() {
+  show(kAlwaysEs, kAlwaysEn);
+  invoke(&Tutorial::setAvailable, kHintSeconds);
+}
+
+void Tutorial::setAvailable() {
+  available = true;
+  invoke(&Tutorial::destroyThis, kReactiveSeconds);
+}
+
+void Tutorial::destroyThis() { scene().destroy(gameObject()); }
+
+void Tutorial::update() {
+  if (skipped_ || !available || avatar == nullptr) {
+    return;
+  }
+  // All flags of the frame are handled; the text of the last one handled stays.
+  if (avatar->detColision) {
+    if (nbadCol < kMustAvoidHits) {
+      show(kMustAvoidEs, kMustAvoidEn);
+    } else {
+      show(kMoreYouHitEs, kMoreYouHitEn);
+    }
+    nbadCol += 1;
+    ngoodCol = 0;
+    avatar->detColision = false;
+  }
+  if (avatar->detColisionGood) {
+    if (ngoodCol > kCubesBeforeKeepGoing) {
+      show(kKeepGoingEs, kKeepGoingEn);
+    } else if (ngoodCol > kCubesBeforeUnlock) {
+      show(kUnlockEs, kUnlockEn);
+    }
+    nbadCol = 0;
+    ngoodCol += 1;
+    avatar->detColisionGood = false;
+  }
+  if (avatar->detColisionRay) {
+    show(kRayEs, kRayEn);
+    avatar->detColisionRay = false;
+  }
+}
+
+void Tutorial::setOnClickTutorialMovement(bool b) {
+  // Emptied once destroyed: a second use must not reach objects that are gone.
+  std::vector<engine::GameObject*>& hints = b ? rightMovement : leftMovement;
+  for (engine::GameObject* o : hints) {
+    if (o != nullptr) {
+      scene().destroy(*o);
+    }
+  }
+  hints.clear();
+}
+
+void Tutorial::show(const char* spanish, const char* english) {
+  if (tutText == nullptr) {
+    return;
+  }
+  const bool es = player != nullptr && PrefKeys::isSpanish(player->language);
+  tutText->text = std::string(kHead) + (es ? spanish : english);
+}
