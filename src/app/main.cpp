@@ -163,6 +163,8 @@ int main(int argc, char** argv) {
   platform::WindowApp window(engine.log());
   platform::WindowOptions options;
   options.screenshotPath = cl->screenshot;
+  options.frameStatsPath = cl->frameStats;
+  options.renderScale = cl->renderScale;
   options.assetsDir = paths.assetsDir;
   options.processStart = processStart;
   if (!window.open(options, &error)) {

@@ -21,7 +21,10 @@ const char* usageText() {
          "  --autoplay          let the autopilot steer\n"
          "  --ads MODE          sponsor videos: ready, unavailable, skip, fail or error\n"
          "  --ad-seconds S      length of a sponsor video (default 5)\n"
-         "  --autoplay-crash-at S  the autopilot heads for a hazard from S seconds on, once\n";
+         "  --autoplay-crash-at S  the autopilot heads for a hazard from S seconds on, once\n"
+         "  --frame-stats FILE  write every frame's time (ms) to FILE as CSV at the end\n"
+         "  --render-scale S    draw the 3D scene at S (0.25 to 1) of the window's size;\n"
+         "                      0 (default) lowers it by itself while frames run long\n";
 }
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argv,
@@ -78,6 +81,17 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argv
           cl.adSeconds = s;
         } else {
           args.fail("needs a number of seconds above 0, not \"0\"");
+        }
+      }
+    } else if (a == "--frame-stats") {
+      args.nonEmptyText(cl.frameStats);
+    } else if (a == "--render-scale") {
+      double s = 0.0;
+      if (args.number(s, 0.0, 1.0, "a number from 0.25 to 1, or 0 for automatic")) {
+        if (s == 0.0 || s >= 0.25) {
+          cl.renderScale = s;
+        } else {
+          args.fail("needs a number from 0.25 to 1, or 0 for automatic");
         }
       }
     } else if (a == "--autoplay-crash-at") {

@@ -26,6 +26,8 @@ struct CommandLine {
   std::string ads = "ready";
   double adSeconds = 5.0;         // length of a sponsor video
   double autoplayCrashAt = -1.0;  // the autopilot seeks a hazard from then on; negative = never
+  std::string frameStats;         // CSV of every frame's time, written at the end
+  double renderScale = 0.0;       // of the window's size for the 3D scene; 0 = automatic
 };
 
 // Parses argv (without the program name); on a bad argument returns nothing and fills error

@@ -23,9 +23,10 @@ GraphicsRig buildGraphicsRig(engine::Scene& scene, engine::Camera& camera, float
   rig.layer = &object.addComponent<engine::PostProcessLayer>();
   rig.mobileBloom = &object.addComponent<engine::BloomEffect>();
   rig.mobileBloom->fast = true;
-  rig.mobileBloom->intensity = 4.5f;
-  rig.mobileBloom->threshold = 0.7f;
-  rig.mobileBloom->diffusion = 5.0f;
+  // Small and short, so it spreads less: a little stronger to be seen.
+  rig.mobileBloom->intensity = 7.0f;
+  rig.mobileBloom->threshold = 0.6f;
+  rig.mobileBloom->diffusion = 6.0f;
 
   rig.profile = std::make_shared<engine::PostProcessProfile>();
   auto& holder = scene.createObject("GraphicsSettings");

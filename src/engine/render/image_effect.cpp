@@ -1,5 +1,8 @@
 #include "engine/render/image_effect.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/render/camera.h"
@@ -42,7 +45,8 @@ std::vector<ImageEffect*> imageEffectsOf(const Camera& camera) {
 }
 
 void renderCameraFrame(Camera& camera, RenderTargets& targets,
-                       const std::function<void(const RenderTexture&)>& drawScene) {
+                       const std::function<void(const RenderTexture&)>& drawScene,
+                       float renderScale) {
   Engine& engine = camera.scene().engine();
   const std::vector<ImageEffect*> all = imageEffectsOf(camera);
   std::vector<ImageEffect*> effects;
@@ -57,37 +61,53 @@ void renderCameraFrame(Camera& camera, RenderTargets& targets,
   const RenderTexture output =
       camera.targetTexture.isScreen() ? targets.screen() : camera.targetTexture;
   camera.setPixelSize({output.width, output.height});
-  if (effects.empty()) {
+  auto postRender = [&] {
+    for (ImageEffect* e : all) {
+      engine.safeCall(*e, "onPostRender", [&] { e->onPostRender(camera, targets); });
+    }
+  };
+  // Only a camera that clears the screen may draw elsewhere first: others draw over what is
+  // already there.
+  const bool scaled = !std::isnan(renderScale) && renderScale < 0.999f && output.isScreen() &&
+                      camera.clearFlags == CameraClearFlags::SolidColor;
+  const float s = scaled ? std::max(renderScale, 0.1f) : 1.0f;
+  const int workWidth = std::max(static_cast<int>(std::lround(output.width * s)), 1);
+  const int workHeight = std::max(static_cast<int>(std::lround(output.height * s)), 1);
+
+  if (effects.empty() && !scaled) {
     drawScene(output);
-  } else {
-    RenderTexture source = targets.getTemporary(output.width, output.height, 24);
-    if (!source.valid()) {
-      // No off-screen target on this machine: the effects cannot run at all.
-      for (ImageEffect* e : effects) {
-        e->switchOffBroken("no off-screen render target could be made");
-      }
-      drawScene(output);
-      for (ImageEffect* e : all) {
-        engine.safeCall(*e, "onPostRender", [&] { e->onPostRender(camera, targets); });
-      }
-      return;
-    }
-    drawScene(source);
-    for (size_t i = 0; i < effects.size(); ++i) {
-      const bool last = i + 1 == effects.size();
-      const RenderTexture destination =
-          last ? output : targets.getTemporary(output.width, output.height, 0);
-      ImageEffect* e = effects[i];
-      if (!engine.safeCall(*e, "render", [&] { e->render(source, destination, targets); })) {
-        targets.blit(source, destination, nullptr);
-      }
-      targets.releaseTemporary(source);
-      source = destination;
-    }
+    postRender();
+    return;
   }
-  for (ImageEffect* e : all) {
-    engine.safeCall(*e, "onPostRender", [&] { e->onPostRender(camera, targets); });
+  RenderTexture source = targets.getTemporary(workWidth, workHeight, 24);
+  if (!source.valid()) {
+    // No off-screen target on this machine: the effects cannot run at all.
+    for (ImageEffect* e : effects) {
+      e->switchOffBroken("no off-screen render target could be made");
+    }
+    drawScene(output);
+    postRender();
+    return;
   }
+  drawScene(source);
+  if (effects.empty()) {
+    targets.blit(source, output, nullptr);  // the one enlarging pass
+    targets.releaseTemporary(source);
+    postRender();
+    return;
+  }
+  for (size_t i = 0; i < effects.size(); ++i) {
+    const bool last = i + 1 == effects.size();
+    const RenderTexture destination =
+        last ? output : targets.getTemporary(workWidth, workHeight, 0);
+    ImageEffect* e = effects[i];
+    if (!engine.safeCall(*e, "render", [&] { e->render(source, destination, targets); })) {
+      targets.blit(source, destination, nullptr);
+    }
+    targets.releaseTemporary(source);
+    source = destination;
+  }
+  postRender();
 }
 
 }  // namespace engine

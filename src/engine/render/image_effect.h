@@ -48,8 +48,11 @@ std::vector<ImageEffect*> imageEffectsOf(const Camera& camera);
 // temporary one when effects have an image step), the effect chain into the camera's target, the
 // post-render hooks. Every temporary it takes is given back. drawScene gets the target to draw
 // into. Effects that throw are logged by the engine and skipped (their destination then gets a
-// plain copy so the chain goes on).
+// plain copy so the chain goes on). With renderScale below 1, a camera that clears and draws to
+// the screen draws (and runs its effects) at that share of the screen's size; the last step
+// enlarges it onto the screen, so no pass is added when effects run.
 void renderCameraFrame(Camera& camera, RenderTargets& targets,
-                       const std::function<void(const RenderTexture&)>& drawScene);
+                       const std::function<void(const RenderTexture&)>& drawScene,
+                       float renderScale = 1.0f);
 
 }  // namespace engine

@@ -3,10 +3,14 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <thread>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/render/dynamic_resolution.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/gl/screenshot.h"
 
@@ -148,6 +152,15 @@ void WindowApp::run(engine::Engine& engine, long maxFrames) {
   double sumEngine = 0.0;
   double sumRender = 0.0;
   bool shotTaken = false;
+  struct FrameRecord {
+    double frameMs, engineMs, renderMs;
+    float scale;
+  };
+  std::vector<FrameRecord> records;
+  const bool automatic = options_.renderScale <= 0.0;
+  engine::DynamicResolution resolution;
+  renderer_->setRenderScale(automatic ? resolution.scale()
+                                      : static_cast<float>(options_.renderScale));
   for (long frame = 0; !engine.quitRequested() && (maxFrames < 0 || frame < maxFrames); ++frame) {
     const Clock::time_point start = Clock::now();
     const float dt = static_cast<float>(std::chrono::duration<double>(start - last).count());
@@ -206,6 +219,15 @@ void WindowApp::run(engine::Engine& engine, long maxFrames) {
       }
     }
     const double frameMs = msBetween(start, end);
+    if (!options_.frameStatsPath.empty()) {
+      records.push_back({frameMs, msBetween(start, afterEngine), msBetween(afterEngine, end),
+                         renderer_->renderScale()});
+    }
+    // The first frames of a scene upload its meshes; they say nothing about its drawing.
+    if (automatic && frame > 0 && resolution.addFrame(frameMs)) {
+      renderer_->setRenderScale(resolution.scale());
+      log_.info(resolution.why());
+    }
     ++times_.frames;
     sumFrame += frameMs;
     sumEngine += msBetween(start, afterEngine);
@@ -230,6 +252,20 @@ void WindowApp::run(engine::Engine& engine, long maxFrames) {
     screenshotOk_ = false;
     log_.error("screenshot: no frame was drawn, so nothing was written to " +
                options_.screenshotPath);
+  }
+  if (!options_.frameStatsPath.empty()) {
+    std::ofstream out(options_.frameStatsPath, std::ios::trunc);
+    out << "frame,frame_ms,engine_ms,render_ms,render_scale\n";
+    char line[120];
+    for (size_t i = 0; i < records.size(); ++i) {
+      const FrameRecord& r = records[i];
+      std::snprintf(line, sizeof(line), "%zu,%.3f,%.3f,%.3f,%.3f\n", i, r.frameMs, r.engineMs,
+                    r.renderMs, r.scale);
+      out << line;
+    }
+    if (!out) {
+      log_.error("frame stats: could not write " + options_.frameStatsPath);
+    }
   }
   if (times_.frames > 0) {
     const auto n = static_cast<double>(times_.frames);

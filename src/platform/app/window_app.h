@@ -26,6 +26,10 @@ struct WindowOptions {
   std::string title = "Torusonic";
   std::string assetsDir;       // the game's data folder (shaders/), found once at start-up
   std::string screenshotPath;  // non-empty: a PNG of the last frame of run()
+  std::string frameStatsPath;  // non-empty: every frame's times as CSV, written after run()
+  // Share of the window's size the 3D scene is drawn at; 0 = lowered by itself while frames
+  // run over 60 per second's budget, and raised again when they are well under it.
+  double renderScale = 0.0;
   // "first frame presented after N ms" is measured from here.
   std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
 };

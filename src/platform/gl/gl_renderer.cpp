@@ -481,9 +481,10 @@ void GlRenderer::render(engine::Engine& engine, glm::ivec2 screenSize) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   for (engine::Camera* camera : world_.cameras) {
-    engine::renderCameraFrame(*camera, *this, [&](const engine::RenderTexture& target) {
-      drawCamera(*camera, target, nullptr);
-    });
+    engine::renderCameraFrame(
+        *camera, *this,
+        [&](const engine::RenderTexture& target) { drawCamera(*camera, target, nullptr); },
+        renderScale_);
   }
   if (const int out = pool_.endFrame(); out > 0) {
     warnOnce("leak", "image effects kept " + std::to_string(out) +

@@ -59,6 +59,11 @@ class GlRenderer : public engine::RenderTargets {
                         const std::string& shader) override;
   bool shaderSupported(const std::string& shader) const override;
 
+  // Share of the screen's size the cameras that clear the screen draw at (0.1 .. 1); the
+  // picture is enlarged onto the screen in the last pass.
+  void setRenderScale(float scale) { renderScale_ = scale; }
+  float renderScale() const { return renderScale_; }
+
   ShaderLibrary& shaders() { return shaders_; }
   const RenderStats& stats() const { return stats_; }
 
@@ -87,6 +92,7 @@ class GlRenderer : public engine::RenderTargets {
   engine::TextureRegistry* registry_ = nullptr;
   engine::RenderWorld world_;
   glm::ivec2 screenSize_{1280, 720};
+  float renderScale_ = 1.0f;
 
   GLuint quadVao_ = 0;
   GLuint quadVbo_ = 0;

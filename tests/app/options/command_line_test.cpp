@@ -8,13 +8,14 @@ using app::parseCommandLine;
 
 TEST(CommandLine, ReadsEveryFlag) {
   std::string error;
-  const auto cl =
-      parseCommandLine({"--headless",   "--frames",     "120",        "--seconds", "2.5",
-                        "--scene",      "Level1",       "--seed",     "7",         "--data-dir",
-                        "/tmp/d",       "--screenshot", "s.png",      "--script",  "in.txt",
-                        "--track",      "caf\xe9.ogg",  "--autoplay", "--ads",     "fail",
-                        "--ad-seconds", "0.5"},
-                       error);
+  const auto cl = parseCommandLine(
+      {"--headless",   "--frames",     "120",           "--seconds", "2.5",
+       "--scene",      "Level1",       "--seed",        "7",         "--data-dir",
+       "/tmp/d",       "--screenshot", "s.png",         "--script",  "in.txt",
+       "--track",      "caf\xe9.ogg",  "--autoplay",    "--ads",     "fail",
+       "--ad-seconds", "0.5",          "--frame-stats", "f.csv",     "--render-scale",
+       "0.75"},
+      error);
   ASSERT_TRUE(cl) << error;
   EXPECT_TRUE(cl->headless);
   EXPECT_EQ(cl->frames, 120);
@@ -28,6 +29,8 @@ TEST(CommandLine, ReadsEveryFlag) {
   EXPECT_TRUE(cl->autoplay);
   EXPECT_EQ(cl->ads, "fail");
   EXPECT_EQ(cl->adSeconds, 0.5);
+  EXPECT_EQ(cl->frameStats, "f.csv");
+  EXPECT_EQ(cl->renderScale, 0.75);
   EXPECT_FALSE(cl->help);
 
   const auto none = parseCommandLine({}, error);
@@ -35,6 +38,7 @@ TEST(CommandLine, ReadsEveryFlag) {
   EXPECT_EQ(none->frames, -1);
   EXPECT_LT(none->seconds, 0.0);
   EXPECT_FALSE(none->seed);
+  EXPECT_EQ(none->renderScale, 0.0) << "automatic";
   EXPECT_TRUE(parseCommandLine({"-h"}, error)->help);
 }
 
@@ -57,6 +61,10 @@ TEST(CommandLine, RefusesBadValuesNamingTheFlag) {
       {{"--ad-seconds", "0"}, "--ad-seconds needs a number of seconds above 0"},
       {{"--ad-seconds", "601"}, "--ad-seconds needs a number of seconds above 0 from 0 to 600"},
       {{"--ad-seconds", "nan"}, "--ad-seconds needs"},
+      {{"--render-scale", "0.1"}, "--render-scale needs a number from 0.25 to 1"},
+      {{"--render-scale", "nan"}, "--render-scale needs"},
+      {{"--render-scale", "2"}, "--render-scale needs"},
+      {{"--frame-stats", ""}, "--frame-stats needs a non-empty value"},
       {{"--headless", "--fps", "30"}, "unknown option \"--fps\""},
       {{"--sc\xe9ne"}, "unknown option \"--sc\xEF\xBF\xBDne\""},
   };

@@ -103,6 +103,43 @@ TEST_F(ImageEffectChain, EnabledEffectsRunInOrderFromTheDrawnImageToTheScreen) {
   EXPECT_EQ(targets.releaseErrors, 0);
 }
 
+TEST_F(ImageEffectChain, AtALowerScaleTheSceneIsDrawnSmallerAndEnlargedInTheLastPass) {
+  engine::renderCameraFrame(
+      camera(), targets, [this](const engine::RenderTexture& t) { drawnInto.push_back(t); }, 0.5f);
+  ASSERT_EQ(drawnInto.size(), 1u);
+  EXPECT_EQ(drawnInto[0].width, 320);
+  EXPECT_EQ(drawnInto[0].height, 180);
+  auto blits = targets.blits();
+  ASSERT_EQ(blits.size(), 1u) << "one enlarging copy";
+  EXPECT_TRUE(blits[0]->destination.isScreen());
+  EXPECT_EQ(camera().pixelSize(), glm::ivec2(640, 360)) << "picking still sees the screen";
+
+  // With an effect, its own last pass enlarges: no pass is added.
+  std::vector<std::string> order;
+  auto& t = camera().gameObject().addComponent<Tinter>();
+  t.shader = "tint";
+  t.order = &order;
+  targets.ops.clear();
+  drawnInto.clear();
+  engine::renderCameraFrame(
+      camera(), targets, [this](const engine::RenderTexture& r) { drawnInto.push_back(r); }, 0.5f);
+  blits = targets.blits();
+  ASSERT_EQ(blits.size(), 1u);
+  EXPECT_EQ(blits[0]->shader, "tint");
+  EXPECT_EQ(blits[0]->source.width, 320);
+  EXPECT_TRUE(blits[0]->destination.isScreen());
+  EXPECT_TRUE(targets.live().empty());
+
+  // A camera drawing over another's picture keeps drawing straight to the screen.
+  camera().clearFlags = engine::CameraClearFlags::Depth;
+  t.setEnabled(false);
+  drawnInto.clear();
+  engine::renderCameraFrame(
+      camera(), targets, [this](const engine::RenderTexture& r) { drawnInto.push_back(r); }, 0.5f);
+  ASSERT_EQ(drawnInto.size(), 1u);
+  EXPECT_TRUE(drawnInto[0].isScreen());
+}
+
 TEST_F(ImageEffectChain, AFailingEffectIsLoggedAndReplacedByACopy) {
   camera().gameObject().addComponent<Thrower>();
   run();

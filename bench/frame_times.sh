@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Frame times of the real game window under Xvfb (Mesa llvmpipe) at 1280x720: the menu and each
+# level with each graphics setting (none, full post-processing, glow, cheap bloom), against a
+# camera that only clears the screen. Prints p50 and p99 per case, the ratios the targets speak
+# of, and the same on two cores (LP_NUM_THREADS=2, taskset -c 0,1).
+#   bench/frame_times.sh [GAME_BINARY]   (default: build/bench/src/app/torusonic)
+# Env: FRAMES (frames per case, default 360), CASES ("all" or e.g. "Level1"), CORES ("all 2").
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bin=${1:-$root/build/bench/src/app/torusonic}
+frames=${FRAMES:-360}
+only=${CASES:-all}
+cores=${CORES:-"all 2"}
+[ -x "$bin" ] || {
+  echo "frame_times: no game binary at $bin" >&2
+  exit 2
+}
+command -v xvfb-run >/dev/null || {
+  echo "frame_times: xvfb-run is missing (apt-get install xvfb xauth)" >&2
+  exit 2
+}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# prefs SETTING: a prefs.json selecting one graphics setting, English, notice already seen.
+prefs() {
+  local post=0 glow=0 mobile=0
+  case $1 in
+  none) ;;
+  post) post=1 ;;
+  glow) glow=1 ;;
+  mobile) mobile=1 ;;
+  esac
+  cat <<JSON
+{"format": "torusonic-prefs/1", "prefs": {
+ "Language": {"type": "string", "value": "English"},
+ "FlashNoticeShown": {"type": "int", "value": 1},
+ "Tutorial": {"type": "int", "value": 9},
+ "Post": {"type": "int", "value": $post},
+ "PostGlowFast": {"type": "int", "value": $glow},
+ "PostGlowFast2": {"type": "int", "value": $mobile},
+ "PVal": {"type": "float", "value": 1.0}}}
+JSON
+}
+
+# measure CORES SCENE SETTING SCALE: "p50 p99" of the frame time in ms, the first 90 frames
+# (loading, uploads) left out.
+measure() {
+  local c=$1 scene=$2 setting=$3 scale=$4
+  local dir=$work/$c-$scene-$setting-$scale
+  mkdir -p "$dir/config"
+  prefs "$setting" >"$dir/config/prefs.json"
+  local run=("$bin" --data-dir "$dir" --scene "$scene" --frames "$((frames + 90))" --seed 3
+    --frame-stats "$dir/frames.csv" --render-scale "$scale")
+  [ "${scene#Level}" != "$scene" ] && run+=(--autoplay)
+  local pre=()
+  [ "$c" = 2 ] && pre=(env LP_NUM_THREADS=2 taskset -c 0,1)
+  timeout 300 "${pre[@]}" xvfb-run -a -s "-screen 0 1280x720x24" "${run[@]}" \
+    >"$dir/log" 2>&1 </dev/null || true
+  if [ ! -s "$dir/frames.csv" ]; then
+    echo "nan nan"
+    return
+  fi
+  tail -n +92 "$dir/frames.csv" | cut -d, -f2 | sort -g |
+    awk '{v[NR] = $1} END {
+      if (NR == 0) { print "nan nan"; exit }
+      i50 = int(NR * 0.50); if (i50 < 1) i50 = 1
+      i99 = int(NR * 0.99); if (i99 < 1) i99 = 1
+      printf "%.2f %.2f\n", v[i50], v[i99] }'
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "nan" }'; }
+
+scenes=(MainMenu Level1 Level2 Level3 Level4 Level5)
+[ "$only" != all ] && read -r -a scenes <<<"$only"
+for c in $cores; do
+  echo "== cores: $c (fixed full resolution; 'auto' = the default setting with dynamic resolution)"
+  read -r clear50 clear99 < <(measure "$c" RenderCheckClear none 1)
+  printf "%-10s %-7s %8s %8s\n" scene setting p50_ms p99_ms
+  printf "%-10s %-7s %8s %8s\n" clear none "$clear50" "$clear99"
+  for scene in "${scenes[@]}"; do
+    read -r none50 none99 < <(measure "$c" "$scene" none 1)
+    printf "%-10s %-7s %8s %8s   x%s of clear\n" "$scene" none "$none50" "$none99" \
+      "$(ratio "$none50" "$clear50")"
+    for setting in post glow mobile; do
+      read -r p50 p99 < <(measure "$c" "$scene" "$setting" 1)
+      printf "%-10s %-7s %8s %8s   x%s of none\n" "$scene" "$setting" "$p50" "$p99" \
+        "$(ratio "$p50" "$none50")"
+    done
+    read -r a50 a99 < <(measure "$c" "$scene" glow 0)
+    printf "%-10s %-7s %8s %8s   (auto scale; 60 fps = 16.7 ms)\n" "$scene" auto "$a50" "$a99"
+  done
+done

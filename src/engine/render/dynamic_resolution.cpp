@@ -1,0 +1,66 @@
+#include "engine/render/dynamic_resolution.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace engine {
+
+bool DynamicResolution::addFrame(double frameMs) {
+  if (!std::isfinite(frameMs) || frameMs < 0.0) {
+    return false;
+  }
+  // One hitch (a scene load, a file read) must not count as much as a run of slow frames.
+  frameMs = std::min(frameMs, settings_.budgetMs * 3.0);
+  if (settle_ > 0) {
+    --settle_;
+    return false;
+  }
+  const double budget = settings_.budgetMs;
+  bool changed = false;
+  const float before = scale_;
+  if (frameMs > budget * settings_.lowerAbove) {
+    fastFrames_ = 0;
+    ++slowFrames_;
+    slowAverage_ += (frameMs - slowAverage_) / slowFrames_;
+    if (slowFrames_ >= settings_.lowerAfterFrames && scale_ > settings_.minScale) {
+      scale_ = std::max(settings_.minScale, scale_ - settings_.step);
+      changed = true;
+    }
+  } else {
+    // A fast frame breaks a run of slow ones.
+    slowFrames_ = 0;
+    slowAverage_ = 0.0;
+    if (frameMs < budget * settings_.raiseBelow) {
+      ++fastFrames_;
+      if (fastFrames_ >= settings_.raiseAfterFrames && scale_ < settings_.maxScale) {
+        scale_ = std::min(settings_.maxScale, scale_ + settings_.step);
+        changed = true;
+      }
+    } else {
+      fastFrames_ = 0;
+    }
+  }
+  if (changed) {
+    char line[160];
+    if (scale_ < before) {
+      std::snprintf(line, sizeof(line),
+                    "3D scene drawn at %.0f%% of the window: %d frames took %.1f ms on average, "
+                    "over the %.1f ms budget",
+                    scale_ * 100.0f, slowFrames_, slowAverage_, budget);
+    } else {
+      std::snprintf(line, sizeof(line),
+                    "3D scene drawn at %.0f%% of the window: %d frames well under the %.1f ms "
+                    "budget",
+                    scale_ * 100.0f, fastFrames_, budget);
+    }
+    why_ = line;
+    slowFrames_ = 0;
+    fastFrames_ = 0;
+    slowAverage_ = 0.0;
+    settle_ = settings_.settleFrames;
+  }
+  return changed;
+}
+
+}  // namespace engine

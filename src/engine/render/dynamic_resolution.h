@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// Chooses the share of the window's size the 3D scene is drawn at, from the frame times: down a
+// step when frames run over the budget, up a step only after a long run of frames well under it
+// (hysteresis, so the picture does not pump). The interface is always drawn at full size.
+class DynamicResolution {
+ public:
+  struct Settings {
+    double budgetMs = 1000.0 / 60.0;  // the frame time to hold
+    double lowerAbove = 0.92;         // of the budget: frames slower than this lower the scale
+    double raiseBelow = 0.6;          // of the budget: frames faster than this may raise it
+    int lowerAfterFrames = 12;        // slow frames in a row (on average) before stepping down
+    int raiseAfterFrames = 120;       // fast frames in a row before stepping up
+    int settleFrames = 30;            // frames after a change before the next
+    float step = 0.125f;              // of the window's size per change
+    float minScale = 0.5f;
+    float maxScale = 1.0f;
+  };
+
+  DynamicResolution() = default;
+  explicit DynamicResolution(Settings settings) : settings_(settings), scale_(settings.maxScale) {}
+
+  // Takes one frame's time in ms (NaN, negative and huge values are ignored or capped). True
+  // when the scale changed; why() then says why, for the log.
+  bool addFrame(double frameMs);
+  float scale() const { return scale_; }
+  const std::string& why() const { return why_; }
+
+ private:
+  Settings settings_;
+  float scale_ = 1.0f;
+  double slowAverage_ = 0.0;  // running mean of the frames since the last change
+  int slowFrames_ = 0;
+  int fastFrames_ = 0;
+  int settle_ = 0;
+  std::string why_;
+};
+
+}  // namespace engine

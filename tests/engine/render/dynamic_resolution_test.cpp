@@ -1,0 +1,59 @@
+#include "engine/render/dynamic_resolution.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+using engine::DynamicResolution;
+
+// Feeds count frames of ms each; returns how many changed the scale.
+int feed(DynamicResolution& d, double ms, int count) {
+  int changes = 0;
+  for (int i = 0; i < count; ++i) {
+    changes += d.addFrame(ms) ? 1 : 0;
+  }
+  return changes;
+}
+
+TEST(DynamicResolution, SlowFramesLowerTheScaleStepByStepDownToTheFloor) {
+  DynamicResolution d;
+  EXPECT_EQ(d.scale(), 1.0f);
+  EXPECT_EQ(feed(d, 25.0, 11), 0) << "a short run of slow frames is not enough";
+  EXPECT_EQ(feed(d, 25.0, 1), 1);
+  EXPECT_EQ(d.scale(), 0.875f);
+  EXPECT_NE(d.why().find("over the 16.7 ms budget"), std::string::npos) << d.why();
+  EXPECT_EQ(feed(d, 25.0, 29), 0) << "settling after a change";
+  feed(d, 25.0, 1000);
+  EXPECT_EQ(d.scale(), 0.5f);
+}
+
+TEST(DynamicResolution, FastFramesRaiseItOnlyAfterALongRunAndTheMiddleHolds) {
+  DynamicResolution d;
+  feed(d, 30.0, 12);
+  ASSERT_EQ(d.scale(), 0.875f);
+  feed(d, 30.0, 30);  // settle
+  // Frames just under the budget neither lower nor raise it: no pumping around the edge.
+  EXPECT_EQ(feed(d, 14.0, 1000), 0);
+  EXPECT_EQ(d.scale(), 0.875f);
+  EXPECT_EQ(feed(d, 6.0, 119), 0);
+  EXPECT_EQ(feed(d, 6.0, 1), 1);
+  EXPECT_EQ(d.scale(), 1.0f);
+  EXPECT_EQ(feed(d, 6.0, 1000), 0) << "never above full size";
+}
+
+TEST(DynamicResolution, OneHitchOrBrokenTimesChangeNothing) {
+  DynamicResolution d;
+  for (int i = 0; i < 100; ++i) {
+    d.addFrame(8.0);
+    EXPECT_FALSE(d.addFrame(i % 10 == 0 ? 500.0 : 8.0));
+  }
+  for (double bad :
+       {std::numeric_limits<double>::quiet_NaN(), -5.0, std::numeric_limits<double>::infinity()}) {
+    EXPECT_EQ(feed(d, bad, 100), 0);
+  }
+  EXPECT_EQ(d.scale(), 1.0f);
+}
+
+}  // namespace
