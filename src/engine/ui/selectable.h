@@ -43,6 +43,11 @@ class Selectable : public Component {
   virtual bool moveWhileFocused(NavDirection /*direction*/) { return false; }
   // Escape or the gamepad's back button while focused; true when used (closes a list).
   virtual bool cancel() { return false; }
+  // A pointer pressed this widget, and later that same press ended (released anywhere, dragged
+  // away into a scroll or cancelled). Each down is followed by exactly one up while the widget
+  // lives. For controls that act while held.
+  virtual void pointerDown() {}
+  virtual void pointerUp() {}
 
  protected:
   // Runs one listener call; a failure is logged with this widget and the hook name.

@@ -113,6 +113,20 @@ bool UiEvents::setColor(std::string_view name, const glm::vec4& color) {
   return p->color() == color;
 }
 
+bool UiEvents::pointerDown(std::string_view name) {
+  Selectable* s = usable<Selectable>(name, "widget");
+  if (s == nullptr) return false;
+  s->pointerDown();
+  return true;
+}
+
+bool UiEvents::pointerUp(std::string_view name) {
+  Selectable* s = find<Selectable>(name);
+  if (s == nullptr) return fail("no widget named \"" + std::string(name) + "\"");
+  s->pointerUp();
+  return true;
+}
+
 bool UiEvents::scrollTo(std::string_view name, glm::vec2 normalizedPosition) {
   ScrollRect* s = find<ScrollRect>(name);
   if (s == nullptr || !s->isActiveAndEnabled() || !UiTree::isShown(s->gameObject())) {

@@ -46,6 +46,10 @@ class UiEvents {
   bool setInputText(std::string_view name, const std::string& text);
   bool setColor(std::string_view name, const glm::vec4& color);
   bool scrollTo(std::string_view name, glm::vec2 normalizedPosition);
+  // A pointer held down on the widget, and its release (the release reaches the widget even
+  // when it is no longer shown, as a real pointer's does).
+  bool pointerDown(std::string_view name);
+  bool pointerUp(std::string_view name);
 
   // The text of the label with this name, or of the first label under the object (a button's
   // caption), markup included; empty when there is none.

@@ -13,6 +13,8 @@
 namespace platform {
 
 void UiPointer::reset() {
+  if (held_ != nullptr) held_->pointerUp();
+  held_ = nullptr;
   pressed_ = nullptr;
   scroll_ = nullptr;
   list_ = nullptr;
@@ -25,6 +27,8 @@ void UiPointer::process(const std::vector<PointerEvent>& events, const UiFrameHi
                         engine::Engine& engine) {
   // What was held may have gone since the last frame.
   if (pressed_ != nullptr && !frame.knows(pressed_)) pressed_ = nullptr;
+  // A held widget that was not drawn may be gone; it gets no up (what it holds is its own).
+  if (held_ != nullptr && !frame.knows(held_)) held_ = nullptr;
   if (scroll_ != nullptr && frame.scrollScale.count(scroll_) == 0) scroll_ = nullptr;
   if (list_ != nullptr && !frame.knows(list_)) list_ = nullptr;
   for (const PointerEvent& e : events) {
@@ -79,6 +83,8 @@ void UiPointer::down(glm::vec2 p, const UiFrameHits& frame, engine::Engine& engi
     engine::UiNavigator& nav = engine::UiNavigator::of(engine);
     nav.focus(engine, pressed_);
     nav.highlightVisible = false;
+    held_ = pressed_;
+    held_->pointerDown();
     dragSlider(p, frame);
   }
 }

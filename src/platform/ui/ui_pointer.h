@@ -23,8 +23,9 @@ struct PointerEvent {
 // Turns pointer events into widget actions against the hits of the frame just drawn: a press
 // and release on the same widget is a click (clickWidget), a press on a slider drags its
 // value, a drag that starts inside a scroll view scrolls it (and cancels the click), the wheel
-// scrolls the view under the pointer, a press outside an open list closes it, a press away from
-// an edited field ends the edit. Callbacks of the widgets run inside process().
+// scrolls the view under the pointer, the widget pressed hears the press and its end, a press
+// outside an open list closes it, a press away from an edited field ends the edit. Callbacks of the
+// widgets run inside process().
 class UiPointer {
  public:
   static constexpr float kDragThreshold = 8.0f;  // window units before a press becomes a drag
@@ -46,6 +47,7 @@ class UiPointer {
   void reset();
 
   engine::Selectable* pressed_ = nullptr;
+  engine::Selectable* held_ = nullptr;  // got pointerDown; its pointerUp comes with the release
   engine::ScrollRect* scroll_ = nullptr;
   engine::Dropdown* list_ = nullptr;
   int option_ = -1;

@@ -6,6 +6,8 @@
 
 #include "content/scene_registry.h"
 #include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/ui_events.h"
 #include "progression/save_load.h"
 #include "support/headless_game.h"
@@ -106,6 +108,126 @@ TEST_F(MainMenuTest, QuitEndsTheGame) {
   engine::UiEvents ui(h.engine());
   ASSERT_TRUE(ui.click("QuitButton"));
   EXPECT_TRUE(h.engine().quitRequested());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainMenuTest, ArrowsScrollTheLevelListWhileHeldAndStepWhenClicked) {
+  open();
+  engine::UiEvents ui(h.engine());
+  ASSERT_TRUE(ui.click("PlayButton"));
+  h.frames(30);
+  auto* list = ui.find<engine::ScrollRect>("LevelList");
+  ASSERT_NE(list, nullptr);
+  EXPECT_FLOAT_EQ(list->horizontalNormalizedPosition(), 0.0f);
+  ASSERT_TRUE(ui.click("ScrollRight"));
+  h.frames(1);
+  EXPECT_FLOAT_EQ(list->horizontalNormalizedPosition(), 0.25f);
+  // Held: the controller scrolls at its speed until the release.
+  ASSERT_TRUE(ui.pointerDown("ScrollRight"));
+  h.frames(30, 1.0f / 60.0f);
+  EXPECT_NEAR(list->horizontalNormalizedPosition(), 0.45f, 0.01f);
+  ASSERT_TRUE(ui.pointerUp("ScrollRight"));
+  h.frames(30);
+  EXPECT_NEAR(list->horizontalNormalizedPosition(), 0.45f, 0.01f);
+  ASSERT_TRUE(ui.pointerDown("ScrollLeft"));
+  h.frames(120, 1.0f / 60.0f);
+  EXPECT_FLOAT_EQ(list->horizontalNormalizedPosition(), 0.0f);
+  // Leaving by the back control with the arrow still held stops it.
+  ASSERT_TRUE(ui.click("LevelsBack"));
+  h.frames(2);
+  ASSERT_TRUE(ui.click("PlayButton"));
+  h.frames(30);
+  list->setHorizontalNormalizedPosition(0.5f);
+  h.frames(10);
+  EXPECT_FLOAT_EQ(list->horizontalNormalizedPosition(), 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+void escape(HeadlessGame& h) {
+  engine::Input& in = h.engine().input();
+  in.beginFrame();
+  in.setKey(engine::Key::Escape, true);
+  h.frames(1);
+  in.beginFrame();
+  in.setKey(engine::Key::Escape, false);
+  h.frames(20);
+}
+
+TEST_F(MainMenuTest, EachOpenerShowsItsScreenAndEscapeComesBack) {
+  open();
+  engine::UiEvents ui(h.engine());
+  const struct {
+    const char* opener;
+    const char* shown;  // a control of that screen
+  } cases[] = {{"PlayButton", "LevelsBack"},
+               {"GarageButton", "GarageBack"},
+               {"SettingsButton", "SettingsBack"}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(ui.click(c.opener)) << c.opener;
+    h.frames(30);
+    EXPECT_TRUE(ui.isShown(c.shown)) << c.opener;
+    EXPECT_FALSE(ui.isShown("PlayButton")) << c.opener;
+    // The screen that opened has the keyboard focus.
+    EXPECT_FALSE(ui.focusedName().empty()) << c.opener;
+    escape(h);
+    EXPECT_FALSE(ui.isShown(c.shown)) << c.opener;
+    EXPECT_TRUE(ui.isShown("PlayButton")) << c.opener;
+  }
+}
+
+TEST_F(MainMenuTest, EscapeClosesTheAdPanelAndTheHelpWindowFirst) {
+  open();
+  engine::UiEvents ui(h.engine());
+  ASSERT_TRUE(ui.click("FreeCubesButton"));
+  h.frames(20);
+  EXPECT_EQ(ui.labelText("PanelTextAd"), "Watch an ad full and get +500 cubes!");
+  EXPECT_TRUE(ui.isShown("WatchAdButton"));
+  escape(h);
+  EXPECT_FALSE(ui.isShown("WatchAdButton"));
+  EXPECT_TRUE(ui.isShown("PlayButton"));
+  ASSERT_TRUE(ui.click("HelpButton"));
+  h.frames(20);
+  EXPECT_TRUE(ui.isShown("HelpText"));
+  escape(h);
+  EXPECT_FALSE(ui.isShown("HelpText"));
+}
+
+TEST_F(MainMenuTest, LanguageDropDownRewritesTheSettingsCaptionsAtOnce) {
+  h.engine().prefs().setString("Language", "Spanish");
+  h.engine().prefs().deleteKey("Folder");
+  open();
+  engine::UiEvents ui(h.engine());
+  ASSERT_TRUE(ui.click("SettingsButton"));
+  h.frames(30);
+  EXPECT_EQ(ui.labelText("GraphicsCaption"), "Graficas");
+  EXPECT_EQ(ui.labelText("ControlsCaption"), "Controles");
+  EXPECT_EQ(ui.labelText("AccelToggle"), "Acelerómetro");
+  EXPECT_EQ(ui.labelText("LanguageCaption"), "Idioma");
+  EXPECT_EQ(ui.labelText("DefaultFolder"), "Scanear musica en:\n./");
+  ASSERT_TRUE(ui.setDropdown("LanguageDropdown", 1));
+  EXPECT_EQ(ui.labelText("GraphicsCaption"), "Graphics");
+  EXPECT_EQ(ui.labelText("AccelToggle"), "Accelerometer");
+  EXPECT_EQ(ui.labelText("DefaultFolder"), "Scan songs in:\n./");
+  EXPECT_EQ(h.engine().prefs().getString("Language"), "English");
+  // The accelerometer is stored by the back control only.
+  ASSERT_TRUE(ui.setToggle("AccelToggle", true));
+  EXPECT_FALSE(h.engine().prefs().hasKey("Acel"));
+  ASSERT_TRUE(ui.click("SettingsBack"));
+  EXPECT_EQ(h.engine().prefs().getInt("Acel", -1), 1);
+}
+
+TEST_F(MainMenuTest, LanguageStoredAsANumberReadsAsEnglishWithALogLine) {
+  h.engine().prefs().setInt("Language", 1);
+  open();
+  EXPECT_TRUE(h.logContains("\"Language\" is not a text"));
+  engine::UiEvents ui(h.engine());
+  EXPECT_EQ(ui.labelText("PlayButton"), "PLAY");
 }
 
 }  // namespace

@@ -29,6 +29,22 @@ TEST_F(Events, ClickByNameReachesOnClick) {
   EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(Events, AHeldButtonHearsItsReleaseEvenOnceHidden) {
+  int downs = 0;
+  int ups = 0;
+  auto& arrow = b.button(canvas, "ScrollRight", ">", UiPlace{});
+  arrow.onPointerDown.addListener([&downs] { ++downs; });
+  arrow.onPointerUp.addListener([&ups] { ++ups; });
+  EXPECT_FALSE(ui.pointerUp("ScrollRight") && ups > 0);  // nothing held: no up
+  EXPECT_TRUE(ui.pointerDown("ScrollRight"));
+  arrow.gameObject().setActive(false);
+  EXPECT_FALSE(ui.pointerDown("ScrollRight"));  // hidden: no new press
+  EXPECT_TRUE(ui.pointerUp("ScrollRight"));
+  EXPECT_TRUE(ui.pointerUp("ScrollRight"));  // a second up is not heard
+  EXPECT_EQ(downs, 1);
+  EXPECT_EQ(ups, 1);
+}
+
 TEST_F(Events, WidgetsAUserCannotReachRefuseTheCall) {
   int clicks = 0;
   auto& hidden = b.button(canvas, "Hidden", "x", UiPlace{}, [&clicks] { ++clicks; });

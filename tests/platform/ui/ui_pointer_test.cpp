@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_navigator.h"
 #include "engine/ui/ui_tree.h"
@@ -54,6 +57,28 @@ TEST_F(Pointer, PressAndReleaseOnTheSameWidgetClicks) {
   EXPECT_EQ(clicks, 1);
   send({at(Kind::Down, 300, 300), at(Kind::Up, 300, 300)});  // nothing there
   EXPECT_FALSE(pointer.capturing());
+}
+
+TEST_F(Pointer, APressIsHeardUntilItEndsWhereverItEnds) {
+  std::vector<std::string> heard;
+  auto& arrow =
+      b.button(canvas, "Arrow", ">", engine::UiPlace{}, [&heard] { heard.push_back("click"); });
+  arrow.onPointerDown.addListener([&heard] { heard.push_back("down"); });
+  arrow.onPointerUp.addListener([&heard] { heard.push_back("up"); });
+  hit({0, 0, 100, 50}, &arrow);
+
+  send({at(Kind::Down, 10, 10)});
+  send({at(Kind::Move, 12, 12)});
+  EXPECT_EQ(heard, (std::vector<std::string>{"down"}));
+  send({at(Kind::Up, 10, 10)});
+  EXPECT_EQ(heard, (std::vector<std::string>{"down", "click", "up"}));
+  // Released away from it: no click, but the press still ends.
+  heard.clear();
+  send({at(Kind::Down, 10, 10), at(Kind::Move, 10, 300), at(Kind::Up, 10, 300)});
+  EXPECT_EQ(heard, (std::vector<std::string>{"down", "up"}));
+  heard.clear();
+  send({at(Kind::Down, 10, 10), at(Kind::Cancel, 0, 0)});
+  EXPECT_EQ(heard, (std::vector<std::string>{"down", "up"}));
 }
 
 TEST_F(Pointer, AWidgetThatWentAwayIsNotClicked) {
