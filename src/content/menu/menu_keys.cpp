@@ -36,7 +36,9 @@ void MenuKeys::update() {
     }
     shown_ = now->canvas;
   }
-  if (!scene().input().keyDown(engine::Key::Escape) || sm == nullptr) return;
+  const engine::Input& in = scene().input();
+  const bool back = in.keyDown(engine::Key::Escape) || in.padButtonDown(engine::PadButton::B);
+  if (!back || sm == nullptr) return;
   if (shown(adPanel)) {
     sm->ExitAdPanel();
     return;

@@ -255,11 +255,8 @@ void InputMapper::handleEvent(const SDL_Event& e, engine::Input& input) {
           input.setPadButton(engine::PadButton::B, down);
           break;
         case SDL_CONTROLLER_BUTTON_START:
-        case SDL_CONTROLLER_BUTTON_B:
-          // Start pauses and resumes, as Escape does on the keyboard; B goes back in the menus
-          // (an open list or an edit takes it first). Escape stays held while either is.
-          (e.cbutton.button == SDL_CONTROLLER_BUTTON_START ? c.start : c.back) = down;
-          input.setKey(engine::Key::Escape, c.start || c.back);
+          // Start pauses and resumes, as Escape does on the keyboard.
+          input.setKey(engine::Key::Escape, down);
           break;
         default:
           break;

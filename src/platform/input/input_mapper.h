@@ -52,8 +52,6 @@ class InputMapper {
     float leftX = 0.0f;                           // after the dead zone, -1 left .. 1 right
     float leftY = 0.0f;                           // -1 down .. 1 up
     bool dpad[4] = {false, false, false, false};  // up, down, left, right
-    bool start = false;                           // Start and B both read as Escape
-    bool back = false;
     bool hasAccel = false;
     glm::vec3 accelG{0.0f};  // in g, pointing where gravity pulls (tilt right: +x)
   };

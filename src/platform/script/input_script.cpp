@@ -108,6 +108,8 @@ std::optional<InputScript> parseInputScript(const std::string& text, std::string
       {"key", {Kind::Key, 1}},
       {"click", {Kind::Click, 1}},
       {"tap", {Kind::Tap, 2}},
+      {"hold", {Kind::Hold, 1}},
+      {"let-go", {Kind::LetGo, 0}},
       {"screenshot", {Kind::Screenshot, 1}},
       {"expect-text", {Kind::ExpectText, 2}},
       {"expect-scene", {Kind::ExpectScene, 1}},

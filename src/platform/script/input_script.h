@@ -11,6 +11,7 @@ namespace platform {
 // One step of an E2E input script. Scripts are text, one command a line, '#' starts a comment:
 //   wait-frames N | wait-seconds S | press KEY | release KEY | key KEY (press, release next frame)
 //   click "WIDGET" | tap X Y (pixels, origin top left) | screenshot FILE
+//   hold "WIDGET" (the mouse button goes down on it and stays) | let-go (it comes up)
 //   expect-text "WIDGET" "TEXT" | expect-scene NAME | log "TEXT" | quit
 //   wait-text "WIDGET" "TEXT" S | wait-scene NAME S (until it shows, at most S seconds)
 // In quoted words \" is a quote, \\ a backslash and \n a line break.
@@ -23,6 +24,8 @@ struct ScriptStep {
     Key,
     Click,
     Tap,
+    Hold,
+    LetGo,
     Screenshot,
     ExpectText,
     ExpectScene,

@@ -201,6 +201,11 @@ bool ScriptRunner::run(const ScriptStep& step, engine::Engine& engine) {
       return false;
     case Kind::Click:
       return click(step, engine);
+    case Kind::Hold:
+      return click(step, engine, false);
+    case Kind::LetGo:
+      letGo();
+      return false;
     case Kind::Tap:
       return tap(step);
     case Kind::Screenshot:
@@ -260,7 +265,7 @@ void ScriptRunner::key(const ScriptStep& step, bool down, bool up) {
   }
 }
 
-bool ScriptRunner::click(const ScriptStep& step, engine::Engine& engine) {
+bool ScriptRunner::click(const ScriptStep& step, engine::Engine& engine, bool release) {
   std::string why;
   const auto rect = target(step.args.at(0), engine, why);
   if (!rect) {
@@ -288,10 +293,24 @@ bool ScriptRunner::click(const ScriptStep& step, engine::Engine& engine) {
   button.button.x = p.x;
   button.button.y = p.y;
   push(button);
+  if (!release) return false;
   button.type = SDL_MOUSEBUTTONUP;
   button.button.state = SDL_RELEASED;
   releaseNext_.push_back(button);
   return false;
+}
+
+void ScriptRunner::letGo() {
+  SDL_Event button{};
+  button.type = SDL_MOUSEBUTTONUP;
+  button.button.windowID = host_.windowId;
+  button.button.which = 0;
+  button.button.button = SDL_BUTTON_LEFT;
+  button.button.state = SDL_RELEASED;
+  button.button.clicks = 1;
+  button.button.x = mouse_.x;
+  button.button.y = mouse_.y;
+  push(button);
 }
 
 bool ScriptRunner::tap(const ScriptStep& step) {

@@ -83,7 +83,9 @@ class ScriptRunner {
  private:
   // Runs one step; false when the step ends this frame's steps.
   bool run(const ScriptStep& step, engine::Engine& engine);
-  bool click(const ScriptStep& step, engine::Engine& engine);
+  // A press on the widget's centre; with release the button comes up the next frame.
+  bool click(const ScriptStep& step, engine::Engine& engine, bool release = true);
+  void letGo();
   bool tap(const ScriptStep& step);
   void key(const ScriptStep& step, bool down, bool up);
   void expectText(const ScriptStep& step, engine::Engine& engine);

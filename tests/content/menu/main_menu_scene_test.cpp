@@ -149,13 +149,14 @@ TEST_F(MainMenuTest, ArrowsScrollTheLevelListWhileHeldAndStepWhenClicked) {
 
 namespace {
 
-void escape(HeadlessGame& h) {
+// Escape on the keyboard, or the gamepad's B button.
+void escape(HeadlessGame& h, bool pad = false) {
   engine::Input& in = h.engine().input();
   in.beginFrame();
-  in.setKey(engine::Key::Escape, true);
+  pad ? in.setPadButton(engine::PadButton::B, true) : in.setKey(engine::Key::Escape, true);
   h.frames(1);
   in.beginFrame();
-  in.setKey(engine::Key::Escape, false);
+  pad ? in.setPadButton(engine::PadButton::B, false) : in.setKey(engine::Key::Escape, false);
   h.frames(20);
 }
 
@@ -165,9 +166,10 @@ TEST_F(MainMenuTest, EachOpenerShowsItsScreenAndEscapeComesBack) {
   const struct {
     const char* opener;
     const char* shown;  // a control of that screen
-  } cases[] = {{"PlayButton", "LevelsBack"},
-               {"GarageButton", "GarageBack"},
-               {"SettingsButton", "SettingsBack"}};
+    bool pad;
+  } cases[] = {{"PlayButton", "LevelsBack", false},
+               {"GarageButton", "GarageBack", true},
+               {"SettingsButton", "SettingsBack", false}};
   for (const auto& c : cases) {
     ASSERT_TRUE(ui.click(c.opener)) << c.opener;
     h.frames(30);
@@ -175,7 +177,7 @@ TEST_F(MainMenuTest, EachOpenerShowsItsScreenAndEscapeComesBack) {
     EXPECT_FALSE(ui.isShown("PlayButton")) << c.opener;
     // The screen that opened has the keyboard focus.
     EXPECT_FALSE(ui.focusedName().empty()) << c.opener;
-    escape(h);
+    escape(h, c.pad);
     EXPECT_FALSE(ui.isShown(c.shown)) << c.opener;
     EXPECT_TRUE(ui.isShown("PlayButton")) << c.opener;
   }

@@ -327,17 +327,6 @@ TEST_F(InputMapperTest, ControllerStickAndDpadDriveAxesAndTouchHalves) {
   EXPECT_EQ(input.touchCount(), 0);
 }
 
-TEST_F(InputMapperTest, TheControllersBButtonIsEscapeTooAndEitherKeepsItHeld) {
-  frame({padButton(SDL_CONTROLLERBUTTONDOWN, 2, SDL_CONTROLLER_BUTTON_B)});
-  EXPECT_TRUE(input.keyDown(engine::Key::Escape));
-  frame({padButton(SDL_CONTROLLERBUTTONDOWN, 2, SDL_CONTROLLER_BUTTON_START)});
-  frame({padButton(SDL_CONTROLLERBUTTONUP, 2, SDL_CONTROLLER_BUTTON_B)});
-  EXPECT_TRUE(input.key(engine::Key::Escape));  // Start still down
-  frame({padButton(SDL_CONTROLLERBUTTONUP, 2, SDL_CONTROLLER_BUTTON_START)});
-  EXPECT_FALSE(input.key(engine::Key::Escape));
-  EXPECT_TRUE(input.keyUp(engine::Key::Escape));
-}
-
 TEST_F(InputMapperTest, TheControllersStartButtonIsTheEscapeKey) {
   frame({padButton(SDL_CONTROLLERBUTTONDOWN, 2, SDL_CONTROLLER_BUTTON_START)});
   EXPECT_TRUE(input.keyDown(engine::Key::Escape));

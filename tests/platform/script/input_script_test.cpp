@@ -25,11 +25,12 @@ TEST(InputScript, ParsesEveryCommandWithQuotedWords) {
       "screenshot \"/tmp/a b.png\"\n"
       "expect-text \"Label\" \"Says \\\"hi\\\" ★\"\n"
       "expect-scene MainMenu\n"
-      "\n"
+      "hold \"ScrollRight\"\n"
+      "let-go\n"
       "quit\n",
       error);
   ASSERT_TRUE(script) << error;
-  ASSERT_EQ(script->steps.size(), 11u);
+  ASSERT_EQ(script->steps.size(), 13u);
   EXPECT_EQ(script->steps[0].kind, ScriptStep::Kind::WaitFrames);
   EXPECT_EQ(script->steps[0].number, 30);
   EXPECT_EQ(script->steps[1].number, 1.5);
@@ -37,8 +38,11 @@ TEST(InputScript, ParsesEveryCommandWithQuotedWords) {
   EXPECT_EQ(script->steps[5].args[0], "Toggle Music");
   EXPECT_EQ(script->steps[6].x, 640.0f);
   EXPECT_EQ(script->steps[8].args.at(1), "Says \"hi\" ★");
-  EXPECT_EQ(script->steps[10].kind, ScriptStep::Kind::Quit);
-  EXPECT_EQ(script->steps[10].line, 13);
+  EXPECT_EQ(script->steps[10].kind, ScriptStep::Kind::Hold);
+  EXPECT_EQ(script->steps[10].args.at(0), "ScrollRight");
+  EXPECT_EQ(script->steps[11].kind, ScriptStep::Kind::LetGo);
+  EXPECT_EQ(script->steps[12].kind, ScriptStep::Kind::Quit);
+  EXPECT_EQ(script->steps[12].line, 14);
 }
 
 TEST(InputScript, QuotedWordsTakeLineBreaksAndBackslashes) {

@@ -215,6 +215,20 @@ TEST_F(Runner, ClicksLandOnTheWidgetCentreAsTheUiLayerScalesIt) {
   }
 }
 
+TEST_F(Runner, HoldKeepsTheButtonDownUntilLetGo) {
+  b.button(canvas, "Middle", "x", UiPlace::centered({200.0f, 80.0f}));
+  load("hold \"Middle\"\nwait-frames 5\nlet-go\n");
+  run(10);
+  ASSERT_EQ(pushed.size(), 3u);
+  EXPECT_EQ(pushed[0].event.type, SDL_MOUSEMOTION);
+  EXPECT_EQ(pushed[1].event.type, SDL_MOUSEBUTTONDOWN);
+  EXPECT_EQ(pushed[2].event.type, SDL_MOUSEBUTTONUP);
+  EXPECT_GE(pushed[2].frame, pushed[1].frame + 5);  // still down through the wait
+  EXPECT_EQ(glm::ivec2(pushed[2].event.button.x, pushed[2].event.button.y), glm::ivec2(640, 360));
+  EXPECT_TRUE(runner->failures().empty());
+  EXPECT_TRUE(runner->done());
+}
+
 TEST_F(Runner, AWidgetInAScrollViewIsClickedInItsVisiblePart) {
   engine::ScrollRect& list =
       b.scrollList(canvas, "List", UiPlace::at({0.0f, 1.0f}, {0.0f, 0.0f}, {300.0f, 100.0f}),
