@@ -148,8 +148,10 @@ void buildSettingsScreen(engine::UiBuilder& ui, MenuScreen& screen, const MenuTe
   // Left column: graphics. Right column: controls, language, music folder.
   sm.graphics =
       &heading(ui, p, "GraphicsCaption", "", UiPlace::at({0.0f, 1.0f}, {30, -20}, {420, 44}));
-  engine::GameObject& graphicsBox = ui.node(p, "GraphicsControls", UiPlace::fill(30, 520, 70, 20));
-  (void)graphicsBox;
+  engine::GameObject& graphicsBox = ui.node(p, "GraphicsControls", UiPlace::fill(30, 570, 70, 20));
+  if (graphics != nullptr) {
+    buildGraphicsControls(ui, graphicsBox, *graphics);
+  }
 
   sm.controls =
       &heading(ui, p, "ControlsCaption", "", UiPlace::at({1.0f, 1.0f}, {-30, -20}, {420, 44}));
