@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,10 +59,7 @@ class SettingsMainTest : public ::testing::Test {
     sm->vehicleSelect = &s.createObject("Garage").addComponent<VehicleSelect>();
     colors = &s.createObject("Colors").addComponent<ColorCustom>();
     for (int i = 0; i < 8; ++i) {
-      materials.push_back(std::make_unique<engine::Material>());
-      colors->MaterialesNaves.push_back(materials.back().get());
-      colors->currentColor.push_back({0.125f * i, 0.6815477f, 1.0f / 3.0f, 1.0f});
-      colors->Intensidad.push_back(1.0f + 0.5f * i);
+      colors->MaterialesNaves.push_back(std::make_shared<engine::Material>());
     }
     sm->colors = colors;
     for (int i = 0; i < 2; ++i) {
@@ -97,7 +95,6 @@ class SettingsMainTest : public ::testing::Test {
   HeadlessGame h;
   SettingsMain* sm = nullptr;
   ColorCustom* colors = nullptr;
-  std::vector<std::unique_ptr<engine::Material>> materials;
 };
 
 TEST_F(SettingsMainTest, StartShowsTheMainScreenOnlyAtTheMenuFrameRate) {
@@ -287,6 +284,11 @@ TEST_F(SettingsMainTest, OpenersShowOneScreenAndSetTheirParameters) {
 TEST_F(SettingsMainTest, LeavingTheGarageStoresTheColoursOfAllEightSlots) {
   build();
   sm->ActiveGarage();
+  // What the player set in the garage.
+  for (int i = 0; i < 8; ++i) {
+    colors->currentColor.at(static_cast<size_t>(i)) = {0.125f * i, 0.6815477f, 1.0f / 3.0f, 1.0f};
+    colors->Intensidad.at(static_cast<size_t>(i)) = 1.0f + 0.5f * i;
+  }
   sm->ExitMain();
   const char* expected[] = {"RGBA(0.000, 0.682, 0.333, 1.000)", "RGBA(0.125, 0.682, 0.333, 1.000)",
                             "RGBA(0.250, 0.682, 0.333, 1.000)", "RGBA(0.375, 0.682, 0.333, 1.000)",

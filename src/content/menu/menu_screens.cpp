@@ -54,12 +54,12 @@ engine::Animator& slideAnimator(engine::GameObject& holder, engine::RectTransfor
   anim.addBool(parameter);
   const glm::vec2 home = rect.anchoredPosition;
   const glm::vec2 away = home + glm::vec2(side, 0.0f);
-  anim.addState(
-      awayWhenTrue ? "Away" : "Shown", {{parameter, true}},
-      {engine::Tween::slide(rect, awayWhenTrue ? away : home, kSlideSeconds).eased(engine::Ease::Out)});
-  anim.addState(
-      awayWhenTrue ? "Shown" : "Away", {},
-      {engine::Tween::slide(rect, awayWhenTrue ? home : away, kSlideSeconds).eased(engine::Ease::Out)});
+  anim.addState(awayWhenTrue ? "Away" : "Shown", {{parameter, true}},
+                {engine::Tween::slide(rect, awayWhenTrue ? away : home, kSlideSeconds)
+                     .eased(engine::Ease::Out)});
+  anim.addState(awayWhenTrue ? "Shown" : "Away", {},
+                {engine::Tween::slide(rect, awayWhenTrue ? home : away, kSlideSeconds)
+                     .eased(engine::Ease::Out)});
   return anim;
 }
 
@@ -80,8 +80,9 @@ MenuScreen slidingScreen(engine::Canvas& canvas, const char* parameter, bool awa
   MenuScreen s;
   s.canvas = &canvas;
   s.content = &canvas.gameObject();
-  s.anim = &slideAnimator(canvas.gameObject(), *canvas.gameObject().getComponent<engine::RectTransform>(),
-                          parameter, awayWhenTrue);
+  s.anim = &slideAnimator(canvas.gameObject(),
+                          *canvas.gameObject().getComponent<engine::RectTransform>(), parameter,
+                          awayWhenTrue);
   return s;
 }
 

@@ -23,6 +23,7 @@ class MainMenuTest : public ::testing::Test {
   void SetUp() override {
     SaveLoad::useStorage({.dataFolder = dir.path().string(), .notices = &h.engine().notices()});
     h.engine().prefs().setString("Folder", dir.path().string());
+    h.engine().prefs().setInt("FlashNoticeShown", 1);  // not the first launch
     content::registerScenes(h.engine().scenes());
   }
   void open() {
@@ -227,7 +228,7 @@ TEST_F(MainMenuTest, LanguageDropDownRewritesTheSettingsCaptionsAtOnce) {
 TEST_F(MainMenuTest, LanguageStoredAsANumberReadsAsEnglishWithALogLine) {
   h.engine().prefs().setInt("Language", 1);
   open();
-  EXPECT_TRUE(h.logContains("\"Language\" is not a text"));
+  EXPECT_TRUE(h.logContains("the stored language is not a text"));
   engine::UiEvents ui(h.engine());
   EXPECT_EQ(ui.labelText("PlayButton"), "PLAY");
 }
