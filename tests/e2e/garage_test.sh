@@ -18,10 +18,12 @@ mkdir -p "$data/data"
   >/dev/null
 prefs=$data/config/prefs.json
 
-# 1. Page, buy vehicle 1, recolour it, select it.
+# 1. Page, buy vehicle 1, recolour it, select it (after the first launch's flashing-light note).
 cat >"$out/buy.script" <<SCRIPT
 wait-scene MainMenu 60
 wait-seconds 1
+click "PanelButtonOk"
+wait-seconds 0.4
 click "GarageButton"
 wait-seconds 0.6
 screenshot "$out/garage.png"

@@ -36,6 +36,9 @@ wait-seconds 1.5
 expect-scene MainMenu
 screenshot "$out/menu.png"
 expect-text "Balance" "000001700"
+# The first launch's note about flashing light.
+click "PanelButtonOk"
+wait-seconds 0.4
 click "PlayButton"
 wait-seconds 0.3
 expect-text "Level3Price" "□x1500"
