@@ -249,10 +249,8 @@ GarageScreen buildGarageScreen(engine::Scene& scene, engine::UiBuilder& ui,
                                  UiPlace::at({0.5f, 1.0f}, {0, 70}, {300, 64}), 40);
   price.bold = true;
   price.color = NeonPalette::kYellow;
-  engine::Button& back =
-      ui.button(g, "GarageBack", pick(es, "VOLVER", "BACK"),
-                UiPlace::at({0.0f, 0.0f}, {30, 40}, {220, 72}), [&garage] { garage.Back(); });
-  (void)back;
+  ui.button(g, "GarageBack", pick(es, "VOLVER", "BACK"),
+            UiPlace::at({0.0f, 0.0f}, {30, 40}, {220, 72}), [&garage] { garage.Back(); });
 
   // The colour panel on the right.
   engine::Image& panel =
