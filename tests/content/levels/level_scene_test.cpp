@@ -102,6 +102,31 @@ TEST(LevelScene, SteeringMovesTheVehicleTowardTheSideTouched) {
   }
 }
 
+TEST(LevelScene, TheRunFliesTheVehicleChosenInTheGarage) {
+  const struct {
+    int stored;
+    const char* model;
+  } cases[] = {{2, "TwinRacer"}, {3, "Hauler"}, {7, "Saucer"}};
+  for (const auto& c : cases) {
+    HeadlessGame h;
+    engine::HeadlessAudioBackend::install(h.engine());
+    h.engine().prefs().setInt("NVehicle", c.stored);
+    content::registerScenes(h.engine().scenes());
+    ASSERT_TRUE(h.engine().scenes().activateNow("Level1"));
+    h.frames(1);
+    engine::GameObject* holder = h.scene().find("VehicleHolder");
+    ASSERT_NE(holder, nullptr);
+    ASSERT_EQ(holder->transform().childCount(), 1) << c.stored;
+    engine::Transform* model = holder->transform().child(0);
+    EXPECT_EQ(model->gameObject().name(), c.model) << c.stored;
+    EXPECT_NEAR(glm::length(model->localPosition()), 0.0f, 1e-6f);
+    auto* player = h.scene().findObjectOfType<Player>();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->model, holder);  // the lean animation turns the holder with the copy
+    EXPECT_EQ(h.engine().failureCount(), 0);
+  }
+}
+
 TEST(LevelScene, EveryLevelBuilds) {
   for (int level = 1; level <= content::kLevelCount; ++level) {
     HeadlessGame h;
