@@ -339,7 +339,9 @@ void Player::saveProgress() {
   if (max < d) {
     scene().prefs().setInt(PrefKeys::levelKey(Actuallevel), d);
   }
+  const int points = avatar != nullptr ? avatar->getPunt() : 0;
   SaveLoad::LoadFile();
-  SaveLoad::addCubes(avatar != nullptr ? avatar->getPunt() : 0);
+  SaveLoad::addCubes(static_cast<int64_t>(points) - paidCubes_);
+  paidCubes_ = points;
   SaveLoad::SaveFile();
 }

@@ -147,6 +147,9 @@ class Player : public engine::Component {
   // A track length is known (a configured clip, or a fetched one): only then can the track end.
   bool trackLengthKnown_ = false;
   float clickedSteer_ = 0.0f;  // a control's step waiting to be taken: -1, 0 or 1
+  // The run's cube count already added to the wallet: a game over, a continue and the
+  // completion pay only what came since, so no cube is paid twice.
+  int paidCubes_ = 0;
   bool spanish() const;
   void stopFades();
   void adminParticles(bool b);

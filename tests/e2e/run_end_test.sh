@@ -3,7 +3,7 @@
 # it, then the autopilot heads for a hazard, the crash
 # ends in GAME OVER, the continue offer plays the sponsor video to the end, 3-2-1 revives the
 # run, and the rest of a 20-second track ends in TRACK COMPLETED with the score. Afterwards the
-# save file holds every cube counted at both ends and "Level1" the best distance.
+# save file holds the run's cubes, each paid once, and "Level1" the best distance.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_init run_end
@@ -72,10 +72,11 @@ read -r distance cubes score < <(echo "$line" |
 [ "$score" -gt 0 ] || fail "the score is $score"
 [ "$score" = $((distance * cubes)) ] || fail "score $score is not $distance x $cubes"
 
-# The wallet got the count at the game over and the whole count again at completion.
+# The wallet got the count at the game over and, at completion, only what came since: the run's
+# final count in all.
 json=$("$cli" save show "$out/data/data/a0sd45.dat")
 saved=$(echo "$json" | python3 -c 'import json,sys; print(json.load(sys.stdin)["overallCubesQ"])')
-[ "$saved" = $((over_cubes + cubes)) ] || fail "save file holds $saved cubes, not $over_cubes + $cubes"
+[ "$saved" = "$cubes" ] || fail "save file holds $saved cubes, not the run's $cubes (game over at $over_cubes)"
 best=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["prefs"]["Level1"]["value"])' \
   "$out/data/config/prefs.json")
 [ "$best" = "$distance" ] || fail "Level1 holds $best, not the run's distance $distance"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "player_rig.h"
+#include "progression/save_load.h"
 
 namespace {
 
@@ -229,6 +230,34 @@ TEST(RunEnd, TheBestIsStoredOnlyWhenStrictlyBeatenComparedWithTheStartingBest) {
   Player::distanceTraveled = 35.0f;  // better than the start's 30, worse than the 50 just saved
   rig.player().saveProgress();
   EXPECT_EQ(rig.h().engine().prefs().getInt("Level2"), 35);
+}
+
+TEST(RunEnd, EveryGameOverAndTheCompletionPayOnlyTheCubesNotPaidYet) {
+  PlayerRig rig(running());
+  startRun(rig);
+  Player& p = rig.player();
+  SaveLoad::overallCubesQ = 100;
+  rig.avatar().points = 7;
+  p.playerDieStart(0);
+  p.Die();
+  EXPECT_EQ(SaveLoad::overallCubesQ, 107);
+  p.continueGamePopUp();
+  p.setOnContinue();
+  p.revivePlusCounter();
+  frames(rig, 185);
+  ASSERT_FALSE(p.dieFinal);
+  rig.avatar().points = 5;  // hits took two of the paid cubes back
+  p.playerDieStart(0);
+  p.Die();
+  EXPECT_EQ(SaveLoad::overallCubesQ, 105);
+  p.continueGamePopUp();
+  p.setOnContinue();
+  p.revivePlusCounter();
+  frames(rig, 185);
+  rig.avatar().points = 12;
+  p.LevelComplete();
+  // The wallet gained the run's final count once, however often it was paid on the way.
+  EXPECT_EQ(SaveLoad::overallCubesQ, 112);
 }
 
 }  // namespace
