@@ -35,7 +35,7 @@ using engine::UiPlace;
 
 // Where the turntable sits in the main camera's frame: ahead, a little below the eye (so the
 // models are seen from slightly above) and left of the colour panel on the right.
-constexpr glm::vec3 kStageInCamera{-0.24f, -0.1f, 1.3f};
+constexpr glm::vec3 kStageInCamera{-0.21f, -0.09f, 1.15f};
 // The models' first pose: nose turned toward the camera's right and a little toward it.
 constexpr float kShowDegrees = 35.0f;
 // The intensity sliders' range; the first-run values are 2.3 and 1.3.
@@ -161,6 +161,31 @@ void GarageStage::follow() {
   }
 }
 
+std::string GarageVehicleName::caption(int n, int active, bool spanish) {
+  static constexpr const char* kSpanish[kVehicleCount] = {"PLATILLO", "DARDO", "GEMELOS",
+                                                          "CARGUERO"};
+  static constexpr const char* kEnglish[kVehicleCount] = {"SAUCER", "DART", "TWIN RACER", "HAULER"};
+  if (n < 0 || n >= kVehicleCount) {
+    return "";
+  }
+  std::string text = (spanish ? kSpanish : kEnglish)[n];
+  if (n == active) {
+    text += spanish ? "  <size=22><color=#35F2FF>EN USO</color></size>"
+                    : "  <size=22><color=#35F2FF>IN USE</color></size>";
+  }
+  return text;
+}
+
+void GarageVehicleName::update() {
+  if (label == nullptr) {
+    return;
+  }
+  std::string text = caption(VehicleSelect::n, VehicleSelect::active, spanish);
+  if (label->text != text) {
+    label->text = std::move(text);
+  }
+}
+
 void TurntableKeys::update() {
   if (rotator == nullptr || !rotator->enable || !rotator->isActiveAndEnabled()) {
     return;
@@ -222,6 +247,10 @@ GarageScreen buildGarageScreen(engine::Scene& scene, engine::UiBuilder& ui,
                                    engine::TextAnchor::MiddleRight);
   balance.bold = true;
   qty.Balances.push_back(&balance);
+
+  engine::Text& name =
+      ui.label(g, "GarageVehicleName", "", UiPlace::at({0.5f, 1.0f}, {-128, -150}, {520, 56}), 36);
+  name.bold = true;
 
   // Paging, either side of the model.
   const glm::vec2 arrow{84, 84};
@@ -294,6 +323,9 @@ GarageScreen buildGarageScreen(engine::Scene& scene, engine::UiBuilder& ui,
   colors.IntensitySlider = sliders;
 
   logic.addComponent<TurntableKeys>().rotator = stage.rotator;
+  auto& naming = logic.addComponent<GarageVehicleName>();
+  naming.label = &name;
+  naming.spanish = es;
   auto& follower = logic.addComponent<GarageStage>();
   follower.screen = &screen;
   follower.stage = stage.root;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/component.h"
@@ -9,6 +10,7 @@ class Canvas;
 class GameObject;
 class Scene;
 class Selectable;
+class Text;
 class UiBuilder;
 }  // namespace engine
 
@@ -42,6 +44,17 @@ class TurntableKeys : public engine::Component {
   float degreesPerSecond = 90.0f;
 
   void update() override;
+};
+
+// The name of the vehicle on show above it, with a note when it is the one in use.
+class GarageVehicleName : public engine::Component {
+ public:
+  engine::Text* label = nullptr;
+  bool spanish = false;
+
+  void update() override;
+  // The label's text for vehicle n when vehicle active is in use.
+  static std::string caption(int n, int active, bool spanish);
 };
 
 // What the main menu needs of the garage.

@@ -103,8 +103,12 @@ TEST_F(GarageScreenTest, BuildsTheModelsControlsAndColoursWiredTogether) {
     EXPECT_TRUE(ui.isShown(name)) << name;
   }
   EXPECT_FALSE(ui.isShown("GarageUnlock"));
+  h.frames(1);
+  EXPECT_EQ(ui.visibleLabelText("GarageVehicleName"), "SAUCER  IN USE");
   ASSERT_TRUE(ui.click("GarageNext"));
   EXPECT_EQ(VehicleSelect::n, 1);
+  h.frames(1);
+  EXPECT_EQ(ui.visibleLabelText("GarageVehicleName"), "DART");
   EXPECT_TRUE(ui.isShown("GarageUnlock"));
   EXPECT_EQ(ui.labelText("GaragePrice"), "<size=60>□</size>x5000");
   ASSERT_TRUE(ui.setSlider("GarageIntensity1", 4.0f));
