@@ -11,6 +11,7 @@
 #include "engine/pref_store.h"
 #include "engine/scene.h"
 #include "engine/time.h"
+#include "engine/transform.h"
 #include "engine/ui/ui_builder.h"
 #include "menu/load_scene.h"
 #include "menu/settings_main.h"
@@ -106,6 +107,10 @@ void buildLevelChoice(engine::UiBuilder& ui, MenuScreen& screen, const MenuTexts
                       ls.loadScene(levelSceneName(slot + 1));
                     }
                   });
+    // "DESBLOQUEAR" is long: a smaller caption keeps it inside its button.
+    if (engine::Transform* caption = unlock.transform().find("Text")) {
+      if (auto* text = caption->gameObject().getComponent<engine::Text>()) text->fontSize = 24;
+    }
     // The price belongs with the unlock control: both go when the slot is bought.
     engine::Text& price = ui.label(unlock.gameObject(), "Level" + n + "Price", "",
                                    UiPlace::at({0.5f, 1.0f}, {0, 96}, {200, 84}), 40);
