@@ -20,6 +20,7 @@
 #include "platform/ads/sponsor_ad_service.h"
 #include "platform/app/window_app.h"
 #include "platform/audio/sdl_audio.h"
+#include "platform/audio/spectral_flux_analysis.h"
 #include "platform/input/input_mapper.h"
 #include "platform/picker/file_browser_panel.h"
 #include "platform/script/window_script.h"
@@ -141,6 +142,8 @@ int main(int argc, char** argv) {
     chooseTrack(engine, cl->track);
   }
 
+  // The beat detector's spectrum, with or without a window.
+  platform::installSpectralFluxAnalysis(engine);
   if (cl->headless) {
     engine.services().set<engine::SystemServices>(
         std::make_unique<engine::HeadlessSystemServices>(paths));

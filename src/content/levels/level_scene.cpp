@@ -13,6 +13,7 @@
 #include "content/levels/run_ui.h"
 #include "content/levels/tutorial_hints.h"
 #include "content/scene_kit/graphics_rig.h"
+#include "content/scene_kit/reactive_decor.h"
 #include "content/tunnel/near_fade.h"
 #include "content/tunnel/tube_view.h"
 #include "content/tunnel/tunnel_builder.h"
@@ -78,6 +79,7 @@ void buildLevelScene(engine::Scene& scene, int levelNumber, const RunOptions& op
     scene.createObject("TrackSeed").addComponent<TrackSeed>().builtInTrack = name;
   }
   TunnelObjects tunnel = buildLevelTunnel(scene, *config);
+  addTubeReactiveDecor(scene, *tunnel.generator, config->palette, r);
 
   // The vehicle sits at the origin; rotater turns it about the tube's axis (+x here).
   auto& vehicle = scene.createObject("Vehicle");
@@ -133,6 +135,7 @@ void buildLevelScene(engine::Scene& scene, int levelNumber, const RunOptions& op
   follower.outputType = OutputVolume::OutputType::ObjectScale;  // the speed is its only use here
   player.aso = &track;
   player.OutputVolume = &follower;
+  addBeatCounter(scene);
 
   // Camera behind and above the vehicle, following its steps with a slight lag.
   auto& rig = scene.createObject("CameraRig");

@@ -14,6 +14,7 @@
 #include "content/neon_palette.h"
 #include "content/scene_kit/camera_def.h"
 #include "content/scene_kit/graphics_rig.h"
+#include "content/scene_kit/reactive_decor.h"
 #include "effects/rotate_obejctinput.h"
 #include "engine/animator/animator.h"
 #include "engine/engine.h"
@@ -128,6 +129,9 @@ void buildMainMenuScene(engine::Scene& scene) {
            glm::vec4(0.549f, 0.361f, 1.0f, 0.10f), "circle");
   ui.image(backdrop, "GlowRight", UiPlace::centered({600, 600}, {600, 300}),
            glm::vec4(0.0f, 0.898f, 1.0f, 0.08f), "circle");
+  // Behind the controls, with the backdrop (it gives way to the garage with it).
+  addMenuReactiveDecor(scene, backdrop);
+  addBeatCounter(scene);
 
   // The four screens; the main one slides away to the left, the others come in from the right.
   MenuScreen main = buildMenuScreen(ui, root, "Principal", "Left", true);

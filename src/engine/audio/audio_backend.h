@@ -62,6 +62,13 @@ class AudioBackend {
   virtual void voiceOutput(VoiceId voice, float* buffer, int n, int channel) const = 0;
   // The same for the whole mix.
   virtual void mixOutput(float* buffer, int n, int channel) const = 0;
+  // The whole-mix read that also returns how many frames the mix has produced up to its newest
+  // sample, so a reader that follows the stream (the beat detector) takes each sample once.
+  // 0 means this backend does not count; the reader then goes by the frame time.
+  virtual std::uint64_t mixOutputCounted(float* buffer, int n, int channel) const {
+    mixOutput(buffer, n, channel);
+    return 0;
+  }
 
   // Plays the clip once on a voice of its own at this volume; it goes away when done.
   virtual void playOneShot(std::shared_ptr<AudioClip> clip, float volume) = 0;

@@ -243,6 +243,10 @@ void HeadlessAudioBackend::mixOutput(float* buffer, int n, int channel) const {
   mixTap_.read(buffer, n, channel);
 }
 
+std::uint64_t HeadlessAudioBackend::mixOutputCounted(float* buffer, int n, int channel) const {
+  return mixTap_.read(buffer, n, channel);
+}
+
 void HeadlessAudioBackend::playOneShot(std::shared_ptr<AudioClip> clip, float volume) {
   if (!clip) {
     return;

@@ -65,6 +65,7 @@ class HeadlessAudioBackend : public AudioBackend {
   double position(VoiceId voice) const override;
   void voiceOutput(VoiceId voice, float* buffer, int n, int channel) const override;
   void mixOutput(float* buffer, int n, int channel) const override;
+  std::uint64_t mixOutputCounted(float* buffer, int n, int channel) const override;
   void playOneShot(std::shared_ptr<AudioClip> clip, float volume) override;
 
  private:

@@ -16,6 +16,7 @@ void OutputTap::push(const float* interleaved, int frames) {
     return;
   }
   std::lock_guard lock(mutex_);
+  written_ += static_cast<std::uint64_t>(frames);
   // Only the newest capacity_ frames can ever be read back.
   if (frames > capacity_) {
     interleaved += static_cast<size_t>(frames - capacity_) * static_cast<size_t>(channels_);
@@ -45,6 +46,7 @@ void OutputTap::pushSilence(int frames) {
     return;
   }
   std::lock_guard lock(mutex_);
+  written_ += static_cast<std::uint64_t>(frames);
   frames = std::min(frames, capacity_);
   for (int i = 0; i < frames; ++i) {
     std::fill_n(&ring_[static_cast<size_t>(head_) * static_cast<size_t>(channels_)], channels_,
@@ -54,13 +56,18 @@ void OutputTap::pushSilence(int frames) {
   filled_ = std::min(capacity_, filled_ + frames);
 }
 
-void OutputTap::read(float* buffer, int n, int channel) const {
+std::uint64_t OutputTap::framesWritten() const {
+  std::lock_guard lock(mutex_);
+  return written_;
+}
+
+std::uint64_t OutputTap::read(float* buffer, int n, int channel) const {
   if (buffer == nullptr || n <= 0) {
-    return;
+    return framesWritten();
   }
   std::fill_n(buffer, n, 0.0f);
   if (channel < 0 || channel >= channels_) {
-    return;
+    return framesWritten();
   }
   std::lock_guard lock(mutex_);
   const int available = std::min(n, filled_);
@@ -71,6 +78,7 @@ void OutputTap::read(float* buffer, int n, int channel) const {
                       static_cast<size_t>(channel)];
     frame = frame + 1 == capacity_ ? 0 : frame + 1;
   }
+  return written_;
 }
 
 void OutputTap::clear() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -23,7 +24,10 @@ class OutputTap {
   void pushSilence(int frames);
   // Fills buffer with the latest n samples of channel, oldest first; positions older than what
   // was written (or beyond the capacity), and every sample of a channel outside the tap, are 0.
-  void read(float* buffer, int n, int channel) const;
+  // Returns framesWritten() as it was for this read, so a reader can tell which samples are new.
+  std::uint64_t read(float* buffer, int n, int channel) const;
+  // Frames pushed since the tap was made (silence included; clear() does not reset it).
+  std::uint64_t framesWritten() const;
   // Forgets everything written.
   void clear();
 
@@ -31,9 +35,10 @@ class OutputTap {
   int channels_;
   int capacity_;
   mutable std::mutex mutex_;
-  std::vector<float> ring_;  // capacity_ * channels_ values
-  int head_ = 0;             // next frame to write
-  int filled_ = 0;           // frames written, at most capacity_
+  std::vector<float> ring_;    // capacity_ * channels_ values
+  int head_ = 0;               // next frame to write
+  int filled_ = 0;             // frames written, at most capacity_
+  std::uint64_t written_ = 0;  // frames pushed in all
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/debug_lines.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/render/dynamic_resolution.h"
@@ -139,6 +140,8 @@ void WindowApp::handleWindowEvent(const SDL_Event& e, engine::Engine& engine) {
     engine.flushPrefs();
   } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) {
     toggleFullscreen();
+  } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && e.key.repeat == 0) {
+    engine::DebugLines::of(engine).toggle();
   }
 }
 

@@ -47,7 +47,8 @@ struct FrameTimes {
 // The desktop window with an OpenGL 3.3 core context and the frame loop. One per process.
 // Per frame: poll SDL events (each to the UI layer first, to the input mapper when the UI did
 // not take it) → engine.frame(dt) → draw the active and kept scenes with their cameras → draw
-// the UI → swap. F11 toggles fullscreen; closing the window asks the engine to quit.
+// the UI → swap. F11 toggles fullscreen, F3 the development view; closing the window asks the
+// engine to quit.
 class WindowApp {
  public:
   explicit WindowApp(engine::Log& log);

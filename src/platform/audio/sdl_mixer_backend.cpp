@@ -557,6 +557,10 @@ void SdlMixerBackend::mixOutput(float* buffer, int n, int channel) const {
   mixTap_.read(buffer, n, channel);
 }
 
+std::uint64_t SdlMixerBackend::mixOutputCounted(float* buffer, int n, int channel) const {
+  return mixTap_.read(buffer, n, channel);
+}
+
 void SdlMixerBackend::playOneShot(std::shared_ptr<engine::AudioClip> clip, float volume) {
   if (!clip) {
     return;

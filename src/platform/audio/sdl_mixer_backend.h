@@ -77,6 +77,7 @@ class SdlMixerBackend : public engine::AudioBackend {
   double position(engine::VoiceId voice) const override;
   void voiceOutput(engine::VoiceId voice, float* buffer, int n, int channel) const override;
   void mixOutput(float* buffer, int n, int channel) const override;
+  std::uint64_t mixOutputCounted(float* buffer, int n, int channel) const override;
   void playOneShot(std::shared_ptr<engine::AudioClip> clip, float volume) override;
 
  private:

@@ -110,6 +110,7 @@ std::optional<std::pair<SDL_Keycode, SDL_Scancode>> scriptKeyCode(std::string_vi
       {"Backspace", SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE},
       {"Tab", SDLK_TAB, SDL_SCANCODE_TAB},
       {"F11", SDLK_F11, SDL_SCANCODE_F11},
+      {"F3", SDLK_F3, SDL_SCANCODE_F3},
   };
   for (const auto& k : keys) {
     if (k.name == name) return std::make_pair(k.key, k.scan);

@@ -14,6 +14,7 @@
 #include "engine/log.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/ui_navigator.h"
+#include "platform/ui/debug_overlay.h"
 #include "platform/ui/ui_fonts.h"
 #include "platform/ui/ui_hits.h"
 #include "platform/ui/ui_painter.h"
@@ -425,6 +426,7 @@ void UiLayer::draw(engine::Engine& engine) {
   m.pointer.process(m.events, m.hits, engine);
   m.events.clear();
   m.painter->runActions();
+  drawDebugOverlay(engine, *ImGui::GetForegroundDrawList(), frame.screenPixels);
 
   ImGui::Render();
   glViewport(0, 0, dw, dh);

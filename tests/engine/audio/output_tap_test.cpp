@@ -50,3 +50,22 @@ TEST(OutputTap, SilenceClearAndChannelsOutsideReadAsZeros) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OutputTap, CountsEveryFramePushedAndReportsItWithEachRead) {
+  engine::OutputTap tap(2, 8);
+  float out[4];
+  EXPECT_EQ(tap.read(out, 4, 0), 0u);
+  const float frames[] = {1, 2, 3, 4, 5, 6};
+  tap.push(frames, 3);
+  tap.pushSilence(2);
+  EXPECT_EQ(tap.framesWritten(), 5u);
+  std::vector<float> big(40, 0.5f);
+  tap.push(big.data(), 20);  // more than the capacity: all of it still counts
+  EXPECT_EQ(tap.read(out, 4, 1), 25u);
+  tap.clear();
+  EXPECT_EQ(tap.framesWritten(), 25u);
+}
+
+}  // namespace

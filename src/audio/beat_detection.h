@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/hook_list.h"
+
+// Development aid: counts the beat detector's beats and writes a speed value every second and a
+// beat value every minute to the log, and draws the spectrum as lines in the development view
+// (F3). Nothing in the game reads its values.
+class BeatDetection : public engine::Component {
+ public:
+  float BPM = 100.0f;      // the last beat value written
+  float speed = 0.01f;     // the last speed value written
+  float _timer = 0.0f;     // seconds since the last speed value
+  float _timer2 = 0.0f;    // seconds since the last beat value
+  float bpmCalc = 0.0f;    // beats counted for the beat value
+  float spdCalc = 0.0f;    // beats counted for the speed value
+  float SpeedTime = 5.0f;  // divisor of the speed value
+
+  // Handler of the beat event.
+  void onOnbeatDetected();
+  // Handler of the spectrum event: one level per band.
+  void onSpectrum(const std::vector<float>& spectrum);
+
+  void start() override;
+  void update() override;
+
+  // A float as the log shows it: the shortest form with up to seven significant digits
+  // ("0.8", "100", "0.01").
+  static std::string defaultFormat(float value);
+
+ private:
+  engine::HookHandle beatSubscription_;
+  engine::HookHandle spectrumSubscription_;
+};

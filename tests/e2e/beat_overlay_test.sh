@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The music-reactive run under Xvfb with SDL's disk audio driver: the beat counter writes its
+# speed line every second, F3 shows the development view with the spectrum in the lower left
+# of the window and F3 again hides it.
+set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+e2e_init beat_overlay
+need xvfb-run "xvfb xauth"
+need convert imagemagick
+
+export SDL_AUDIODRIVER=disk
+export SDL_DISKAUDIOFILE="$out/mix.f32"
+unset SDL_DISKAUDIODELAY # real time, like a sound card
+
+cat >"$out/overlay.script" <<SCRIPT
+wait-scene Level1 120
+wait-seconds 6
+screenshot "$out/plain.png"
+key F3
+wait-seconds 1
+screenshot "$out/overlay.png"
+key F3
+wait-seconds 1
+screenshot "$out/hidden.png"
+quit
+SCRIPT
+
+status=$(run_game 240 "$out/log.txt" --scene Level1 --autoplay --seed 5 --data-dir "$out/data" \
+  --script "$out/overlay.script")
+[ "$status" -eq 0 ] || { show_log "$out/log.txt"; fail "the game exited with status $status"; }
+check_log "$out/log.txt"
+
+speeds=$(grep -c 'Speed: ' "$out/log.txt" || true)
+[ "$speeds" -ge 4 ] || { show_log "$out/log.txt"; fail "only $speeds speed lines"; }
+# The music has beats: some second counted at least one.
+grep -Eq 'Speed: 0\.[0-9]' "$out/log.txt" || fail "no beat was counted in any second"
+
+for shot in plain overlay hidden; do
+  png_not_blank "$out/$shot.png" >/dev/null
+done
+# The lower-left panel of the development view (42% x 30% of the window, 3% margin).
+region=537x216+22+482
+read -r r0 g0 b0 < <(png_mean_rgb "$out/plain.png" "$region")
+read -r r1 g1 b1 < <(png_mean_rgb "$out/overlay.png" "$region")
+read -r r2 g2 b2 < <(png_mean_rgb "$out/hidden.png" "$region")
+echo "lower left: plain $r0 $g0 $b0, overlay $r1 $g1 $b1, hidden $r2 $g2 $b2"
+# The view is a dark panel with light spectrum lines: its picture differs from the run's own.
+changed() { awk -v a="$1 $2 $3" -v b="$4 $5 $6" 'BEGIN { split(a, x); split(b, y);
+  d = 0; for (i = 1; i <= 3; i++) d += (x[i] > y[i] ? x[i] - y[i] : y[i] - x[i]); exit !(d >= 6) }'; }
+overlay_dev=$(convert "$out/overlay.png" -crop "$region" +repage -colorspace Gray \
+  -format "%[fx:standard_deviation]" info:)
+echo "overlay region grey deviation: $overlay_dev"
+changed "$r0" "$g0" "$b0" "$r1" "$g1" "$b1" || fail "F3 showed nothing in the lower left"
+at_least "$overlay_dev" 0.03 || fail "the development view shows no spectrum lines"
+echo "beat overlay: ok"
