@@ -26,6 +26,7 @@ enum class Key {
   Backspace,
   Tab,
   F11,
+  F3,
   Count
 };
 

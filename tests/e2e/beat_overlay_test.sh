@@ -14,7 +14,7 @@ unset SDL_DISKAUDIODELAY # real time, like a sound card
 
 cat >"$out/overlay.script" <<SCRIPT
 wait-scene Level1 120
-wait-seconds 6
+wait-seconds 20
 screenshot "$out/plain.png"
 key F3
 wait-seconds 1
@@ -32,14 +32,14 @@ check_log "$out/log.txt"
 
 speeds=$(grep -c 'Speed: ' "$out/log.txt" || true)
 [ "$speeds" -ge 4 ] || { show_log "$out/log.txt"; fail "only $speeds speed lines"; }
-# The music has beats: some second counted at least one.
+# The music has beats (its opening bars are drumless): some second counted at least one.
 grep -Eq 'Speed: 0\.[0-9]' "$out/log.txt" || fail "no beat was counted in any second"
 
 for shot in plain overlay hidden; do
   png_not_blank "$out/$shot.png" >/dev/null
 done
-# The lower-left panel of the development view (42% x 30% of the window, 3% margin).
-region=537x216+22+482
+# The lower-left panel of the development view (34% x 28% of the window, 3% margin).
+region=434x200+22+497
 read -r r0 g0 b0 < <(png_mean_rgb "$out/plain.png" "$region")
 read -r r1 g1 b1 < <(png_mean_rgb "$out/overlay.png" "$region")
 read -r r2 g2 b2 < <(png_mean_rgb "$out/hidden.png" "$region")

@@ -173,7 +173,7 @@ void addMenuReactiveDecor(engine::Scene& scene, engine::GameObject& uiRoot) {
   // A ring of dots in the lower right that turns with the music, its lamps lighting on loud
   // passages.
   engine::GameObject& wheel =
-      ui.node(decor, "BeatWheel", engine::UiPlace::centered({260, 260}, {500, -250}));
+      ui.node(decor, "BeatWheel", engine::UiPlace::centered({260, 260}, {500, -190}));
   auto& turn = wheel.addComponent<MusicReactOptimized>();
   turn.outputType = Out::ObjectRotation;
   turn.valueMultiplier = {0.0f, 0.0f, 1.0f};

@@ -65,6 +65,8 @@ engine::Key mapKey(SDL_Keycode key) {
       return engine::Key::Tab;
     case SDLK_F11:
       return engine::Key::F11;
+    case SDLK_F3:
+      return engine::Key::F3;
     default:
       return engine::Key::Unknown;
   }

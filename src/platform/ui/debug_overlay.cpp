@@ -30,7 +30,7 @@ void drawDebugOverlay(engine::Engine& engine, ImDrawList& drawList, glm::vec2 sc
   }
   const auto lines = view.current();
   const float margin = std::round(screenPixels.y * 0.03f);
-  const glm::vec2 size{std::round(screenPixels.x * 0.42f), std::round(screenPixels.y * 0.3f)};
+  const glm::vec2 size{std::round(screenPixels.x * 0.34f), std::round(screenPixels.y * 0.28f)};
   const glm::vec2 origin{margin, screenPixels.y - margin};  // (0, 0) of the view: lower left
   drawList.AddRectFilled(ImVec2(origin.x - 8.0f, origin.y - size.y - 30.0f),
                          ImVec2(origin.x + size.x + 8.0f, origin.y + 8.0f), IM_COL32(4, 6, 18, 210),
