@@ -8,8 +8,8 @@ namespace engine {
 class Engine;
 
 // The development view: lines that game code draws for one frame (in development units: the
-// view maps x from 0 to the widest line and y from 0 to 1 onto a panel of the window), shown by
-// the window when toggled on (F3). Drawing is cheap and does nothing visible while hidden.
+// view maps x from 0 to the widest line and y from 0 to the tallest onto a panel of the window),
+// shown by the window when toggled on (F3). Drawing is cheap and does nothing visible while hidden.
 class DebugLines {
  public:
   struct Line {

@@ -40,16 +40,18 @@ for shot in plain overlay hidden; do
 done
 # The lower-left panel of the development view (34% x 28% of the window, 3% margin).
 region=434x200+22+497
-read -r r0 g0 b0 < <(png_mean_rgb "$out/plain.png" "$region")
-read -r r1 g1 b1 < <(png_mean_rgb "$out/overlay.png" "$region")
-read -r r2 g2 b2 < <(png_mean_rgb "$out/hidden.png" "$region")
-echo "lower left: plain $r0 $g0 $b0, overlay $r1 $g1 $b1, hidden $r2 $g2 $b2"
-# The view is a dark panel with light spectrum lines: its picture differs from the run's own.
-changed() { awk -v a="$1 $2 $3" -v b="$4 $5 $6" 'BEGIN { split(a, x); split(b, y);
-  d = 0; for (i = 1; i <= 3; i++) d += (x[i] > y[i] ? x[i] - y[i] : y[i] - x[i]); exit !(d >= 6) }'; }
+plain=$(png_mean_rgb "$out/plain.png" "$region")
+overlay=$(png_mean_rgb "$out/overlay.png" "$region")
+hidden=$(png_mean_rgb "$out/hidden.png" "$region")
+echo "lower left: plain $plain, overlay $overlay, hidden $hidden"
+# distance A B: summed channel differences of two "R G B" colours.
+distance() { awk -v a="$1" -v b="$2" 'BEGIN { split(a, x); split(b, y); d = 0
+  for (i = 1; i <= 3; i++) d += (x[i] > y[i] ? x[i] - y[i] : y[i] - x[i]); print d }'; }
 overlay_dev=$(convert "$out/overlay.png" -crop "$region" +repage -colorspace Gray \
   -format "%[fx:standard_deviation]" info:)
 echo "overlay region grey deviation: $overlay_dev"
-changed "$r0" "$g0" "$b0" "$r1" "$g1" "$b1" || fail "F3 showed nothing in the lower left"
+# The view is a dark panel with light spectrum lines over the tube, and it goes again.
+at_least "$(distance "$plain" "$overlay")" 20 || fail "F3 showed nothing in the lower left"
+at_least "$(distance "$overlay" "$hidden")" 20 || fail "F3 again did not hide the view"
 at_least "$overlay_dev" 0.03 || fail "the development view shows no spectrum lines"
 echo "beat overlay: ok"

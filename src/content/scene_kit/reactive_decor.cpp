@@ -79,8 +79,8 @@ DecorLook lookFor(const TunnelPalette& palette) {
 // A halo on the wall that breathes inward with the level, with lamps that light up one by one
 // as the music gets louder (each switches on above its own bound and off below a lower one).
 engine::Template pulseRing(float r, const DecorLook& look) {
-  auto ring = shapes::torusX(r * 0.93f, 0.035f, 360.0f, 48, 6);
-  auto gem = shapes::octahedron(glm::vec3(0.05f, 0.11f, 0.11f));
+  auto ring = shapes::torusX(r * 0.84f, 0.04f, 360.0f, 48, 6);
+  auto gem = shapes::octahedron(glm::vec3(0.06f, 0.14f, 0.14f));
   return engine::Template{"PulseRing", [=](engine::Scene& s) -> engine::GameObject& {
                             auto& root = s.createObject("PulseRing");
                             auto& halo = s.createObject("Halo", &root.transform());
@@ -98,7 +98,7 @@ engine::Template pulseRing(float r, const DecorLook& look) {
                               const float angle = 180.0f + 30.0f * (static_cast<float>(i) - 2.5f);
                               const float a = glm::radians(angle);
                               lamp.transform().setLocalPosition(
-                                  {0.0f, r * 0.86f * std::cos(a), r * 0.86f * std::sin(a)});
+                                  {0.0f, r * 0.76f * std::cos(a), r * 0.76f * std::sin(a)});
                               auto& renderer = addMesh(lamp, gem, look.lamp);
                               auto& threshold = lamp.addComponent<MusicReactOptimized>();
                               threshold.outputType = Out::ThresholdActivate;
@@ -193,8 +193,8 @@ void addMenuReactiveDecor(engine::Scene& scene, engine::GameObject& uiRoot) {
       auto& threshold = dot.gameObject().addComponent<MusicReactOptimized>();
       threshold.outputType = Out::ThresholdActivate;
       threshold.ObjetoThreshold = &dot;
-      threshold.valA = 0.25f + 0.1f * static_cast<float>(i / 3);
-      threshold.valD = threshold.valA - 0.1f;
+      threshold.valA = 0.1f + 0.08f * static_cast<float>(i / 3);
+      threshold.valD = threshold.valA - 0.05f;
     }
   }
 }

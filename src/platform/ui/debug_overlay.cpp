@@ -38,14 +38,17 @@ void drawDebugOverlay(engine::Engine& engine, ImDrawList& drawList, glm::vec2 sc
   drawList.AddText(ImVec2(origin.x, origin.y - size.y - 26.0f), IM_COL32(170, 190, 220, 255),
                    lines.empty() ? "Spectrum (no signal)" : "Spectrum");
   float widest = 1.0f;
+  float tallest = 0.1f;  // quiet music still shows; louder bands widen the scale up to 1
   for (const auto& l : lines) {
     widest = std::max({widest, finiteOr(l.from.x, 0.0f), finiteOr(l.to.x, 0.0f)});
+    tallest = std::max({tallest, finiteOr(l.from.y, 0.0f), finiteOr(l.to.y, 0.0f)});
   }
+  tallest = std::min(tallest, 1.0f);
   const float perX = size.x / (widest + 1.0f);
   const float thickness = std::max(1.0f, perX * 0.6f);
   const auto at = [&](const glm::vec3& p) {
     const float x = std::clamp(finiteOr(p.x, 0.0f), 0.0f, widest) + 0.5f;
-    const float y = std::clamp(finiteOr(p.y, 0.0f), 0.0f, 1.0f);
+    const float y = std::clamp(finiteOr(p.y, 0.0f), 0.0f, tallest) / tallest;
     return ImVec2(origin.x + x * perX, origin.y - y * size.y);
   };
   for (const auto& l : lines) {
