@@ -9,6 +9,7 @@
 #include "audio/music_react_optimized.h"
 #include "audio/output_volume.h"
 #include "content/tunnel/mesh_shapes.h"
+#include "content/tunnel/near_fade.h"
 #include "engine/audio/beat_detector.h"
 #include "engine/game_object.h"
 #include "engine/render/material.h"
@@ -46,11 +47,16 @@ std::shared_ptr<engine::Material> litMaterial(const std::string& name, const glm
   return m;
 }
 
+// A renderer that fades out before it nears the camera, like the tube's other decorations
+// (they reach across the tube, so they go a little before the items do).
 engine::MeshRenderer& addMesh(engine::GameObject& o, std::shared_ptr<engine::Mesh> mesh,
                               std::shared_ptr<engine::Material> material) {
   auto& r = o.addComponent<engine::MeshRenderer>();
   r.mesh = std::move(mesh);
   r.setSharedMaterial(std::move(material));
+  auto& fade = o.addComponent<CameraFade>();
+  fade.nearDistance = 3.0f;
+  fade.farDistance = 4.2f;
   return r;
 }
 
@@ -68,7 +74,7 @@ DecorLook lookFor(const TunnelPalette& palette) {
   const float seams = 0.8f * luminance(palette.edge);
   DecorLook look;
   look.quiet = glm::vec4(atMost(palette.decor * 0.5f, seams * 0.35f), 1.0f);
-  look.loud = glm::vec4(atMost(glm::mix(palette.decor, palette.edge, 0.6f), seams * 0.9f), 1.0f);
+  look.loud = glm::vec4(atMost(glm::mix(palette.decor, palette.edge, 0.6f), seams * 0.8f), 1.0f);
   look.halo = litMaterial("ReactiveHalo", palette.panel, glm::vec3(look.quiet));
   look.lamp = litMaterial("ReactiveLamp", palette.panel, atMost(palette.edge, seams * 0.85f));
   look.arch = litMaterial("ReactiveArch", palette.panel,
