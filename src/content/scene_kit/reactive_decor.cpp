@@ -37,6 +37,8 @@ glm::vec3 atMost(const glm::vec3& c, float limit) {
   return l > limit && l > 0.0f ? c * (limit / l) : c;
 }
 
+// The base colour is the level's decoration colour, dimmed: lit by the tube's lights it reads as
+// the same family as the other decorations; the glow carries the reaction.
 std::shared_ptr<engine::Material> litMaterial(const std::string& name, const glm::vec3& base,
                                               const glm::vec3& glow) {
   auto m = std::make_shared<engine::Material>("lit");
@@ -48,15 +50,17 @@ std::shared_ptr<engine::Material> litMaterial(const std::string& name, const glm
 }
 
 // A renderer that fades out before it nears the camera, like the tube's other decorations
-// (they reach across the tube, so they go a little before the items do).
+// (they reach across the tube, so they go a little before the items do); perSize makes large
+// ones go sooner (a ring across the tube reads as the disc it frames).
 engine::MeshRenderer& addMesh(engine::GameObject& o, std::shared_ptr<engine::Mesh> mesh,
-                              std::shared_ptr<engine::Material> material) {
+                              std::shared_ptr<engine::Material> material, float perSize = 0.0f) {
   auto& r = o.addComponent<engine::MeshRenderer>();
   r.mesh = std::move(mesh);
   r.setSharedMaterial(std::move(material));
   auto& fade = o.addComponent<CameraFade>();
   fade.nearDistance = 3.0f;
   fade.farDistance = 4.2f;
+  fade.perSize = perSize;
   return r;
 }
 
@@ -75,10 +79,10 @@ DecorLook lookFor(const TunnelPalette& palette) {
   DecorLook look;
   look.quiet = glm::vec4(atMost(palette.decor * 0.5f, seams * 0.35f), 1.0f);
   look.loud = glm::vec4(atMost(glm::mix(palette.decor, palette.edge, 0.6f), seams * 0.8f), 1.0f);
-  look.halo = litMaterial("ReactiveHalo", palette.panel, glm::vec3(look.quiet));
-  look.lamp = litMaterial("ReactiveLamp", palette.panel, atMost(palette.edge, seams * 0.85f));
-  look.arch = litMaterial("ReactiveArch", palette.panel,
-                          atMost(glm::mix(palette.decor, palette.panel, 0.3f), seams * 0.5f));
+  const glm::vec3 base = atMost(palette.decor * 0.3f, seams * 0.15f);
+  look.halo = litMaterial("ReactiveHalo", base, glm::vec3(look.quiet));
+  look.lamp = litMaterial("ReactiveLamp", base, atMost(palette.edge, seams * 0.8f));
+  look.arch = litMaterial("ReactiveArch", base, atMost(palette.decor, seams * 0.5f));
   return look;
 }
 
@@ -90,7 +94,7 @@ engine::Template pulseRing(float r, const DecorLook& look) {
   return engine::Template{"PulseRing", [=](engine::Scene& s) -> engine::GameObject& {
                             auto& root = s.createObject("PulseRing");
                             auto& halo = s.createObject("Halo", &root.transform());
-                            addMesh(halo, ring, look.halo);
+                            addMesh(halo, ring, look.halo, 1.5f);
                             auto& breathe = root.addComponent<MusicReactOptimized>();
                             breathe.outputType = Out::ObjectScale;
                             breathe.prfabs = {&halo};
