@@ -183,17 +183,17 @@ void addMenuReactiveDecor(engine::Scene& scene, engine::GameObject& uiRoot) {
   // A ring of dots in the lower right that turns with the music, its lamps lighting on loud
   // passages.
   engine::GameObject& wheel =
-      ui.node(decor, "BeatWheel", engine::UiPlace::centered({260, 260}, {500, -190}));
+      ui.node(decor, "BeatWheel", engine::UiPlace::centered({200, 200}, {530, -210}));
   auto& turn = wheel.addComponent<MusicReactOptimized>();
   turn.outputType = Out::ObjectRotation;
   turn.valueMultiplier = {0.0f, 0.0f, 1.0f};
   turn.RotationSpeed = 60.0f;
-  ui.image(wheel, "WheelRing", engine::UiPlace::centered({240, 240}),
+  ui.image(wheel, "WheelRing", engine::UiPlace::centered({190, 190}),
            cyan * glm::vec4(1, 1, 1, 0.12f), "ring");
   constexpr int kDots = 12;
   for (int i = 0; i < kDots; ++i) {
     const float a = glm::radians(30.0f * static_cast<float>(i));
-    const glm::vec2 at{104.0f * std::sin(a), 104.0f * std::cos(a)};
+    const glm::vec2 at{82.0f * std::sin(a), 82.0f * std::cos(a)};
     const bool lamp = i % 3 == 0;
     engine::Image& dot =
         ui.image(wheel, "WheelDot" + std::to_string(i),
