@@ -19,6 +19,7 @@ command -v xvfb-run >/dev/null || {
   echo "frame_times: xvfb-run is missing (apt-get install xvfb xauth)" >&2
   exit 2
 }
+export TORUSONIC_ASSETS=${TORUSONIC_ASSETS:-$root/assets}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

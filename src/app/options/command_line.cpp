@@ -24,7 +24,8 @@ const char* usageText() {
          "  --autoplay-crash-at S  the autopilot heads for a hazard from S seconds on, once\n"
          "  --frame-stats FILE  write every frame's time (ms) to FILE as CSV at the end\n"
          "  --render-scale S    draw the 3D scene at S (0.25 to 1) of the window's size;\n"
-         "                      0 (default) lowers it by itself while frames run long\n";
+         "                      0 lowers it by itself while frames run long (the default,\n"
+         "                      but 1 with --script or --screenshot)\n";
 }
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argv,

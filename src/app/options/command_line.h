@@ -27,7 +27,9 @@ struct CommandLine {
   double adSeconds = 5.0;         // length of a sponsor video
   double autoplayCrashAt = -1.0;  // the autopilot seeks a hazard from then on; negative = never
   std::string frameStats;         // CSV of every frame's time, written at the end
-  double renderScale = 0.0;       // of the window's size for the 3D scene; 0 = automatic
+  // Share of the window's size the 3D scene is drawn at; 0 = automatic. Unset: automatic, but
+  // full size in scripted runs and runs that take a screenshot, so their pictures compare.
+  std::optional<double> renderScale;
 };
 
 // Parses argv (without the program name); on a bad argument returns nothing and fills error

@@ -62,7 +62,6 @@ GraphicsControls buildGraphicsControls(engine::UiBuilder& ui, engine::GameObject
   settings.fastPPToggle2 = c.mobileBloom;
   settings.sliderQuality = c.quality;
   settings.reduceFlashingToggle = c.reduceFlashing;
-  settings.tellAboutFlashing = true;
   return c;
 }
 

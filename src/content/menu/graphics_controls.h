@@ -22,8 +22,7 @@ struct GraphicsControls {
 
 // Builds the controls in a column filling parent (about 560 x 330 reference units), captions in
 // the current language, and hands them to settings, whose start then shows the stored choices.
-// Call inside the menu's build, before the settings start. The menu also gets the first-launch
-// notice about flashing light.
+// Call inside the menu's build, before the settings start.
 GraphicsControls buildGraphicsControls(engine::UiBuilder& ui, engine::GameObject& parent,
                                        SettingsManager& settings);
 

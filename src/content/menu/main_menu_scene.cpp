@@ -105,6 +105,8 @@ void buildMainMenuScene(engine::Scene& scene) {
   camera.background = content::NeonPalette::kBackdrop;
   camera.nearClip = 0.05f;  // the garage's models sit close to the camera
   const GraphicsRig graphics = buildGraphicsRig(scene, *buildCamera(scene, camera).camera);
+  // The first launch tells the player about flashing light and the switch against it.
+  graphics.settings->tellAboutFlashing = true;
   auto& logic = scene.createObject("MenuLogic");
   auto& qty = logic.addComponent<Quantity>();
   qty.language = &SettingsManager::language;

@@ -462,6 +462,20 @@ void GlRenderer::renderWithShader(const engine::Camera& camera,
   drawCamera(camera, destination, &shader);
 }
 
+bool GlRenderer::seesAnything(const engine::Camera& camera) const {
+  for (const engine::MeshRenderer* r : world_.renderers) {
+    if (engine::RenderWorld::layerVisible(camera, r->gameObject().layer())) {
+      return true;
+    }
+  }
+  for (const engine::ParticleSystem* ps : world_.particleSystems) {
+    if (engine::RenderWorld::layerVisible(camera, ps->gameObject().layer())) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void GlRenderer::render(engine::Engine& engine, glm::ivec2 screenSize) {
   engine_ = &engine;
   registry_ = &engine.textures();
@@ -481,6 +495,13 @@ void GlRenderer::render(engine::Engine& engine, glm::ivec2 screenSize) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   for (engine::Camera* camera : world_.cameras) {
+    if (!seesAnything(*camera) && camera->targetTexture.isScreen()) {
+      // Only its clear colour (the menu behind its interface): image effects would spend whole
+      // screens of passes on a flat colour.
+      camera->setPixelSize(screenSize_);
+      drawCamera(*camera, screen(), nullptr);
+      continue;
+    }
     engine::renderCameraFrame(
         *camera, *this,
         [&](const engine::RenderTexture& target) { drawCamera(*camera, target, nullptr); },

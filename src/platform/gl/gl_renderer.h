@@ -70,6 +70,8 @@ class GlRenderer : public engine::RenderTargets {
  private:
   struct DrawItem;
   void bindTarget(const engine::RenderTexture& target);
+  // True when a renderer or particle system of this frame is on one of the camera's layers.
+  bool seesAnything(const engine::Camera& camera) const;
   void drawCamera(const engine::Camera& camera, const engine::RenderTexture& target,
                   const std::string* replacement);
   void drawParticles(const engine::Camera& camera, const glm::mat4& view, const glm::mat4& proj);

@@ -38,7 +38,7 @@ TEST(CommandLine, ReadsEveryFlag) {
   EXPECT_EQ(none->frames, -1);
   EXPECT_LT(none->seconds, 0.0);
   EXPECT_FALSE(none->seed);
-  EXPECT_EQ(none->renderScale, 0.0) << "automatic";
+  EXPECT_FALSE(none->renderScale) << "the run's kind decides";
   EXPECT_TRUE(parseCommandLine({"-h"}, error)->help);
 }
 

@@ -131,6 +131,12 @@ TEST(GraphicsRig, AFreshSpanishSystemShowsTheMenuInSpanishAndStoresIt) {
   EXPECT_EQ(SettingsManager::language, "Spanish");
   engine::UiEvents ui(h.engine());
   EXPECT_EQ(ui.labelText("PlayButton"), "JUGAR");
+  // The first launch's notice about flashing light, in the panel, in Spanish; stored as told.
+  EXPECT_EQ(h.engine().prefs().getInt("FlashNoticeShown", 0), 1);
+  h.frames(2);
+  const auto message = ui.labelText("PanelText");
+  ASSERT_TRUE(message);
+  EXPECT_NE(message->find("Reducir destellos"), std::string::npos) << *message;
 }
 
 }  // namespace
