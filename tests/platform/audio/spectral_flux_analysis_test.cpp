@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <numbers>
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/audio/beat_detector.h"
+#include "engine/audio/headless_audio_backend.h"
 #include "support/click_track.h"
 #include "support/headless_engine.h"
 
@@ -80,6 +83,43 @@ TEST(SpectralFluxAnalysis, BeatsOfAClickTrackWithinFiftyMilliseconds) {
   }
   std::printf("beat timing: mean error %+.1f ms, worst %.1f ms over %zu clicks\n",
               1000.0 * sum / static_cast<double>(beats.size()), 1000.0 * worst, beats.size());
+}
+
+}  // namespace
+
+namespace {
+
+// Through the frame loop: a click track playing on the headless mixer at 60 frames a second;
+// each beat event comes in the game frame within 50 ms after its click is mixed.
+TEST(SpectralFluxAnalysis, BeatEventsOfAPlayingClickTrackComeWithinFiftyMilliseconds) {
+  HeadlessEngine h;
+  platform::installSpectralFluxAnalysis(h.engine());
+  auto& backend = engine::HeadlessAudioBackend::install(h.engine());
+  const auto track = testing_support::makeClickTrack(testing_support::varyingClickTimes(), 14.0);
+  std::vector<float> stereo;
+  for (float s : track.samples) {
+    stereo.push_back(s);
+    stereo.push_back(s);
+  }
+  auto& source = h.scene().createObject("Music").addComponent<engine::AudioSource>();
+  source.setClip(engine::AudioClip::fromPcm("clicks", 2, track.rate, std::move(stereo)));
+  auto& detector = h.scene().createObject("Beats").addComponent<engine::BeatDetector>();
+  std::vector<double> mixedAt;  // the mix's time at each beat event: what had been heard
+  const auto sub = detector.subscribeBeat(
+      [&] { mixedAt.push_back(static_cast<double>(backend.framesMixed()) / track.rate); });
+  h.frames(1);
+  const double start = static_cast<double>(backend.framesMixed()) / track.rate;
+  source.play();
+  h.frames(14 * 60);
+  ASSERT_EQ(mixedAt.size(), track.clicks.size());
+  double worst = 0.0;
+  for (size_t i = 0; i < mixedAt.size(); ++i) {
+    const double late = mixedAt[i] - start - track.clicks[i];
+    EXPECT_GE(late, 0.0) << "click " << i;
+    EXPECT_LT(late, 0.05) << "click " << i;
+    worst = std::max(worst, late);
+  }
+  std::printf("beat events: at most %.1f ms after the click was mixed\n", 1000.0 * worst);
 }
 
 }  // namespace
