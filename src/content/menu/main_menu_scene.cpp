@@ -45,6 +45,7 @@ struct Panel {
   engine::GameObject* accept = nullptr;
   engine::GameObject* ok = nullptr;
   engine::GameObject* window = nullptr;  // shown while a message is up
+  engine::Canvas* canvas = nullptr;
 };
 
 // The wallet's message panel, above every other window of the menu.
@@ -79,6 +80,7 @@ Panel buildMessagePanel(engine::UiBuilder& ui, const MenuTexts& t, Quantity& qty
   }
   out.anim = &showHideAnimator(root, panelObject);
   out.window = &panelObject;
+  out.canvas = &canvas;
   panelObject.setActive(false);
   return out;
 }
@@ -195,6 +197,15 @@ void buildMainMenuScene(engine::Scene& scene) {
   keys.helpWindow = windows.help;
   keys.adPanel = windows.adPanel;
   keys.otherWindows = {panel.window, music.dialog, music.trackList};
+  // Bottom up, as the canvases draw.
+  auto group = [](engine::Canvas& c) {
+    return &c.gameObject().addComponent<engine::CanvasGroup>();
+  };
+  keys.layers = {{group(canvas), {}},
+                 {group(garageCanvas), {}},
+                 {group(musicCanvas), {music.dialog, music.trackList}},
+                 {group(*windows.canvas), {windows.help, windows.adPanel}},
+                 {group(*panel.canvas), {panel.window}}};
   scene.endBuild();
 }
 

@@ -24,6 +24,15 @@ const MenuKeys::Screen* MenuKeys::current() const {
 }
 
 void MenuKeys::update() {
+  int top = -1;
+  for (size_t i = 0; i < layers.size(); ++i) {
+    for (const engine::GameObject* w : layers[i].windows) {
+      if (shown(w)) top = static_cast<int>(i);
+    }
+  }
+  for (size_t i = 0; i < layers.size(); ++i) {
+    if (layers[i].group != nullptr) layers[i].group->interactable = static_cast<int>(i) >= top;
+  }
   const Screen* now = current();
   if (backdrop != nullptr) {
     const bool hide = seeThrough != nullptr && seeThrough->enabled();

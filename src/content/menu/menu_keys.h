@@ -7,6 +7,7 @@
 namespace engine {
 class Button;
 class Canvas;
+class CanvasGroup;
 class GameObject;
 class Selectable;
 }  // namespace engine
@@ -30,6 +31,14 @@ class MenuKeys : public engine::Component {
   engine::GameObject* helpWindow = nullptr;
   engine::GameObject* adPanel = nullptr;
   std::vector<engine::GameObject*> otherWindows;  // Escape does nothing while one is shown
+  // The menu's canvases from the bottom up, each with the windows on it that hold the player's
+  // attention (none for the screens). While a window is shown, every canvas below it is locked,
+  // so keyboard and gamepad focus cannot wander to controls under the window.
+  struct Layer {
+    engine::CanvasGroup* group = nullptr;
+    std::vector<engine::GameObject*> windows;
+  };
+  std::vector<Layer> layers;
   // Hidden while seeThrough is the screen (the garage, whose models show behind the UI).
   engine::GameObject* backdrop = nullptr;
   engine::Canvas* seeThrough = nullptr;

@@ -231,7 +231,7 @@ MenuWindows buildMenuWindows(engine::UiBuilder& ui, const MenuTexts& t, Settings
   engine::GameObject& adHolder = ui.node(root, "AdPanelAnim", UiPlace::fill());
   sm.animVentanaAd = &showHideAnimator(adHolder, ad);
   ad.setActive(false);
-  return {&help, &ad};
+  return {&canvas, &help, &ad};
 }
 
 }  // namespace content

@@ -56,6 +56,7 @@ void buildSettingsScreen(engine::UiBuilder& ui, MenuScreen& screen, const MenuTe
                          SettingsMain& sm, SettingsManager* graphics);
 
 struct MenuWindows {
+  engine::Canvas* canvas = nullptr;
   engine::GameObject* help = nullptr;     // shown while the window is up
   engine::GameObject* adPanel = nullptr;  // shown while the panel is up
 };

@@ -234,3 +234,34 @@ TEST_F(MainMenuTest, LanguageStoredAsANumberReadsAsEnglishWithALogLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainMenuTest, KeyboardFocusStaysInAWindowWhileItIsUp) {
+  h.engine().prefs().deleteKey("FlashNoticeShown");  // the first launch's note comes up
+  open();
+  engine::UiEvents ui(h.engine());
+  ASSERT_TRUE(ui.isShown("PanelButtonOk"));
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(ui.focusNext());
+    EXPECT_EQ(ui.focusedName(), "PanelButtonOk");
+  }
+  EXPECT_FALSE(ui.click("QuitButton"));  // locked under the window
+  ASSERT_TRUE(ui.submit());
+  h.frames(20);
+  EXPECT_FALSE(ui.isShown("PanelButtonOk"));
+  // The ad panel holds the focus too, and gives it back when it goes.
+  ASSERT_TRUE(ui.click("FreeCubesButton"));
+  h.frames(20);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(ui.focusNext());
+    const std::string name = ui.focusedName();
+    EXPECT_TRUE(name == "WatchAdButton" || name == "AdPanelClose") << name;
+  }
+  ASSERT_TRUE(ui.click("AdPanelClose"));
+  h.frames(20);
+  EXPECT_TRUE(ui.click("SettingsButton"));
+  EXPECT_FALSE(h.engine().quitRequested());
+}
+
+}  // namespace
