@@ -57,7 +57,7 @@ std::shared_ptr<engine::AudioClip> builtInTrack(engine::Scene& scene, int levelN
   if (dataDir.empty()) {
     dataDir = (std::filesystem::temp_directory_path() / "torusonic").string();
   }
-  return loadLevelTrackClip(levelNumber, dataDir, scene.log());
+  return loadLevelTrackClip(levelNumber, sceneAssetsDir(scene), dataDir, scene.log());
 }
 
 }  // namespace

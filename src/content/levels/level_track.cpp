@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "content/levels/level_files.h"
 #include "content/music/level_track_cache.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/wav_decoder.h"
@@ -9,9 +10,20 @@
 
 namespace content {
 
-std::shared_ptr<engine::AudioClip> loadLevelTrackClip(int levelNumber, const std::string& dataDir,
+std::shared_ptr<engine::AudioClip> loadLevelTrackClip(int levelNumber, const std::string& assetsDir,
+                                                      const std::string& dataDir,
                                                       engine::Log& log) {
-  LevelTrack track = ensureLevelTrack(levelNumber, dataDir);
+  const std::string levelName = "Level" + std::to_string(levelNumber);
+  std::string error;
+  auto extras = loadLevelExtras(assetsDir, levelName, levelNumber, error);
+  if (!extras) {
+    log.error(error + "; " + levelName + " plays its built-in track");
+    extras = defaultLevelExtras(levelNumber);
+  }
+  const auto compose = [&] {
+    return ensureLevelTrack(levelNumber, extras->track, extras->trackTitle, dataDir);
+  };
+  LevelTrack track = compose();
   if (!track.cacheProblem.empty()) {
     log.warning(track.cacheProblem + "; composed it again");
   }
@@ -24,7 +36,7 @@ std::shared_ptr<engine::AudioClip> loadLevelTrackClip(int levelNumber, const std
                   "); composing it again");
       std::error_code ec;
       std::filesystem::remove(track.path, ec);
-      track = ensureLevelTrack(levelNumber, dataDir);
+      track = compose();
       data = track.path.empty() ? engine::AudioData{} : engine::decodeWavFile(track.path);
     }
   }

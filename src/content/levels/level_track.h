@@ -10,10 +10,12 @@ class Log;
 
 namespace content {
 
-// The level's built-in track as a loaded clip (composed and cached on first use). Blocking;
-// safe on a scene builder's thread. On failure the clip is a short silence and the log says why,
-// so the run still has a track length.
-std::shared_ptr<engine::AudioClip> loadLevelTrackClip(int levelNumber, const std::string& dataDir,
-                                                      engine::Log& log);
+// The level's built-in track as a loaded clip (composed as its level file in assetsDir says and
+// cached in dataDir on first use). Blocking; safe on a scene builder's thread. A level file
+// whose track cannot be read is logged and the synthesizer's own track for the level plays. On
+// failure the clip is a short silence and the log says why, so the run still has a track
+// length.
+std::shared_ptr<engine::AudioClip> loadLevelTrackClip(int levelNumber, const std::string& assetsDir,
+                                                      const std::string& dataDir, engine::Log& log);
 
 }  // namespace content

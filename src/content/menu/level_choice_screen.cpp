@@ -4,6 +4,7 @@
 #include <string>
 
 #include "audio/music_list_manger.h"
+#include "content/levels/level_files.h"
 #include "content/levels/level_scene.h"
 #include "content/menu/main_menu_scene.h"
 #include "content/menu/menu_screens.h"
@@ -92,7 +93,7 @@ void buildLevelChoice(engine::UiBuilder& ui, MenuScreen& screen, const MenuTexts
     auto& stats = e.addComponent<ShowStats>();
     stats.texto = &stars;
     stats.Actuallevel = slot + 1;
-    stats.maxDistance = kLevelMaxDistance[static_cast<size_t>(slot)];
+    stats.maxDistance = levelExtrasOrDefault(scene, slot + 1).maxDistance;
 
     engine::Button& unlock = ui.button(e, "Level" + n + "Unlock", t.pick("DESBLOQUEAR", "UNLOCK"),
                                        UiPlace::at({0.5f, 0.0f}, {0, 24}, {190, 64}),

@@ -4,6 +4,7 @@
 
 #include "ads/ads_rewarded.h"
 #include "audio/music_list_manger.h"
+#include "content/levels/level_files.h"
 #include "content/levels/level_scene.h"
 #include "content/menu/garage_screen.h"
 #include "content/menu/level_choice_screen.h"
@@ -113,7 +114,8 @@ void buildMainMenuScene(engine::Scene& scene) {
   auto& qty = logic.addComponent<Quantity>();
   qty.language = &SettingsManager::language;
   for (int level = 1; level <= kLevelSlots; ++level) {
-    qty.musicCredits.push_back("Torusonic synth - " + trackTitle(level));
+    qty.musicCredits.push_back("Torusonic synth - " +
+                               levelExtrasOrDefault(scene, level).trackTitle);
   }
   auto& ls = logic.addComponent<LoadScene>();
   logic.addComponent<MenuNotices>().qty = &qty;

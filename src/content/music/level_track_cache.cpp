@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -69,6 +70,40 @@ std::string levelTrackPath(int levelNumber, const std::string& dataDir) {
          std::to_string(kSynthVersion) + ".wav";
 }
 
+std::string levelTrackPath(int levelNumber, const TrackSettings& settings,
+                           const std::string& dataDir) {
+  if (settings == defaultTrackSettings(levelNumber)) {
+    return levelTrackPath(levelNumber, dataDir);
+  }
+  // FNV-1a over every field that changes the sound.
+  std::uint64_t h = 1469598103934665603ull;
+  const auto mix = [&h](std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) {
+      h = (h ^ ((v >> (8 * i)) & 0xFFu)) * 1099511628211ull;
+    }
+  };
+  const auto bits = [](float f) {
+    std::uint32_t u = 0;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+  };
+  mix(settings.seed);
+  mix(bits(settings.bpm));
+  mix(bits(settings.seconds));
+  mix(static_cast<std::uint64_t>(settings.rootNote));
+  mix(static_cast<std::uint64_t>(settings.scale));
+  for (int degree : settings.progression) mix(static_cast<std::uint64_t>(degree));
+  mix(static_cast<std::uint64_t>(settings.bassStyle));
+  mix(static_cast<std::uint64_t>(settings.leadTimbre));
+  mix(bits(settings.swing));
+  mix(bits(settings.brightness));
+  mix(bits(settings.hatDensity));
+  char digest[17];
+  std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(h));
+  return dataDir + "/music/level" + std::to_string(levelNumber) + "-v" +
+         std::to_string(kSynthVersion) + "-" + digest + ".wav";
+}
+
 LevelTrack ensureCachedTrack(const TrackSettings& settings, const std::string& path) {
   LevelTrack track;
   std::lock_guard lock(renderMutex);
@@ -103,6 +138,13 @@ LevelTrack ensureLevelTrack(int levelNumber, const std::string& dataDir) {
   LevelTrack track =
       ensureCachedTrack(defaultTrackSettings(levelNumber), levelTrackPath(levelNumber, dataDir));
   track.title = trackTitle(levelNumber);
+  return track;
+}
+
+LevelTrack ensureLevelTrack(int levelNumber, const TrackSettings& settings,
+                            const std::string& title, const std::string& dataDir) {
+  LevelTrack track = ensureCachedTrack(settings, levelTrackPath(levelNumber, settings, dataDir));
+  track.title = title;
   return track;
 }
 

@@ -27,6 +27,9 @@ struct LevelTrack {
 };
 
 LevelTrack ensureLevelTrack(int levelNumber, const std::string& dataDir);
+// The same for a level whose file gives its track's settings and title.
+LevelTrack ensureLevelTrack(int levelNumber, const TrackSettings& settings,
+                            const std::string& title, const std::string& dataDir);
 
 // The same for any track settings and cache file (no title): what ensureLevelTrack does for a
 // level's own track.
@@ -42,5 +45,10 @@ std::string checkCachedTrack(const std::string& path, std::size_t expectedFrames
 // Where the cached file of a level's track lives (the file name carries the synth version, so
 // a new synthesizer never plays an old cache).
 std::string levelTrackPath(int levelNumber, const std::string& dataDir);
+// The cache file for a level's track with these settings: levelTrackPath for the level's own
+// settings, otherwise a name that also carries a digest of the settings, so a changed level file
+// never plays the old composition.
+std::string levelTrackPath(int levelNumber, const TrackSettings& settings,
+                           const std::string& dataDir);
 
 }  // namespace content

@@ -21,8 +21,7 @@ TrackSettings makeSpec(std::uint32_t seed, int level, float bpm, int root, Synth
   track.seed = seed;
   track.level = level;
   track.bpm = bpm;
-  // 72 bars plus the tail, with a little slack so rounding never loses the last bar.
-  track.seconds = static_cast<float>(72.0 * 240.0 / bpm + synth::kTailSeconds + 0.25);
+  track.seconds = levelTrackSeconds(bpm);
   track.rootNote = root;
   track.scale = scale;
   track.progression = progression;
@@ -59,6 +58,10 @@ const std::array<LevelTrack, 5>& levelTracks() {
 float finiteOr(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
 
 }  // namespace
+
+float levelTrackSeconds(float bpm) {
+  return static_cast<float>(72.0 * 240.0 / bpm + synth::kTailSeconds + 0.25);
+}
 
 TrackSettings defaultTrackSettings(int levelNumber) {
   const int level = std::clamp(levelNumber, 1, 5);

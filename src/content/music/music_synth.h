@@ -43,7 +43,13 @@ struct TrackSettings {
   float swing = 0.0f;       // delay of every second 16th note, as a fraction of a 16th, 0..0.3
   float brightness = 0.5f;  // 0 dark .. 1 bright: how far the filters open
   float hatDensity = 0.3f;  // 0..1: chance of extra 16th hats in the loud sections
+
+  bool operator==(const TrackSettings&) const = default;
 };
+
+// Output length in seconds of a level track at this tempo: 72 bars and the tail, with a little
+// slack so rounding never loses the last bar.
+float levelTrackSeconds(float bpm);
 
 // One section of a track, in bars and in seconds from the start of the output.
 struct SynthSection {

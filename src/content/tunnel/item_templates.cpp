@@ -42,7 +42,7 @@ struct FadeRange {
   float farDistance;
   float perSize;
 };
-constexpr FadeRange kItemFade{1.4f, 1.9f, 2.2f};
+constexpr FadeRange kItemFade{1.4f, 1.9f, 2.4f};
 constexpr FadeRange kDecorFade{3.0f, 4.2f, 0.0f};
 
 void addFade(engine::GameObject& o, const FadeRange& range) {
@@ -135,7 +135,7 @@ engine::Template cubeItem(const ItemKit& kit, const std::string& name) {
       engine::angleAxis(45.0f, {1.0f, 0.0f, 0.0f}) * engine::angleAxis(35.26f, {0.0f, 0.0f, 1.0f});
   // Small glowing cubes standing on a corner, spinning: the things to collect.
   const bool gold = name == "GoldCube";
-  auto m = glowMaterial(name, gold ? c.goldCube : c.cube, 0.9f);
+  auto m = glowMaterial(name, gold ? c.goldCube : c.cube, 0.55f);
   Part body{.name = "body",
             .mesh = shapes::box(glm::vec3(0.42f)),
             .material = m,
@@ -401,10 +401,12 @@ constexpr ItemKind kItemKinds[] = {
 };
 }  // namespace
 
-ItemLibrary::ItemLibrary(float pipeRadius, const TunnelPalette& palette)
-    : radius_(pipeRadius), palette_(palette) {
-  tubeTexture_ = "tunnel/panel-" + hexColour(palette.panel) + "-" + hexColour(palette.edge);
-  tubeGlowTexture_ = "tunnel/panel-glow";
+ItemLibrary::ItemLibrary(float pipeRadius, const TunnelPalette& palette, TubePattern pattern)
+    : radius_(pipeRadius), palette_(palette), pattern_(pattern) {
+  const std::string patternName = tubePatternName(pattern);
+  tubeTexture_ =
+      "tunnel/" + patternName + "-" + hexColour(palette.panel) + "-" + hexColour(palette.edge);
+  tubeGlowTexture_ = "tunnel/" + patternName + "-glow";
   tube_ = std::make_shared<engine::Material>(kTubeShader);
   tube_->name = "Tube";
   tube_->setColor("_Color", glm::vec4(1.0f));
@@ -432,9 +434,11 @@ void ItemLibrary::registerTextures(engine::Engine& engine) const {
     texture->wrap = engine::WrapMode::Clamp;  // each quad carries the whole texture
     return texture;
   };
-  textures.add(tubeGlowTexture_, toTexture(tubeGlowPixels(kTubeTextureSize)));
-  textures.add(tubeTexture_,
-               toTexture(tubePanelPixels(kTubeTextureSize, palette_.panel, palette_.edge)));
+  if (!textures.has(tubeGlowTexture_)) {
+    textures.add(tubeGlowTexture_, toTexture(tubeGlowPixels(kTubeTextureSize, pattern_)));
+  }
+  textures.add(tubeTexture_, toTexture(tubePanelPixels(kTubeTextureSize, palette_.panel,
+                                                       palette_.edge, pattern_)));
 }
 
 glm::vec3 decorationColour(const TunnelPalette& palette) {

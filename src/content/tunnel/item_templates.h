@@ -25,7 +25,8 @@ const std::vector<std::string>& itemTemplateNames();
 // once here and shared by every copy, so a cube's "_Color" is its template's material colour.
 class ItemLibrary {
  public:
-  ItemLibrary(float pipeRadius, const TunnelPalette& palette);
+  ItemLibrary(float pipeRadius, const TunnelPalette& palette,
+              TubePattern pattern = TubePattern::Panels);
 
   // The template with this name, or nothing for an unknown name.
   std::optional<engine::Template> get(const std::string& name) const;
@@ -43,6 +44,7 @@ class ItemLibrary {
  private:
   float radius_;
   TunnelPalette palette_;
+  TubePattern pattern_;
   std::string tubeTexture_;
   std::string tubeGlowTexture_;
   std::shared_ptr<engine::Material> tube_;

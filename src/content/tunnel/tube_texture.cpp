@@ -7,15 +7,46 @@
 namespace content {
 namespace {
 
-// How much of the seam is at (u, v): 1 on the quad's border, falling off inward.
-float seam(float u, float v) {
-  // Distance to the nearest edge of the quad, 0 at the edge, 0.5 in the middle.
-  const float d = std::min(std::min(u, 1.0f - u), std::min(v, 1.0f - v));
-  const float core = d < 0.02f ? 1.0f : 0.0f;
-  const float glow = std::exp(-d * 40.0f) * 0.6f;
-  // A thin, dim inner frame breaks up the flat panel.
-  const float frame = std::abs(d - 0.14f) < 0.008f ? 0.18f : 0.0f;
-  return std::clamp(std::max(core, glow) + frame, 0.0f, 1.0f);
+// A line of half-width w at distance d: a hard core and a short glow around it.
+float line(float d, float w, float glow) {
+  const float core = d < w ? 1.0f : 0.0f;
+  return std::max(core, std::exp(-d * glow) * 0.6f);
+}
+
+// How much of the seam or pattern is at (u, v): 1 on the lines, falling off beside them.
+float seam(float u, float v, TubePattern pattern) {
+  // Distances to the quad's edges across and along, 0 at the edge, 0.5 in the middle.
+  const float du = std::min(u, 1.0f - u);
+  const float dv = std::min(v, 1.0f - v);
+  const float d = std::min(du, dv);
+  float e = line(d, 0.02f, 40.0f);
+  switch (pattern) {
+    case TubePattern::Panels:
+      // A thin, dim inner frame breaks up the flat panel.
+      e += std::abs(d - 0.14f) < 0.008f ? 0.18f : 0.0f;
+      break;
+    case TubePattern::Grid:
+      e = std::max(e,
+                   0.55f * line(std::min(std::abs(u - 0.5f), std::abs(v - 0.5f)), 0.012f, 70.0f));
+      break;
+    case TubePattern::Diamonds: {
+      const float diamond = std::abs(std::abs(u - 0.5f) + std::abs(v - 0.5f) - 0.5f) * 0.7071f;
+      e = std::max(e, 0.6f * line(diamond, 0.012f, 60.0f));
+      break;
+    }
+    case TubePattern::Stripes:
+      // Across the tube (v edges) the seams are bright, the ring joints (u edges) only a hint.
+      e = std::max(line(dv, 0.03f, 30.0f), 0.25f * line(du, 0.01f, 80.0f));
+      break;
+    case TubePattern::Dots: {
+      const float corner = glm::length(glm::vec2(du, dv));
+      const float middle = glm::length(glm::vec2(u - 0.5f, v - 0.5f));
+      e = std::max(0.5f * line(d, 0.008f, 90.0f),
+                   std::max(line(corner, 0.07f, 25.0f), 0.8f * line(middle, 0.05f, 30.0f)));
+      break;
+    }
+  }
+  return std::clamp(e, 0.0f, 1.0f);
 }
 
 template <class F>
@@ -41,18 +72,45 @@ std::vector<uint8_t> render(int size, F colour) {
 
 }  // namespace
 
-std::vector<uint8_t> tubePanelPixels(int size, const glm::vec3& panel, const glm::vec3& edge) {
+std::optional<TubePattern> tubePatternFromName(const std::string& name) {
+  for (TubePattern p : {TubePattern::Panels, TubePattern::Grid, TubePattern::Diamonds,
+                        TubePattern::Stripes, TubePattern::Dots}) {
+    if (name == tubePatternName(p)) return p;
+  }
+  return std::nullopt;
+}
+
+const char* tubePatternName(TubePattern pattern) {
+  switch (pattern) {
+    case TubePattern::Panels:
+      return "panels";
+    case TubePattern::Grid:
+      return "grid";
+    case TubePattern::Diamonds:
+      return "diamonds";
+    case TubePattern::Stripes:
+      return "stripes";
+    case TubePattern::Dots:
+      return "dots";
+  }
+  return "panels";
+}
+
+const char* tubePatternNames() { return "panels, grid, diamonds, stripes or dots"; }
+
+std::vector<uint8_t> tubePanelPixels(int size, const glm::vec3& panel, const glm::vec3& edge,
+                                     TubePattern pattern) {
   return render(size, [&](float u, float v) {
     // A soft shading across the panel so each one looks slightly curved.
     const float shade = 0.8f + 0.2f * std::sin(u * glm::pi<float>());
-    const float e = seam(u, v);
+    const float e = seam(u, v, pattern);
     return panel * shade * (1.0f - e) + edge * e;
   });
 }
 
-std::vector<uint8_t> tubeGlowPixels(int size) {
-  return render(size, [](float u, float v) {
-    const float e = seam(u, v);
+std::vector<uint8_t> tubeGlowPixels(int size, TubePattern pattern) {
+  return render(size, [pattern](float u, float v) {
+    const float e = seam(u, v, pattern);
     return glm::vec3(e * e);  // squared: only the bright core and its near glow
   });
 }

@@ -88,7 +88,8 @@ TunnelObjects buildTunnel(engine::Scene& scene, const TunnelConfig& config,
 
 TunnelObjects buildLevelTunnel(engine::Scene& scene, const TunnelConfig& config,
                                engine::GameObject* worldParent) {
-  auto library = std::make_shared<ItemLibrary>(config.shape.pipeRadius, config.palette);
+  auto library =
+      std::make_shared<ItemLibrary>(config.shape.pipeRadius, config.palette, config.tubePattern);
   library->registerTextures(scene.engine());
   return buildTunnel(
       scene, config, library->segment(config.shape),

@@ -190,7 +190,7 @@ std::optional<TunnelConfig> parseTunnelConfig(const Json& section, PoolForm form
     return std::nullopt;
   }
   r.onlyKeys({"template", "pipeCount", "emptyPipeCount", "pools", "spwnEffect", "generateEvent",
-              "palette"});
+              "palette", "tubePattern"});
   if (const Json* t = r.get("template")) {
     JsonFields tr(*t, r.field("template"), error);
     if (!tr.isObject()) {
@@ -299,6 +299,20 @@ std::optional<TunnelConfig> parseTunnelConfig(const Json& section, PoolForm form
     if (!cr.ok()) {
       return std::nullopt;
     }
+  }
+  if (r.get("tubePattern") != nullptr) {
+    std::string name;
+    r.text("tubePattern", name);
+    if (!r.ok()) {
+      return std::nullopt;
+    }
+    const auto pattern = tubePatternFromName(name);
+    if (!pattern) {
+      r.fail("tubePattern",
+             "unknown pattern " + quotedName(name) + " (" + tubePatternNames() + ")");
+      return std::nullopt;
+    }
+    config.tubePattern = *pattern;
   }
   if (!r.ok() || !validateTunnelConfig(config, fieldPrefix, error)) {
     return std::nullopt;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/tunnel/tube_texture.h"
 #include "engine/io/json.h"
 
 namespace content {
@@ -81,6 +82,7 @@ struct TunnelConfig {
   std::string spwnEffect;  // template name; empty = no effect
   std::vector<GenerateCall> generateEvent{GenerateCall{}};
   TunnelPalette palette;
+  TubePattern tubePattern = TubePattern::Panels;  // the lines on the tube's panels
 
   // The pool with this name, or nullptr for an unknown name or an absent pool.
   const std::vector<std::string>* pool(const std::string& name) const;

@@ -220,7 +220,7 @@ TEST_P(LevelReadability, NothingInTheTubeFillsThePictureAndDecorationsStayBelowT
   const glm::vec3 decorHue = glm::normalize(config->palette.decor);
 
   Worst worst;
-  const int frames = 60 * 35;
+  const int frames = 60 * 75;  // past the moments the screenshots show (10, 40, 70 s)
   for (int frame = 0; frame < frames; ++frame) {
     h.frames(1);
     bool fading = false;

@@ -55,6 +55,32 @@ TEST(LevelTrackCache, RendersOnceThenReusesTheFile) {
   EXPECT_FALSE(again.title.empty());
 }
 
+// A level file that changes its track composes it under a name of its own: the old cache is
+// never played for the new settings, and the same settings find the same file.
+TEST(LevelTrackCache, ChangedSettingsGetTheirOwnFile) {
+  const std::string dir = "/data";
+  const content::TrackSettings own = content::defaultTrackSettings(3);
+  EXPECT_EQ(content::levelTrackPath(3, own, dir), content::levelTrackPath(3, dir));
+  content::TrackSettings seed = own;
+  seed.seed += 1;
+  content::TrackSettings bright = own;
+  bright.brightness = 0.9f;
+  const std::string a = content::levelTrackPath(3, seed, dir);
+  const std::string b = content::levelTrackPath(3, bright, dir);
+  EXPECT_NE(a, content::levelTrackPath(3, dir));
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a, content::levelTrackPath(3, seed, dir));
+  EXPECT_EQ(a.rfind("/data/music/level3-v", 0), 0u) << a;
+
+  TempDir temp;
+  content::TrackSettings quick = shortTrack();
+  const auto track = content::ensureLevelTrack(1, quick, "Quick", temp.path().string());
+  ASSERT_TRUE(track.error.empty()) << track.error;
+  EXPECT_EQ(track.title, "Quick");
+  EXPECT_EQ(track.path, content::levelTrackPath(1, quick, temp.path().string()));
+  EXPECT_EQ(fs::file_size(track.path), 44u + 4u * content::trackFrameCount(quick, 44100));
+}
+
 TEST(LevelTrackCache, AnUnwritableFolderStillGivesTheMusicInMemory) {
   TempDir dir;
   std::ofstream(dir.file("blocked")) << "a file where the folder should be";

@@ -253,3 +253,37 @@ TEST(TunnelTexture, BrightEdgesAroundADarkPanel) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each pattern is its own picture: lines that glow (the glow mask finds them), dark panels
+// between them, and a name that reads back.
+TEST(TunnelTexture, EveryPatternHasItsOwnLinesAndName) {
+  using content::TubePattern;
+  const TubePattern all[] = {TubePattern::Panels, TubePattern::Grid, TubePattern::Diamonds,
+                             TubePattern::Stripes, TubePattern::Dots};
+  const int n = 64;
+  std::vector<std::vector<uint8_t>> masks;
+  for (TubePattern p : all) {
+    SCOPED_TRACE(content::tubePatternName(p));
+    EXPECT_EQ(content::tubePatternFromName(content::tubePatternName(p)), p);
+    const auto glow = content::tubeGlowPixels(n, p);
+    const auto [lo, hi] = std::minmax_element(glow.begin(), glow.end());
+    EXPECT_GT(*hi, 230);
+    EXPECT_LT(*lo, 10);
+    EXPECT_EQ(content::tubePanelPixels(n, {0, 0, 0}, {1, 1, 1}, p).size(), glow.size());
+    masks.push_back(glow);
+  }
+  for (size_t a = 0; a < masks.size(); ++a) {
+    for (size_t b = a + 1; b < masks.size(); ++b) {
+      long diff = 0;
+      for (size_t i = 0; i < masks[a].size(); ++i) diff += std::abs(masks[a][i] - masks[b][i]);
+      EXPECT_GT(static_cast<double>(diff) / static_cast<double>(masks[a].size()), 2.0)
+          << content::tubePatternName(all[a]) << " vs " << content::tubePatternName(all[b]);
+    }
+  }
+  EXPECT_FALSE(content::tubePatternFromName("Grid"));
+  EXPECT_FALSE(content::tubePatternFromName(""));
+}
+
+}  // namespace

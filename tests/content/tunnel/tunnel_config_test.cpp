@@ -35,7 +35,8 @@ const char* kGood = R"({
   "generateEvent": [{"call": "genLevelRandom"},
                     {"call": "generateWall", "items": "p1", "nn": 4},
                     {"call": "generateSpiralSingle", "item": {"pool": "p1", "index": 1}, "ii": 2}],
-  "palette": {"edge": "#FF8000"}
+  "palette": {"edge": "#FF8000"},
+  "tubePattern": "diamonds"
 })";
 
 TEST(TunnelConfig, ReadsEveryField) {
@@ -59,6 +60,7 @@ TEST(TunnelConfig, ReadsEveryField) {
   EXPECT_EQ(c->generateEvent[2].item.index, 1);
   EXPECT_EQ(c->generateEvent[2].ii, 2);
   EXPECT_NEAR(c->palette.edge.g, 128.0f / 255.0f, 1e-6f);
+  EXPECT_EQ(c->tubePattern, content::TubePattern::Diamonds);
 }
 
 struct BadCase {
@@ -97,6 +99,8 @@ TEST(TunnelConfig, RefusesConfigurationsThatCannotWork) {
       {"single template past the pool", R"("index": 1)", R"("index": 2)",
        "tunnel.generateEvent[2].item.index"},
       {"bad colour", R"("#FF8000")", R"("orange")", "tunnel.palette.edge"},
+      {"unknown tube pattern", R"("diamonds")", R"("zigzag")", "tunnel.tubePattern"},
+      {"tube pattern not a name", R"("diamonds")", "3", "tunnel.tubePattern"},
       {"tube of two quads", R"("pipeSegmentCount": 10)", R"("pipeSegmentCount": 2)",
        "tunnel.template.pipeSegmentCount"},
   };
