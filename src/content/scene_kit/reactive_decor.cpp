@@ -94,7 +94,7 @@ engine::Template pulseRing(float r, const DecorLook& look) {
   return engine::Template{"PulseRing", [=](engine::Scene& s) -> engine::GameObject& {
                             auto& root = s.createObject("PulseRing");
                             auto& halo = s.createObject("Halo", &root.transform());
-                            addMesh(halo, ring, look.halo, 1.5f);
+                            addMesh(halo, ring, look.halo, 1.8f);
                             auto& breathe = root.addComponent<MusicReactOptimized>();
                             breathe.outputType = Out::ObjectScale;
                             breathe.prfabs = {&halo};
