@@ -15,6 +15,17 @@ Transform& Component::transform() const { return object_->transform(); }
 
 Scene& Component::scene() const { return object_->scene(); }
 
+void Component::update() { unusedHooks_ |= kNoUpdate; }
+void Component::lateUpdate() { unusedHooks_ |= kNoLateUpdate; }
+void Component::fixedUpdate() { unusedHooks_ |= kNoFixedUpdate; }
+
+void Component::setEnabled(bool enabled) {
+  if (enabled != enabled_) {
+    enabled_ = enabled;
+    GameObject::structureChanged();
+  }
+}
+
 void Component::setUpdateOrder(int order) {
   if (order == updateOrder_) {
     return;

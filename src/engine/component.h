@@ -29,11 +29,13 @@ class Component {
   // Once, before the first update of this component.
   virtual void start() {}
   // Every frame while the object is active in the hierarchy and the component enabled.
-  virtual void update() {}
+  // The default bodies of update, lateUpdate and fixedUpdate tell the scene the type does not
+  // use that hook, and the scene stops calling it; so an override does not call them.
+  virtual void update();
   // Every frame after all updates (cameras that follow).
-  virtual void lateUpdate() {}
+  virtual void lateUpdate();
   // Every fixed step of Time::kFixedDelta seconds.
-  virtual void fixedUpdate() {}
+  virtual void fixedUpdate();
   // When the component or its object is destroyed.
   virtual void onDestroy() {}
   // When a trigger contact with another collider begins (this object or its body).
@@ -48,7 +50,7 @@ class Component {
   Scene& scene() const;
 
   bool enabled() const { return enabled_; }
-  void setEnabled(bool enabled) { enabled_ = enabled; }
+  void setEnabled(bool enabled);
   bool isActiveAndEnabled() const;
   bool started() const { return started_; }
 
@@ -99,8 +101,12 @@ class Component {
   void cancelTimers(const std::string& key);
   bool hasTimer(const std::string& key) const;
 
+  // Bits of the per-frame hooks whose default body ran: the type does not override them.
+  enum UnusedHook : uint8_t { kNoUpdate = 1, kNoLateUpdate = 2, kNoFixedUpdate = 4 };
+
   GameObject* object_ = nullptr;
   int updateOrder_ = 0;
+  uint8_t unusedHooks_ = 0;
   uint64_t sequence_ = 0;  // when it was added to a scene: breaks ties of updateOrder_
   bool enabled_ = true;
   bool awoken_ = false;

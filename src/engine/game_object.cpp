@@ -10,18 +10,27 @@ GameObject::~GameObject() {
 }
 
 bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t != nullptr; t = t->parent()) {
-    if (!t->gameObject().active_) {
-      return false;
-    }
+  const uint64_t epoch = structureEpoch();
+  if (activeEpoch_ != epoch) {
+    const Transform* parent = transform_.parent();
+    activeCached_ = active_ && (parent == nullptr || parent->gameObject().activeInHierarchy());
+    activeEpoch_ = epoch;
   }
-  return true;
+  return activeCached_;
+}
+
+void GameObject::setActive(bool active) {
+  if (active != active_) {
+    active_ = active;
+    structureChanged();
+  }
 }
 
 void GameObject::attach(std::unique_ptr<Component> component) {
   component->object_ = this;
   Component& ref = *component;
   components_.push_back(std::move(component));
+  structureChanged();
   scene_->registerComponent(ref);
 }
 
@@ -30,6 +39,7 @@ void GameObject::removeComponent(Component& component) {
     return;
   }
   component.destroyed_ = true;
+  structureChanged();
   scene_->removedComponents_.push_back(&component);
 }
 

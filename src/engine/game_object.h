@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,9 +30,16 @@ class GameObject {
   void setLayer(int layer) { layer_ = layer; }
 
   bool activeSelf() const { return active_; }
-  // Active and every ancestor active.
+  // Active and every ancestor active; cached until an active flag or a parent changes.
   bool activeInHierarchy() const;
-  void setActive(bool active) { active_ = active; }
+  void setActive(bool active);
+
+  // Counts changes of the object trees that decide what is live and shown: active flags,
+  // parents, enabled flags, components and objects added or going. Caches (the active state
+  // above, the scenes' hook lists, the UI's root canvases) compare it with the value they were
+  // made at. Shared by every scene, since a scene may be built on a loading thread.
+  static uint64_t structureEpoch() { return epoch_.load(std::memory_order_relaxed); }
+  static void structureChanged() { epoch_.fetch_add(1, std::memory_order_relaxed); }
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
@@ -90,12 +99,16 @@ class GameObject {
   }
   void attach(std::unique_ptr<Component> component);
 
+  static inline std::atomic<uint64_t> epoch_{1};
+
   Scene* scene_;
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool active_ = true;
   bool pendingDestroy_ = false;
+  mutable bool activeCached_ = false;
+  mutable uint64_t activeEpoch_ = 0;  // the structure epoch activeCached_ was taken at
   Transform transform_{*this};
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -32,6 +32,7 @@ Input& Scene::input() const { return engine_->input(); }
 
 GameObject& Scene::createObject(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject::structureChanged();
   GameObject& o = *objects_.back();
   if (parent != nullptr) {
     o.transform().setParent(parent, false);
@@ -82,6 +83,7 @@ void Scene::runAwake(Component& c) {
     return;
   }
   c.awoken_ = true;
+  listsDirty_ = true;
   engine_->safeCall(c, "awake", [&c] { c.awake(); });
 }
 
@@ -94,6 +96,7 @@ void Scene::destroy(GameObject& object, float delaySeconds) {
     return;
   }
   object.pendingDestroy_ = true;
+  GameObject::structureChanged();
   destroyQueue_.push_back(&object);
 }
 
@@ -121,6 +124,7 @@ void Scene::dontDestroyOnLoad(GameObject& object) {
       (*it)->sequence_ = target.nextSequence_++;
       target.components_.push_back(*it);
       target.orderChanged_ = true;
+      listsDirty_ = true;
       it = components_.erase(it);
     } else {
       ++it;
@@ -170,23 +174,59 @@ void Scene::sortByUpdateOrder() {
     return;
   }
   orderChanged_ = false;
+  listsDirty_ = true;
   std::sort(components_.begin(), components_.end(), [](const Component* a, const Component* b) {
     return a->updateOrder_ != b->updateOrder_ ? a->updateOrder_ < b->updateOrder_
                                               : a->sequence_ < b->sequence_;
   });
 }
 
+bool Scene::live(const Component& c) {
+  return c.awoken_ && !c.destroyed_ && c.enabled_ && c.gameObject().activeInHierarchy();
+}
+
+void Scene::refreshLists() {
+  sortByUpdateOrder();
+  const uint64_t epoch = GameObject::structureEpoch();
+  if (!listsDirty_ && epoch == listsEpoch_) {
+    return;
+  }
+  listsDirty_ = false;
+  listsEpoch_ = epoch;
+  unstarted_.clear();
+  for (auto& list : hooks_) {
+    list.clear();
+  }
+  for (Component* c : components_) {
+    if (!live(*c)) {
+      continue;
+    }
+    if (!c->started_) {
+      unstarted_.push_back(c);
+    }
+    if ((c->unusedHooks_ & Component::kNoUpdate) == 0) {
+      hooks_[kUpdate].push_back(c);
+    }
+    if ((c->unusedHooks_ & Component::kNoLateUpdate) == 0) {
+      hooks_[kLateUpdate].push_back(c);
+    }
+    if ((c->unusedHooks_ & Component::kNoFixedUpdate) == 0) {
+      hooks_[kFixedUpdate].push_back(c);
+    }
+  }
+}
+
 template <class F>
-void Scene::forEachLive(F&& f) {
+void Scene::forEachLive(const std::vector<Component*>& list, F&& f) {
   // The phase walks a copy: hooks may add components (they join from the next phase on),
   // change an order or move objects to the kept scene while it runs. Components are freed only
-  // at the end of the frame, so every pointer of the copy stays valid.
-  sortByUpdateOrder();
+  // at the end of the frame, so every pointer of the copy stays valid. Each is checked again
+  // as its turn comes, since an earlier hook may have disabled it.
   std::vector<Component*> walk;
   walk.swap(phase_);
-  walk.assign(components_.begin(), components_.end());
+  walk.assign(list.begin(), list.end());
   for (Component* c : walk) {
-    if (c->awoken_ && !c->destroyed_ && c->enabled_ && c->gameObject().activeInHierarchy()) {
+    if (live(*c)) {
       f(*c);
     }
   }
@@ -194,36 +234,45 @@ void Scene::forEachLive(F&& f) {
 }
 
 void Scene::startPending() {
-  forEachLive([this](Component& c) {
+  refreshLists();
+  if (unstarted_.empty()) {
+    return;
+  }
+  forEachLive(unstarted_, [this](Component& c) {
     if (!c.started_) {
       c.started_ = true;
       engine_->safeCall(c, "start", [&c] { c.start(); });
     }
   });
+  std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
+}
+
+template <class Hook>
+void Scene::runHook(Phase phase, uint8_t unusedBit, const char* name, Hook hook) {
+  refreshLists();
+  forEachLive(hooks_[phase], [&](Component& c) {
+    if (c.started_) {
+      engine_->safeCall(c, name, [&c, &hook] { hook(c); });
+      // The default body ran: the type has no use for this hook, so it leaves the list.
+      if ((c.unusedHooks_ & unusedBit) != 0) {
+        listsDirty_ = true;
+      }
+    }
+  });
 }
 
 void Scene::update() {
-  forEachLive([this](Component& c) {
-    if (c.started_) {
-      engine_->safeCall(c, "update", [&c] { c.update(); });
-    }
-  });
+  runHook(kUpdate, Component::kNoUpdate, "update", [](Component& c) { c.update(); });
 }
 
 void Scene::lateUpdate() {
-  forEachLive([this](Component& c) {
-    if (c.started_) {
-      engine_->safeCall(c, "lateUpdate", [&c] { c.lateUpdate(); });
-    }
-  });
+  runHook(kLateUpdate, Component::kNoLateUpdate, "lateUpdate",
+          [](Component& c) { c.lateUpdate(); });
 }
 
 void Scene::fixedUpdate() {
-  forEachLive([this](Component& c) {
-    if (c.started_) {
-      engine_->safeCall(c, "fixedUpdate", [&c] { c.fixedUpdate(); });
-    }
-  });
+  runHook(kFixedUpdate, Component::kNoFixedUpdate, "fixedUpdate",
+          [](Component& c) { c.fixedUpdate(); });
 }
 
 void Scene::collectSubtree(GameObject& root, std::vector<GameObject*>& out) {
@@ -275,6 +324,8 @@ void Scene::flushDestroyed() {
     engine_->scheduler().forget(*c);
   }
   std::erase_if(components_, [&dead](Component* c) { return dead.count(c) != 0; });
+  listsDirty_ = true;
+  GameObject::structureChanged();
   std::erase_if(delayedDestroy_,
                 [&doomedSet](const auto& entry) { return doomedSet.count(entry.first) != 0; });
   // Lone removed components leave their objects now.

@@ -86,15 +86,28 @@ class Scene {
   void runAwake(Component& component);
   void collectSubtree(GameObject& root, std::vector<GameObject*>& out);
   std::vector<const Scene*> searchOrder() const;
+  // The lists each phase walks, made again when the structure or an order changed.
+  enum Phase { kUpdate, kLateUpdate, kFixedUpdate, kPhaseCount };
+  void refreshLists();
+  static bool live(const Component& c);
   template <class F>
-  void forEachLive(F&& f);
+  void forEachLive(const std::vector<Component*>& list, F&& f);
+  template <class Hook>
+  void runHook(Phase phase, uint8_t unusedBit, const char* name, Hook hook);
   void sortByUpdateOrder();
 
   Engine* engine_;
   std::string name_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // by update order, then by when they were added
-  std::vector<Component*> phase_;       // the components one phase walks (reused)
+  // Live components (awoken, enabled, active in the hierarchy) in the order of components_:
+  // those not started yet, and those of each per-frame hook that the type does not leave to the
+  // default body. A component outside the lists costs nothing per frame.
+  std::vector<Component*> unstarted_;
+  std::vector<Component*> hooks_[kPhaseCount];
+  std::vector<Component*> phase_;  // the copy one phase walks (reused)
+  bool listsDirty_ = true;
+  uint64_t listsEpoch_ = 0;  // the structure epoch the lists were made at
   bool orderChanged_ = false;
   uint64_t nextSequence_ = 1;
   std::vector<Component*> awakeQueue_;

@@ -10,6 +10,7 @@
 namespace engine {
 
 Transform::~Transform() {
+  GameObject::structureChanged();
   if (parent_ != nullptr) {
     std::erase(parent_->children_, this);
   }
@@ -144,6 +145,9 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
     worldPos = worldPosition_;
     worldRot = worldRotation_;
     worldScale = worldScale_;
+  }
+  if (parent != parent_) {
+    GameObject::structureChanged();
   }
   if (parent_ != nullptr) {
     std::erase(parent_->children_, this);

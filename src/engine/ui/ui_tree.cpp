@@ -44,8 +44,8 @@ int activeChildCount(const GameObject& o) {
 class Walker {
  public:
   Walker(const UiTree::Visitor& visit, const GameObject* target,
-         const UiTree::Leave* leave = nullptr)
-      : visit_(visit), target_(target), leave_(leave) {}
+         const UiTree::Leave* leave = nullptr, bool cull = false)
+      : visit_(visit), target_(target), leave_(leave), cull_(cull) {}
 
   void root(Canvas& canvas, glm::vec2 screen) {
     UiNode node;
@@ -73,6 +73,10 @@ class Walker {
       GameObject& child = t->gameObject();
       if (!child.activeSelf() || child.pendingDestroy()) continue;
       const int cell = index++;
+      if (cull_ && grid != nullptr && scroll == nullptr && childBase.clipped &&
+          cellHidden(child, mapRect(m, grid->cellRect(cell, count, local)), childBase.clip)) {
+        continue;
+      }
       if (const Canvas* c = child.getComponent<Canvas>(); c != nullptr && !c->enabled()) continue;
       const RectTransform* rt = child.getComponent<RectTransform>();
       UiRect r = local;
@@ -115,6 +119,18 @@ class Walker {
     if (leave_ != nullptr && *leave_) (*leave_)(node);
   }
 
+  // A cell (in canvas units) wholly outside the clip, for a child drawn at its cell's size:
+  // no scale or turn of its own to take it past the cell.
+  static bool cellHidden(const GameObject& child, const UiRect& cell, const UiRect& clip) {
+    const Transform& t = child.transform();
+    if (t.localScale().x != 1.0f || t.localScale().y != 1.0f ||
+        t.localRotation() != glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) {
+      return false;
+    }
+    return cell.xMax() <= clip.x || cell.x >= clip.xMax() || cell.yMax() <= clip.y ||
+           cell.y >= clip.yMax();
+  }
+
   static void applyGroup(const GameObject& o, UiNode& n) {
     if (const CanvasGroup* g = enabledComponent<CanvasGroup>(o)) {
       n.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
@@ -131,6 +147,7 @@ class Walker {
   const UiTree::Visitor& visit_;
   const GameObject* target_;
   const UiTree::Leave* leave_;
+  bool cull_;
 };
 
 }  // namespace
@@ -165,23 +182,39 @@ bool UiTree::groupsAllowInteraction(const GameObject& object) {
 }
 
 std::vector<Canvas*> UiTree::rootCanvases(Engine& engine) {
-  std::vector<Canvas*> out;
+  // The UI is drawn and navigated on the main thread; the search of the last call is reused
+  // while no object tree changed and the same scenes are up.
+  struct Found {
+    const Engine* engine = nullptr;
+    const Scene* active = nullptr;
+    const Scene* kept = nullptr;
+    uint64_t epoch = 0;
+    std::vector<Canvas*> canvases;  // in scene order
+  };
+  thread_local Found found;
   Scene* scenes[] = {&engine.activeScene(), &engine.persistentScene()};
-  for (Scene* s : scenes) {
-    for (const auto& o : s->objects()) {
-      Canvas* c = o->getComponent<Canvas>();
-      if (c == nullptr || !c->isActiveAndEnabled() || o->pendingDestroy()) continue;
-      if (rootCanvasOf(*o) == c) out.push_back(c);
+  const uint64_t epoch = GameObject::structureEpoch();
+  if (found.engine != &engine || found.active != scenes[0] || found.kept != scenes[1] ||
+      found.epoch != epoch) {
+    found = Found{&engine, scenes[0], scenes[1], epoch, {}};
+    for (Scene* s : scenes) {
+      for (const auto& o : s->objects()) {
+        Canvas* c = o->getComponent<Canvas>();
+        if (c == nullptr || !c->isActiveAndEnabled() || o->pendingDestroy()) continue;
+        if (rootCanvasOf(*o) == c) found.canvases.push_back(c);
+      }
     }
   }
+  std::vector<Canvas*> out = found.canvases;
   std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortingOrder < b->sortingOrder;
   });
   return out;
 }
 
-void UiTree::walk(Canvas& root, glm::vec2 screenPixels, const Visitor& visit, const Leave& leave) {
-  Walker(visit, nullptr, &leave).root(root, screenPixels);
+void UiTree::walk(Canvas& root, glm::vec2 screenPixels, const Visitor& visit, const Leave& leave,
+                  bool cullHidden) {
+  Walker(visit, nullptr, &leave, cullHidden).root(root, screenPixels);
 }
 
 void UiTree::walkAll(Engine& engine, glm::vec2 screenPixels, const Visitor& visit) {

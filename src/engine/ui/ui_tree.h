@@ -36,15 +36,20 @@ class UiTree {
   // Return false to skip the node's children.
   using Visitor = std::function<bool(const UiNode&)>;
 
-  // Enabled root canvases of the active and the kept scene, in drawing order.
+  // Enabled root canvases of the active and the kept scene, in drawing order. The search is
+  // kept until the object trees change (GameObject::structureEpoch); the order is taken anew.
   static std::vector<Canvas*> rootCanvases(Engine& engine);
   // Called after a node's children (drawing that goes over them).
   using Leave = std::function<void(const UiNode&)>;
 
   // Visits the canvas's object and everything shown below it, parents before children; leave
-  // (optional) runs once a visited node's children are done.
+  // (optional) runs once a visited node's children are done. With cullHidden, the cells of a
+  // grid inside a scroll view that lie wholly outside its visible area are skipped with their
+  // subtrees (what only draws: a list's rows keep within their cells); an unscaled, unturned
+  // cell is tested before anything else of it is looked at, so a long list costs about what
+  // its visible rows cost.
   static void walk(Canvas& root, glm::vec2 screenPixels, const Visitor& visit,
-                   const Leave& leave = {});
+                   const Leave& leave = {}, bool cullHidden = false);
   // walk over every root canvas in drawing order.
   static void walkAll(Engine& engine, glm::vec2 screenPixels, const Visitor& visit);
   // The layout of one object; empty when it is not shown under an enabled root canvas.

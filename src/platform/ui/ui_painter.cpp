@@ -173,7 +173,7 @@ void UiPainter::paint(engine::Engine& engine, const PaintFrame& frame, UiFrameHi
     k_ = canvas->scaleFactor(frame.screenPixels) / std::max(frame.pixelsPerPoint, 1e-3f);
     engine::UiTree::walk(
         *canvas, frame.screenPixels, [this](const engine::UiNode& n) { return enter(n); },
-        [this](const engine::UiNode& n) { leave(n); });
+        [this](const engine::UiNode& n) { leave(n); }, true);
   }
   // One list open at a time: the first one drawn stays.
   for (size_t i = 1; i < openLists_.size(); ++i) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_tree.h"
 #include "support/headless_engine.h"
@@ -242,6 +245,60 @@ TEST_F(Tree, RootCanvasesDrawInSortingOrder) {
   off.setEnabled(false);
   const auto roots = engine::UiTree::rootCanvases(h.engine());
   EXPECT_EQ(roots, (std::vector<engine::Canvas*>{&hud, &canvas, &overlay}));
+}
+
+TEST_F(Tree, RootCanvasesFollowChangesOfTheTrees) {
+  auto roots = [this] { return engine::UiTree::rootCanvases(h.engine()); };
+  EXPECT_EQ(roots(), (std::vector<engine::Canvas*>{&canvas}));
+  auto& top = b.canvas("Top", 5);
+  EXPECT_EQ(roots(), (std::vector<engine::Canvas*>{&canvas, &top}));
+  top.sortingOrder = -5;  // a plain field: the order is taken at every call
+  EXPECT_EQ(roots(), (std::vector<engine::Canvas*>{&top, &canvas}));
+  top.setEnabled(false);
+  EXPECT_EQ(roots(), (std::vector<engine::Canvas*>{&canvas}));
+  top.setEnabled(true);
+  top.gameObject().transform().setParent(&canvas.transform());  // now a screen inside
+  EXPECT_EQ(roots(), (std::vector<engine::Canvas*>{&canvas}));
+  top.gameObject().transform().setParent(nullptr);
+  canvas.gameObject().setActive(false);
+  EXPECT_EQ(roots(), (std::vector<engine::Canvas*>{&top}));
+  h.scene().destroy(top.gameObject());
+  EXPECT_TRUE(roots().empty());
+  h.frames(1);
+  EXPECT_TRUE(roots().empty());
+}
+
+TEST_F(Tree, ACullingWalkSkipsTheRowsOutsideTheScrollView) {
+  auto& scroll = b.scrollList(canvas.gameObject(), "List", UiPlace::at({0, 1}, {0, 0}, {400, 200}),
+                              {380, 50}, {0, 10}, 1);
+  for (int i = 0; i < 100; ++i) {
+    b.button(scroll.content->gameObject(), "Row" + std::to_string(i), "r", UiPlace{});
+  }
+  auto visitedRows = [&](bool cull) {
+    std::vector<std::string> rows;
+    engine::UiTree::walk(
+        canvas, screen,
+        [&rows](const engine::UiNode& n) {
+          if (n.object->name().rfind("Row", 0) == 0) rows.push_back(n.object->name());
+          return true;
+        },
+        {}, cull);
+    return rows;
+  };
+  EXPECT_EQ(visitedRows(false).size(), 100u);
+  // Padding 10, rows of 50 every 60: rows 0 to 3 reach into the 200 tall view.
+  EXPECT_EQ(visitedRows(true), (std::vector<std::string>{"Row0", "Row1", "Row2", "Row3"}));
+  scroll.setVerticalNormalizedPosition(0.0f);
+  EXPECT_EQ(visitedRows(true), (std::vector<std::string>{"Row96", "Row97", "Row98", "Row99"}));
+  // A scaled row may reach past its cell: it is walked wherever it is.
+  scroll.content->transform().child(0)->setLocalScale({2.0f, 2.0f, 1.0f});
+  const auto scaled = visitedRows(true);
+  EXPECT_EQ(scaled.size(), 5u);
+  EXPECT_EQ(scaled.front(), "Row0");
+  // Inactive rows leave the layout: the view shows the rows that take their cells.
+  for (int i = 96; i < 100; ++i)
+    scroll.content->transform().child(i)->gameObject().setActive(false);
+  EXPECT_EQ(visitedRows(true).back(), "Row95");
 }
 
 }  // namespace
