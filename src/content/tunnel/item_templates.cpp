@@ -193,7 +193,7 @@ engine::Template rayItem(const ItemKit& kit, const std::string& name) {
   // A thin bright beam across the whole tube, from this lane's wall to the opposite one.
   Part beam{.name = "body",
             .mesh = shapes::beamY(2.0f * r * 0.98f, 0.09f),
-            .material = glowMaterial(name, c.ray, 2.0f),
+            .material = glowMaterial(name, c.ray, 0.9f),
             .position = {0.0f, -r * 0.98f, 0.0f},
             .tag = TunnelNames::kRayTag,
             .boxSize = {0.25f, 2.0f * r, 0.25f}};
