@@ -4,13 +4,16 @@
 # camera that only clears the screen. Prints p50 and p99 per case, the ratios the targets speak
 # of, and the same on two cores (LP_NUM_THREADS=2, taskset -c 0,1).
 #   bench/frame_times.sh [GAME_BINARY]   (default: build/bench/src/app/torusonic)
-# Env: FRAMES (frames per case, default 360), CASES ("all" or e.g. "Level1"), CORES ("all 2").
+# Env: FRAMES (frames per case, default 360), CASES ("all" or e.g. "Level1"), CORES ("all 2"),
+# REPEAT (runs per case, default 1; the fastest run counts, which keeps a busy machine's
+# hiccups out of the figures).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=${1:-$root/build/bench/src/app/torusonic}
 frames=${FRAMES:-360}
 only=${CASES:-all}
 cores=${CORES:-"all 2"}
+repeat=${REPEAT:-1}
 [ -x "$bin" ] || {
   echo "frame_times: no game binary at $bin" >&2
   exit 2
@@ -44,11 +47,24 @@ prefs() {
 JSON
 }
 
-# measure CORES SCENE SETTING SCALE: "p50 p99" of the frame time in ms, the first 90 frames
-# (loading, uploads) left out.
+# measure CORES SCENE SETTING SCALE: "p50 p99" of the frame time in ms over REPEAT runs (the
+# run with the lowest p50).
 measure() {
+  local best="nan nan" got i
+  for ((i = 0; i < repeat; i++)); do
+    got=$(measure_once "$@")
+    best=$(printf '%s\n%s\n' "$best" "$got" | grep -v '^nan' | sort -g | head -n 1)
+    [ -n "$best" ] || best="nan nan"
+  done
+  echo "$best"
+}
+
+# measure_once CORES SCENE SETTING SCALE: "p50 p99" of one run, the first 90 frames (loading,
+# uploads) left out.
+measure_once() {
   local c=$1 scene=$2 setting=$3 scale=$4
-  local dir=$work/$c-$scene-$setting-$scale
+  local dir
+  dir=$(mktemp -d "$work/$c-$scene-$setting-$scale.XXXX")
   mkdir -p "$dir/config"
   prefs "$setting" >"$dir/config/prefs.json"
   local run=("$bin" --data-dir "$dir" --scene "$scene" --frames "$((frames + 90))" --seed 3
