@@ -81,9 +81,25 @@ std::vector<UiNavigator::Candidate> UiNavigator::candidates(Engine& engine) cons
 
 Selectable* UiNavigator::focused(Engine& engine) const {
   if (focused_ == nullptr) return nullptr;
-  const auto all = candidates(engine);
-  const Candidate* c = findCandidate(all, focused_);
-  return c != nullptr ? c->widget : nullptr;
+  // Asked every frame: the whole walk (every row of a long list) runs only when the trees
+  // changed; in between the focused widget is known to exist and its flags are read directly.
+  const uint64_t epoch = GameObject::structureEpoch();
+  if (placedFor_ != focused_ || placedEpoch_ != epoch) {
+    placedFor_ = focused_;
+    placedEpoch_ = epoch;
+    placed_ = false;
+    UiTree::walkAll(engine, engine.input().screenSize(), [this](const UiNode& n) {
+      if (placed_ || !n.canvas->navigation) return false;
+      if (n.object->getComponent<Selectable>() == focused_) placed_ = true;
+      return !placed_;
+    });
+  }
+  if (!placed_) return nullptr;
+  auto* s = const_cast<Selectable*>(focused_);
+  const Canvas* root = UiTree::rootCanvasOf(s->gameObject());
+  const bool reachable = s->enabled() && s->navigable && s->interactable && root != nullptr &&
+                         root->navigation && UiTree::groupsAllowInteraction(s->gameObject());
+  return reachable ? s : nullptr;
 }
 
 bool UiNavigator::focus(Engine& engine, Selectable* widget) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,14 @@ class UiNavigator {
   bool focusCandidate(Engine& engine, const std::vector<Candidate>& all, Selectable* widget);
   void revealInScroll(Engine& engine, Selectable& widget) const;
 
-  // Compared with live candidates only; never dereferenced on its own.
+  // Compared with live candidates only; dereferenced only once a walk of the trees at the
+  // current structure epoch found it.
   const Selectable* focused_ = nullptr;
+  // focused()'s walk: whether focused_ was on a shown navigable canvas at that epoch. The
+  // trees only change with the epoch; the widget's own flags are read every time.
+  mutable const Selectable* placedFor_ = nullptr;
+  mutable uint64_t placedEpoch_ = 0;
+  mutable bool placed_ = false;
 };
 
 }  // namespace engine
