@@ -92,6 +92,13 @@ class MenuWithRows {
 
   size_t hits() const { return hits_.hits.size(); }
 
+  // What a finished scan does: the old rows go and a row is made for every entry; then the
+  // frame that frees the old ones.
+  void rebuildRows() {
+    built_.scanner->onScanned.invoke();
+    frame();
+  }
+
  private:
   static engine::EngineConfig quiet() {
     engine::EngineConfig config;
@@ -119,6 +126,21 @@ BENCHMARK(BM_MenuFrameWithRows)
     ->ArgNames({"rows", "shown"})
     ->ArgsProduct({{2000, 10000, 40000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+
+// The stall when a scan ends: every row replaced at once.
+void BM_MenuRebuildRows(benchmark::State& state) {
+  MenuWithRows menu(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    menu.rebuildRows();
+  }
+}
+BENCHMARK(BM_MenuRebuildRows)
+    ->ArgNames({"rows"})
+    ->Arg(2000)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 
