@@ -20,6 +20,8 @@ class SettingsMain;
 class AdsRewarded : public engine::Component, public engine::AdListener {
  public:
   using Clock = std::chrono::system_clock;
+  // The game's identifier at the ad service, the same for every scene that shows videos.
+  static constexpr const char* kGameId = "3712145";
 
   std::string gameId;  // the game's identifier at the ad service
   std::string mySurfacingId = "Rewarded_Android";

@@ -14,6 +14,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "menu/localized_texts.h"
 #include "menu/settings_manager.h"
 #include "progression/color_custom.h"
 #include "progression/color_text.h"
@@ -113,6 +114,9 @@ void SettingsMain::DropdownValueChanged(int val) {
   scene().prefs().setString(PrefKeys::kLanguage.name, text);
   SettingsManager::language = text;
   updateTexts();
+  if (localizedTexts != nullptr) {
+    localizedTexts->refresh();
+  }
 }
 
 void SettingsMain::showOnly(engine::Canvas* shown) {

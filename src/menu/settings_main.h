@@ -14,6 +14,7 @@ class Text;
 class Toggle;
 }  // namespace engine
 class ColorCustom;
+class LocalizedTexts;
 class RotateObejctinput;
 class VehicleSelect;
 
@@ -50,6 +51,7 @@ class SettingsMain : public engine::Component {
   engine::Dropdown* dropdown = nullptr;   // option 0 Spanish, option 1 English
   engine::Text* PanelTextAd = nullptr;
   engine::Animator* animVentanaAd = nullptr;  // the ad panel; shown while "Show" is true
+  LocalizedTexts* localizedTexts = nullptr;   // the rest of the menu's texts, per language
 
   // Main screen only, the menu's frame rate, the accelerometer toggle and the captions.
   void start() override;
@@ -60,7 +62,8 @@ class SettingsMain : public engine::Component {
   void updateAcel();
   // Captions, drop-down and folder line in the current language.
   void updateTexts();
-  // The language drop-down: 0 Spanish, anything else English; stored and shown at once.
+  // The language drop-down: 0 Spanish, anything else English; stored and shown at once, on
+  // the captions and on every text of localizedTexts.
   void DropdownValueChanged(int val);
   void ActiveGarage();
   void ActivePlaySelect();

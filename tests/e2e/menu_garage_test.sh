@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The main menu in the real window, from a fresh data folder each time:
 # 1. On a Spanish system the menu comes up in Spanish; the settings screen's drop-down switches
-#    it to English at once (and stores it); the settings back control stores the accelerometer
-#    choice; vehicle 1 is bought with seeded cubes, recoloured and selected; the level choice's
-#    right arrow held scrolls the list; level 1 is played and shows vehicle 1 in its new colour.
+#    it to English at once, every screen's texts with it (and stores it); the settings back
+#    control stores the accelerometer choice; vehicle 1 is bought with seeded cubes, recoloured
+#    and selected; the level choice's right arrow held scrolls the list; level 1 is played and
+#    shows vehicle 1 in its new colour.
 # 2. On an English system the menu comes up in English; each graphics switch changes the look of
 #    the garage's glowing model; a run on a fresh install uses vehicle 0 in its own colour.
 set -euo pipefail
@@ -64,12 +65,22 @@ expect-text "ControlsCaption" "Controls"
 expect-text "AccelToggle" "Accelerometer"
 expect-text "LanguageCaption" "Language"
 expect-text "LanguageDropdown" "English"
+expect-text "SettingsTitle" "SETTINGS"
+expect-text "PostToggle" "Full post-processing"
+expect-text "QualityLabel" "Bloom quality"
+expect-text "SettingsBack" "BACK"
 screenshot "$out/settings_en.png"
 click "AccelToggle"
 click "SettingsBack"
 wait-seconds 0.6
+expect-text "PlayButton" "PLAY"
+expect-text "GarageButton" "GARAGE"
+expect-text "Tagline" "Fly to the beat of your music"
+screenshot "$out/main_switched_en.png"
 click "GarageButton"
 wait-seconds 0.6
+expect-text "GarageTitle" "GARAGE"
+expect-text "GarageSelect" "SELECT"
 click "GarageNext"
 wait-seconds 0.4
 click "GarageUnlock"
@@ -226,7 +237,7 @@ done
 base=$(orange "$out/run_base.png")
 [ "$base" -lt 10 ] || fail "a fresh run shows an orange glow ($base pixels) instead of vehicle 0's"
 
-for shot in main_es settings_es settings_en garage_orange levels_end run_orange main_en g_base run_base; do
+for shot in main_es settings_es settings_en main_switched_en garage_orange levels_end run_orange main_en g_base run_base; do
   png_not_blank "$out/$shot.png" 0.02 >/dev/null
 done
 echo "menu garage: ok"

@@ -15,6 +15,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "menu/localized_texts.h"
 #include "menu/settings_manager.h"
 #include "progression/color_custom.h"
 #include "progression/save_load.h"
@@ -165,6 +166,29 @@ TEST_F(SettingsMainTest, FreshSpanishMenuThenEnglishFromTheDropDown) {
   EXPECT_EQ(sm->language->text, "Idioma");
   sm->DropdownValueChanged(7);  // any option but the first is English
   EXPECT_EQ(prefs().getString("Language"), "English");
+}
+
+TEST_F(SettingsMainTest, DropDownAlsoSwitchesTheMenusOtherTexts) {
+  SettingsManager::language = "Spanish";
+  auto& localized = h.scene().createObject("Texts").addComponent<LocalizedTexts>();
+  sm->localizedTexts = &localized;
+  engine::Text& play = localized.add(text("Play"), "JUGAR", "PLAY");
+  engine::Text& title = localized.add(text("Title"), "AJUSTES", "SETTINGS");
+  engine::Text& same = localized.add(text("Ok"), "OK", "OK");
+  EXPECT_EQ(play.text, "JUGAR");  // shown at once in the current language
+  build();
+  const struct {
+    int option;
+    std::vector<std::string> texts;
+    const char* graphicsCaption;
+  } cases[] = {{1, {"PLAY", "SETTINGS", "OK"}, "Graphics"},
+               {0, {"JUGAR", "AJUSTES", "OK"}, "Graficas"},
+               {3, {"PLAY", "SETTINGS", "OK"}, "Graphics"}};
+  for (const auto& c : cases) {
+    sm->DropdownValueChanged(c.option);
+    EXPECT_EQ((std::vector<std::string>{play.text, title.text, same.text}), c.texts) << c.option;
+    EXPECT_EQ(sm->graphics->text, c.graphicsCaption) << c.option;
+  }
 }
 
 TEST_F(SettingsMainTest, FolderThatIsNotUtf8IsShownWithReplacements) {

@@ -43,8 +43,6 @@
 namespace content {
 namespace {
 
-// The game's identifier at the ad service.
-constexpr const char* kAdsGameId = "3712145";
 // The vehicle's trigger box, in the seat's frame (x along the tube).
 constexpr glm::vec3 kVehicleHull{0.9f, 0.35f, 0.7f};
 
@@ -163,7 +161,7 @@ void buildLevelScene(engine::Scene& scene, int levelNumber, const RunOptions& op
 
   // The continue offer's rewarded video.
   auto& ads = scene.createObject("Ads").addComponent<AdsRewarded>();
-  ads.gameId = kAdsGameId;
+  ads.gameId = AdsRewarded::kGameId;
   ads.player = &player;
 
   if (options.autoplay) {

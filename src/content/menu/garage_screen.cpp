@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/menu/menu_texts.h"
 #include "content/neon_palette.h"
 #include "content/scene_kit/lighting_def.h"
 #include "content/vehicles/vehicle_mesh_builder.h"
@@ -40,8 +41,6 @@ constexpr glm::vec3 kStageInCamera{-0.21f, -0.09f, 1.15f};
 constexpr float kShowDegrees = 35.0f;
 // The intensity sliders' range; the first-run values are 2.3 and 1.3.
 constexpr float kIntensityMax = 5.0f;
-
-const char* pick(bool spanish, const char* es, const char* en) { return spanish ? es : en; }
 
 engine::GameObject& buildPedestal(engine::Scene& scene, engine::Transform& parent) {
   auto& pedestal = scene.createObject("Pedestal", &parent);
@@ -180,7 +179,8 @@ void GarageVehicleName::update() {
   if (label == nullptr) {
     return;
   }
-  std::string text = caption(VehicleSelect::n, VehicleSelect::active, spanish);
+  std::string text = caption(VehicleSelect::n, VehicleSelect::active,
+                             PrefKeys::isSpanish(SettingsManager::language));
   if (label->text != text) {
     label->text = std::move(text);
   }
@@ -212,8 +212,8 @@ void wireGarageExit(VehicleSelect& garage, SettingsMain* settingsMain) {
 
 GarageScreen buildGarageScreen(engine::Scene& scene, engine::UiBuilder& ui,
                                engine::GameObject& parent, Quantity& qty,
-                               SettingsMain* settingsMain) {
-  const bool es = PrefKeys::isSpanish(SettingsManager::language);
+                               SettingsMain* settingsMain, LocalizedTexts* localized) {
+  const MenuTexts t = MenuTexts::current(localized);
   scene.beginBuild();
   GarageScreen out;
   const Stage stage = buildStage(scene);
@@ -230,12 +230,12 @@ GarageScreen buildGarageScreen(engine::Scene& scene, engine::UiBuilder& ui,
   out.canvas = &screen;
   engine::GameObject& g = screen.gameObject();
   engine::Text& title =
-      ui.label(g, "GarageTitle", pick(es, "GARAJE", "GARAGE"),
-               UiPlace::at({0.0f, 1.0f}, {40, -30}, {400, 70}), 52, engine::TextAnchor::MiddleLeft);
+      t.label(ui, g, "GarageTitle", "GARAJE", "GARAGE",
+              UiPlace::at({0.0f, 1.0f}, {40, -30}, {400, 70}), 52, engine::TextAnchor::MiddleLeft);
   title.bold = true;
   title.shadow = true;
-  ui.label(g, "GarageHint", pick(es, "Arrastra para girar", "Drag to turn"),
-           UiPlace::at({0.0f, 1.0f}, {44, -96}, {400, 36}), 24, engine::TextAnchor::MiddleLeft)
+  t.label(ui, g, "GarageHint", "Arrastra para girar", "Drag to turn",
+          UiPlace::at({0.0f, 1.0f}, {44, -96}, {400, 36}), 24, engine::TextAnchor::MiddleLeft)
       .color = NeonPalette::kTextDim;
 
   // The balance, top right, as everywhere in the menu.
@@ -270,16 +270,16 @@ GarageScreen buildGarageScreen(engine::Scene& scene, engine::UiBuilder& ui,
   // Select or buy, under the model; the price belongs with the unlock control.
   const glm::vec2 wide{300, 72};
   const UiPlace underModel = UiPlace::at({0.5f, 0.0f}, {-190, 40}, wide);
-  engine::Button& select = ui.button(g, "GarageSelect", pick(es, "ELEGIR", "SELECT"), underModel,
-                                     [&garage] { garage.Select(); });
-  engine::Button& unlock = ui.button(g, "GarageUnlock", pick(es, "DESBLOQUEAR", "UNLOCK"),
-                                     underModel, [&qty] { qty.activateUnlockPanel(); });
+  engine::Button& select = t.button(ui, g, "GarageSelect", "ELEGIR", "SELECT", underModel,
+                                    [&garage] { garage.Select(); });
+  engine::Button& unlock = t.button(ui, g, "GarageUnlock", "DESBLOQUEAR", "UNLOCK", underModel,
+                                    [&qty] { qty.activateUnlockPanel(); });
   engine::Text& price = ui.label(unlock.gameObject(), "GaragePrice", "",
                                  UiPlace::at({0.5f, 1.0f}, {0, 70}, {300, 64}), 40);
   price.bold = true;
   price.color = NeonPalette::kYellow;
-  ui.button(g, "GarageBack", pick(es, "VOLVER", "BACK"),
-            UiPlace::at({0.0f, 0.0f}, {30, 40}, {220, 72}), [&garage] { garage.Back(); });
+  t.button(ui, g, "GarageBack", "VOLVER", "BACK", UiPlace::at({0.0f, 0.0f}, {30, 40}, {220, 72}),
+           [&garage] { garage.Back(); });
 
   // The colour panel on the right.
   engine::Image& panel =
@@ -287,8 +287,8 @@ GarageScreen buildGarageScreen(engine::Scene& scene, engine::UiBuilder& ui,
   panel.outlineColor = NeonPalette::kViolet;
   panel.outlineWidth = 2.0f;
   engine::GameObject& p = panel.gameObject();
-  ui.label(p, "GarageColourTitle", pick(es, "COLOR DEL BRILLO", "GLOW COLOUR"),
-           UiPlace::at({0.5f, 1.0f}, {0, -16}, {340, 40}), 28)
+  t.label(ui, p, "GarageColourTitle", "COLOR DEL BRILLO", "GLOW COLOUR",
+          UiPlace::at({0.5f, 1.0f}, {0, -16}, {340, 40}), 28)
       .bold = true;
   engine::ColorPicker& picker =
       ui.colorPicker(p, "GaragePicker", UiPlace::at({0.5f, 1.0f}, {0, -66}, {330, 250}),
@@ -302,9 +302,9 @@ GarageScreen buildGarageScreen(engine::Scene& scene, engine::UiBuilder& ui,
                   kIntensityMax, ColorCustom::kDefaultIntensity);
     s.onValueChanged.addListener([&colors, i](float) { colors.ValueChangeCheck(i); });
     // The caption is the slider's child, so it goes when a vehicle has no second glow.
-    ui.label(s.gameObject(), "GarageIntensityLabel" + n,
-             std::string(pick(es, "INTENSIDAD ", "INTENSITY ")) + std::to_string(i + 1),
-             UiPlace::at({0.0f, 1.0f}, {0, 30}, {320, 30}), 22, engine::TextAnchor::MiddleLeft)
+    t.label(ui, s.gameObject(), "GarageIntensityLabel" + n, "INTENSIDAD " + std::to_string(i + 1),
+            "INTENSITY " + std::to_string(i + 1), UiPlace::at({0.0f, 1.0f}, {0, 30}, {320, 30}), 22,
+            engine::TextAnchor::MiddleLeft)
         .color = NeonPalette::kTextDim;
     sliders[static_cast<size_t>(i)] = &s;
   }
@@ -325,7 +325,6 @@ GarageScreen buildGarageScreen(engine::Scene& scene, engine::UiBuilder& ui,
   logic.addComponent<TurntableKeys>().rotator = stage.rotator;
   auto& naming = logic.addComponent<GarageVehicleName>();
   naming.label = &name;
-  naming.spanish = es;
   auto& follower = logic.addComponent<GarageStage>();
   follower.screen = &screen;
   follower.stage = stage.root;

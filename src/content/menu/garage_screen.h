@@ -15,6 +15,7 @@ class UiBuilder;
 }  // namespace engine
 
 class ColorCustom;
+class LocalizedTexts;
 class Quantity;
 class RotateObejctinput;
 class SettingsMain;
@@ -46,11 +47,11 @@ class TurntableKeys : public engine::Component {
   void update() override;
 };
 
-// The name of the vehicle on show above it, with a note when it is the one in use.
+// The name of the vehicle on show above it, with a note when it is the one in use, in the
+// current language.
 class GarageVehicleName : public engine::Component {
  public:
   engine::Text* label = nullptr;
-  bool spanish = false;
 
   void update() override;
   // The label's text for vehicle n when vehicle active is in use.
@@ -74,11 +75,12 @@ struct GarageScreen {
 // the picker "GaragePicker", the sliders "GarageIntensity0" and "GarageIntensity1" and the
 // balance "GarageBalance", and the garage's components wired to them, to qty (purchases and the
 // balance label) and to settingsMain (Select and Back leave through its ExitMain; may be null
-// and set later with wireGarageExit). Texts follow SettingsManager::language. The screen draws
-// nothing opaque over the middle, where the models show.
+// and set later with wireGarageExit). Texts are in SettingsManager::language, and follow its
+// changes through localized when given. The screen draws nothing opaque over the middle, where
+// the models show.
 GarageScreen buildGarageScreen(engine::Scene& scene, engine::UiBuilder& ui,
                                engine::GameObject& parent, Quantity& qty,
-                               SettingsMain* settingsMain);
+                               SettingsMain* settingsMain, LocalizedTexts* localized = nullptr);
 
 // Select and Back leave the garage through settingsMain->ExitMain().
 void wireGarageExit(VehicleSelect& garage, SettingsMain* settingsMain);

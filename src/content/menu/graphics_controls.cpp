@@ -1,5 +1,6 @@
 #include "content/menu/graphics_controls.h"
 
+#include "content/menu/menu_texts.h"
 #include "engine/game_object.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -30,31 +31,30 @@ UiPlace row(int index, float x0 = 0.0f, float x1 = 1.0f) {
 }  // namespace
 
 GraphicsControls buildGraphicsControls(engine::UiBuilder& ui, engine::GameObject& parent,
-                                       SettingsManager& settings) {
-  const bool es = PrefKeys::isSpanish(SettingsManager::language);
-  auto pick = [es](const char* spanish, const char* english) { return es ? spanish : english; };
+                                       SettingsManager& settings, LocalizedTexts* localized) {
+  const MenuTexts t = MenuTexts::current(localized);
   GraphicsControls c;
   SettingsManager* s = &settings;
 
   // Shown as off until the settings start and set the stored values.
-  c.post = &ui.toggle(parent, "PostToggle", pick("Postprocesado completo", "Full post-processing"),
-                      row(0), false, nullptr, engine::ToggleLook::Switch);
+  c.post = &t.toggle(ui, parent, "PostToggle", "Postprocesado completo", "Full post-processing",
+                     row(0), false, nullptr, engine::ToggleLook::Switch);
   c.post->onValueChanged.addListener([s](bool on) { s->ToggleValueChanged(on); });
-  c.glow = &ui.toggle(parent, "GlowToggle", pick("Brillo rápido", "Fast glow"), row(1), false,
-                      nullptr, engine::ToggleLook::Switch);
+  c.glow = &t.toggle(ui, parent, "GlowToggle", "Brillo rápido", "Fast glow", row(1), false, nullptr,
+                     engine::ToggleLook::Switch);
   c.glow->onValueChanged.addListener([s](bool on) { s->ToggleFasterGlow(on); });
-  c.mobileBloom = &ui.toggle(parent, "MobileBloomToggle", pick("Resplandor ligero", "Light bloom"),
-                             row(2), false, nullptr, engine::ToggleLook::Switch);
+  c.mobileBloom = &t.toggle(ui, parent, "MobileBloomToggle", "Resplandor ligero", "Light bloom",
+                            row(2), false, nullptr, engine::ToggleLook::Switch);
   c.mobileBloom->onValueChanged.addListener([s](bool on) { s->ToggleMobileBloom(on); });
 
-  ui.label(parent, "QualityLabel", pick("Calidad del resplandor", "Bloom quality"),
-           row(3, 0.0f, 0.46f), 24, engine::TextAnchor::MiddleLeft);
+  t.label(ui, parent, "QualityLabel", "Calidad del resplandor", "Bloom quality",
+          row(3, 0.0f, 0.46f), 24, engine::TextAnchor::MiddleLeft);
   c.quality = &ui.slider(parent, "QualitySlider", row(3, 0.48f, 1.0f), 0.0f, 1.0f, 1.0f);
   c.quality->onValueChanged.addListener([s](float v) { s->ChangeBloomAtRuntime(v); });
 
   c.reduceFlashing =
-      &ui.toggle(parent, "ReduceFlashingToggle", pick("Reducir destellos", "Reduce flashing"),
-                 row(4), false, nullptr, engine::ToggleLook::Switch);
+      &t.toggle(ui, parent, "ReduceFlashingToggle", "Reducir destellos", "Reduce flashing", row(4),
+                false, nullptr, engine::ToggleLook::Switch);
   c.reduceFlashing->onValueChanged.addListener([s](bool on) { s->ToggleReduceFlashing(on); });
 
   settings.postProcesingToggle = c.post;

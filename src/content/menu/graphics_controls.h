@@ -1,5 +1,6 @@
 #pragma once
 
+class LocalizedTexts;
 class SettingsManager;
 
 namespace engine {
@@ -21,9 +22,11 @@ struct GraphicsControls {
 };
 
 // Builds the controls in a column filling parent (about 560 x 330 reference units), captions in
-// the current language, and hands them to settings, whose start then shows the stored choices.
-// Call inside the menu's build, before the settings start.
+// the current language (following its changes through localized when given), and hands them to
+// settings, whose start then shows the stored choices. Call inside the menu's build, before the
+// settings start.
 GraphicsControls buildGraphicsControls(engine::UiBuilder& ui, engine::GameObject& parent,
-                                       SettingsManager& settings);
+                                       SettingsManager& settings,
+                                       LocalizedTexts* localized = nullptr);
 
 }  // namespace content

@@ -65,8 +65,8 @@ void wireArrow(engine::Button& arrow, SettingsMain& sm, bool toRight) {
 void buildLevelChoice(engine::UiBuilder& ui, MenuScreen& screen, const MenuTexts& t,
                       SettingsMain& sm, Quantity& qty, MusicListManger* browser, LoadScene& ls) {
   engine::GameObject& c = *screen.content;
-  engine::Text& title = ui.label(c, "LevelsTitle", t.pick("ELIGE UN NIVEL", "CHOOSE A LEVEL"),
-                                 UiPlace::at({0.5f, 1.0f}, {0, -40}, {800, 70}), 44);
+  engine::Text& title = t.label(ui, c, "LevelsTitle", "ELIGE UN NIVEL", "CHOOSE A LEVEL",
+                                UiPlace::at({0.5f, 1.0f}, {0, -40}, {800, 70}), 44);
   title.bold = true;
 
   // Four slots show at a time; the list scrolls for the rest.
@@ -84,8 +84,8 @@ void buildLevelChoice(engine::UiBuilder& ui, MenuScreen& screen, const MenuTexts
     card.outlineColor = slot % 2 == 0 ? NeonPalette::kCyan : NeonPalette::kPink;
     card.outlineWidth = 2.0f;
     engine::GameObject& e = card.gameObject();
-    ui.label(e, "Level" + n + "Name", std::string(t.pick("NIVEL ", "LEVEL ")) + n,
-             UiPlace::at({0.5f, 1.0f}, {0, -20}, {200, 44}), 30)
+    t.label(ui, e, "Level" + n + "Name", "NIVEL " + n, "LEVEL " + n,
+            UiPlace::at({0.5f, 1.0f}, {0, -20}, {200, 44}), 30)
         .bold = true;
     engine::Text& stars =
         ui.label(e, "Level" + n + "Stars", "", UiPlace::at({0.5f, 1.0f}, {0, -78}, {200, 44}), 30);
@@ -95,19 +95,19 @@ void buildLevelChoice(engine::UiBuilder& ui, MenuScreen& screen, const MenuTexts
     stats.Actuallevel = slot + 1;
     stats.maxDistance = levelExtrasOrDefault(scene, slot + 1).maxDistance;
 
-    engine::Button& unlock = ui.button(e, "Level" + n + "Unlock", t.pick("DESBLOQUEAR", "UNLOCK"),
-                                       UiPlace::at({0.5f, 0.0f}, {0, 24}, {190, 64}),
-                                       [&qty, slot] { qty.activateUnlockPanelLevel(slot); });
+    engine::Button& unlock = t.button(ui, e, "Level" + n + "Unlock", "DESBLOQUEAR", "UNLOCK",
+                                      UiPlace::at({0.5f, 0.0f}, {0, 24}, {190, 64}),
+                                      [&qty, slot] { qty.activateUnlockPanelLevel(slot); });
     engine::Button& play =
-        ui.button(e, "Level" + n + "Play", t.pick("JUGAR", "PLAY"),
-                  UiPlace::at({0.5f, 0.0f}, {0, 24}, {190, 64}), [browser, &ls, &scene, slot] {
-                    if (browser != nullptr) {
-                      browser->ShowOptionsMusic(slot);
-                    } else {
-                      scene.prefs().setString(PrefKeys::kTToUse.name, PrefKeys::kDefaultTrack);
-                      ls.loadScene(levelSceneName(slot + 1));
-                    }
-                  });
+        t.button(ui, e, "Level" + n + "Play", "JUGAR", "PLAY",
+                 UiPlace::at({0.5f, 0.0f}, {0, 24}, {190, 64}), [browser, &ls, &scene, slot] {
+                   if (browser != nullptr) {
+                     browser->ShowOptionsMusic(slot);
+                   } else {
+                     scene.prefs().setString(PrefKeys::kTToUse.name, PrefKeys::kDefaultTrack);
+                     ls.loadScene(levelSceneName(slot + 1));
+                   }
+                 });
     // "DESBLOQUEAR" is long: a smaller caption keeps it inside its button.
     if (engine::Transform* caption = unlock.transform().find("Text")) {
       if (auto* text = caption->gameObject().getComponent<engine::Text>()) text->fontSize = 24;
@@ -133,8 +133,8 @@ void buildLevelChoice(engine::UiBuilder& ui, MenuScreen& screen, const MenuTexts
   wireArrow(rightArrow, sm, true);
 
   engine::Button& back =
-      ui.button(c, "LevelsBack", t.pick("VOLVER", "BACK"),
-                UiPlace::at({0.0f, 0.0f}, {24, 24}, {220, 64}), [&sm] { sm.ExitMain(); });
+      t.button(ui, c, "LevelsBack", "VOLVER", "BACK",
+               UiPlace::at({0.0f, 0.0f}, {24, 24}, {220, 64}), [&sm] { sm.ExitMain(); });
   screen.back = &back;
   screen.first = firstPlay;
 }

@@ -24,6 +24,7 @@
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_navigator.h"
 #include "menu/load_scene.h"
+#include "menu/localized_texts.h"
 #include "menu/menu_notices.h"
 #include "menu/settings_main.h"
 #include "menu/settings_manager.h"
@@ -35,9 +36,6 @@ namespace content {
 namespace {
 
 using engine::UiPlace;
-
-// The game's identifier at the ad service.
-constexpr const char* kMenuAdsGameId = "3712145";
 
 struct Panel {
   engine::Animator* anim = nullptr;
@@ -66,13 +64,12 @@ Panel buildMessagePanel(engine::UiBuilder& ui, const MenuTexts& t, Quantity& qty
   out.text->lineSpacing = 1.1f;
   const glm::vec2 wide{260, 64};
   out.exit =
-      &ui.button(p, "PanelButtonExit", t.pick("CANCELAR", "CANCEL"),
-                 UiPlace::at({0.5f, 0.0f}, {-150, 30}, wide), [&qty] { qty.cancelOkButton(); })
+      &t.button(ui, p, "PanelButtonExit", "CANCELAR", "CANCEL",
+                UiPlace::at({0.5f, 0.0f}, {-150, 30}, wide), [&qty] { qty.cancelOkButton(); })
            .gameObject();
-  out.accept =
-      &ui.button(p, "PanelButtonAccept", t.pick("ACEPTAR", "ACCEPT"),
-                 UiPlace::at({0.5f, 0.0f}, {150, 30}, wide), [&qty] { qty.acceptButton(); })
-           .gameObject();
+  out.accept = &t.button(ui, p, "PanelButtonAccept", "ACEPTAR", "ACCEPT",
+                         UiPlace::at({0.5f, 0.0f}, {150, 30}, wide), [&qty] { qty.acceptButton(); })
+                    .gameObject();
   out.ok = &ui.button(p, "PanelButtonOk", "OK", UiPlace::at({0.5f, 0.0f}, {0, 30}, wide), [&qty] {
                 qty.cancelOkButton();
               }).gameObject();
@@ -100,7 +97,6 @@ void buildMainMenuScene(engine::Scene& scene) {
   // Every text below is built in the language the graphics settings pick when they are created
   // (the system's at the first launch); the build holds their creation back, so pick it now.
   SettingsManager::pickLanguage(scene);
-  const MenuTexts t{PrefKeys::isSpanish(SettingsManager::language)};
   scene.beginBuild();
   engine::UiBuilder ui(scene);
 
@@ -120,10 +116,13 @@ void buildMainMenuScene(engine::Scene& scene) {
   auto& ls = logic.addComponent<LoadScene>();
   logic.addComponent<MenuNotices>().qty = &qty;
   auto& sm = logic.addComponent<SettingsMain>();
+  // The texts below switch with the language drop-down.
+  sm.localizedTexts = &logic.addComponent<LocalizedTexts>();
+  const MenuTexts t = MenuTexts::current(sm.localizedTexts);
   auto& keys = logic.addComponent<MenuKeys>();
   keys.sm = &sm;
   auto& ads = scene.createObject("Ads").addComponent<AdsRewarded>();
-  ads.gameId = kMenuAdsGameId;
+  ads.gameId = AdsRewarded::kGameId;
   ads.qty = &qty;
   ads.sm = &sm;
 
@@ -166,7 +165,8 @@ void buildMainMenuScene(engine::Scene& scene) {
   // The garage on its own canvas: its models show through where the menu's backdrop would be,
   // so the backdrop hides while the garage is the screen.
   engine::Canvas& garageCanvas = ui.canvas("GarageCanvas", 5);
-  const GarageScreen garageUi = buildGarageScreen(scene, ui, garageCanvas.gameObject(), qty, &sm);
+  const GarageScreen garageUi =
+      buildGarageScreen(scene, ui, garageCanvas.gameObject(), qty, &sm, sm.localizedTexts);
   MenuScreen garage = slidingScreen(*garageUi.canvas, "Left", false);
   garage.first = garageUi.first;
   garage.back = findButton(garageUi.canvas->gameObject(), "GarageBack");
@@ -180,7 +180,8 @@ void buildMainMenuScene(engine::Scene& scene) {
 
   // The music library's windows, between the menu and the message panel.
   engine::Canvas& musicCanvas = ui.canvas("MusicCanvas", 10);
-  const MusicBrowserUi music = buildMusicBrowser(scene, musicCanvas.gameObject(), &qty);
+  const MusicBrowserUi music =
+      buildMusicBrowser(scene, musicCanvas.gameObject(), &qty, sm.localizedTexts);
   buildLevelChoice(ui, levels, t, sm, qty, music.browser, ls);
 
   const MenuWindows windows = buildMenuWindows(ui, t, sm, ads);

@@ -93,19 +93,19 @@ void buildMainScreen(engine::UiBuilder& ui, MenuScreen& screen, const MenuTexts&
       ui.label(c, "Title", "TORUSONIC", UiPlace::at({0.5f, 1.0f}, {0, -40}, {700, 90}), 64);
   title.bold = true;
   title.shadow = true;
-  ui.label(c, "Tagline", t.pick("Vuela al ritmo de tu música", "Fly to the beat of your music"),
-           UiPlace::at({0.5f, 1.0f}, {0, -128}, {700, 40}), 24)
+  t.label(ui, c, "Tagline", "Vuela al ritmo de tu música", "Fly to the beat of your music",
+          UiPlace::at({0.5f, 1.0f}, {0, -128}, {700, 40}), 24)
       .color = NeonPalette::kTextDim;
 
   // The three ways forward, one under the other in the middle.
   const glm::vec2 big{400, 72};
   engine::Button& play =
-      ui.button(c, "PlayButton", t.pick("JUGAR", "PLAY"), UiPlace::centered(big, {0, 90}),
-                [&sm] { sm.ActivePlaySelect(); });
-  ui.button(c, "GarageButton", t.pick("GARAJE", "GARAGE"), UiPlace::centered(big, {0, 0}),
-            [&sm] { sm.ActiveGarage(); });
-  ui.button(c, "SettingsButton", t.pick("AJUSTES", "SETTINGS"), UiPlace::centered(big, {0, -90}),
-            [&sm] { sm.clickActiveSettings(); });
+      t.button(ui, c, "PlayButton", "JUGAR", "PLAY", UiPlace::centered(big, {0, 90}),
+               [&sm] { sm.ActivePlaySelect(); });
+  t.button(ui, c, "GarageButton", "GARAJE", "GARAGE", UiPlace::centered(big, {0, 0}),
+           [&sm] { sm.ActiveGarage(); });
+  t.button(ui, c, "SettingsButton", "AJUSTES", "SETTINGS", UiPlace::centered(big, {0, -90}),
+           [&sm] { sm.clickActiveSettings(); });
 
   // Smaller extras in a row below; the sandbox only when the game has it.
   engine::Scene& scene = c.scene();
@@ -114,32 +114,32 @@ void buildMainScreen(engine::UiBuilder& ui, MenuScreen& screen, const MenuTexts&
   const float pitch = 270.0f;
   float x = hasSandbox ? -pitch : -pitch / 2;
   engine::Button& cubes =
-      ui.button(c, "FreeCubesButton", t.pick("CUBOS GRATIS", "FREE CUBES"),
-                UiPlace::centered(small, {x, -200}), [&sm] { sm.ShowAdPanel(); });
+      t.button(ui, c, "FreeCubesButton", "CUBOS GRATIS", "FREE CUBES",
+               UiPlace::centered(small, {x, -200}), [&sm] { sm.ShowAdPanel(); });
   cubes.gameObject().getComponent<engine::Image>()->outlineColor = NeonPalette::kYellow;
   x += pitch;
-  ui.button(c, "CreditsButton", t.pick("CRÉDITOS", "CREDITS"), UiPlace::centered(small, {x, -200}),
-            [&qty] { qty.showCredits(); });
+  t.button(ui, c, "CreditsButton", "CRÉDITOS", "CREDITS", UiPlace::centered(small, {x, -200}),
+           [&qty] { qty.showCredits(); });
   if (hasSandbox) {
     x += pitch;
     auto& sandbox = c.addComponent<LoadSceneOnClick>();
     sandbox.sceneName = kSandboxScene;
-    ui.button(c, "WallWalkButton", t.pick("ZONA LIBRE", "SANDBOX"),
-              UiPlace::centered(small, {x, -200}), [&sandbox] { sandbox.onClick(); });
+    t.button(ui, c, "WallWalkButton", "ZONA LIBRE", "SANDBOX", UiPlace::centered(small, {x, -200}),
+             [&sandbox] { sandbox.onClick(); });
   }
 
   ui.button(c, "HelpButton", "?", UiPlace::at({0.0f, 1.0f}, {24, -24}, {64, 64}),
             [&sm] { sm.clickShowWindows(); });
-  ui.button(c, "QuitButton", t.pick("SALIR", "QUIT"),
-            UiPlace::at({0.0f, 0.0f}, {24, 24}, {200, 60}), [&sm] { sm.quitApp(); });
+  t.button(ui, c, "QuitButton", "SALIR", "QUIT", UiPlace::at({0.0f, 0.0f}, {24, 24}, {200, 60}),
+           [&sm] { sm.quitApp(); });
   screen.first = &play;
 }
 
 void buildSettingsScreen(engine::UiBuilder& ui, MenuScreen& screen, const MenuTexts& t,
                          SettingsMain& sm, SettingsManager* graphics) {
   engine::GameObject& c = *screen.content;
-  engine::Text& title = ui.label(c, "SettingsTitle", t.pick("AJUSTES", "SETTINGS"),
-                                 UiPlace::at({0.5f, 1.0f}, {0, -40}, {700, 70}), 48);
+  engine::Text& title = t.label(ui, c, "SettingsTitle", "AJUSTES", "SETTINGS",
+                                UiPlace::at({0.5f, 1.0f}, {0, -40}, {700, 70}), 48);
   title.bold = true;
   engine::Image& box = ui.panel(c, "SettingsPanel", UiPlace::fill(60, 60, 120, 110));
   box.outlineColor = NeonPalette::kViolet;
@@ -151,7 +151,7 @@ void buildSettingsScreen(engine::UiBuilder& ui, MenuScreen& screen, const MenuTe
       &heading(ui, p, "GraphicsCaption", "", UiPlace::at({0.0f, 1.0f}, {30, -20}, {420, 44}));
   engine::GameObject& graphicsBox = ui.node(p, "GraphicsControls", UiPlace::fill(30, 570, 70, 20));
   if (graphics != nullptr) {
-    buildGraphicsControls(ui, graphicsBox, *graphics);
+    buildGraphicsControls(ui, graphicsBox, *graphics, t.localized);
   }
 
   sm.controls =
@@ -179,8 +179,8 @@ void buildSettingsScreen(engine::UiBuilder& ui, MenuScreen& screen, const MenuTe
   sm.DefaultFolder = &folder;
 
   engine::Button& back =
-      ui.button(c, "SettingsBack", t.pick("VOLVER", "BACK"),
-                UiPlace::at({0.0f, 0.0f}, {24, 24}, {220, 64}), [&sm] { sm.ExitAndSaveMain(); });
+      t.button(ui, c, "SettingsBack", "VOLVER", "BACK",
+               UiPlace::at({0.0f, 0.0f}, {24, 24}, {220, 64}), [&sm] { sm.ExitAndSaveMain(); });
   screen.back = &back;
   screen.first = &accel;
 }
@@ -197,15 +197,15 @@ MenuWindows buildMenuWindows(engine::UiBuilder& ui, const MenuTexts& t, Settings
   engine::Image& helpBox = ui.panel(help, "HelpBox", UiPlace::centered({820, 460}));
   helpBox.outlineColor = NeonPalette::kCyan;
   helpBox.outlineWidth = 2.0f;
-  engine::Text& helpText = ui.label(
-      helpBox.gameObject(), "HelpText",
-      t.pick("<b>Cómo jugar</b>\n\nElige un nivel y una canción: la velocidad sigue a la "
-             "música.\nGira con las flechas, A/D, el mando o tocando los lados.\nRecoge cubos, "
-             "esquiva obstáculos y compra naves en el garaje.",
-             "<b>How to play</b>\n\nPick a level and a song: the speed follows the music.\n"
-             "Steer with the arrows, A/D, a gamepad or by touching the sides.\nCollect cubes, "
-             "dodge obstacles and buy vehicles in the garage."),
-      UiPlace::fill(40, 40, 30, 110), 26);
+  engine::Text& helpText =
+      t.label(ui, helpBox.gameObject(), "HelpText",
+              "<b>Cómo jugar</b>\n\nElige un nivel y una canción: la velocidad sigue a la "
+              "música.\nGira con las flechas, A/D, el mando o tocando los lados.\nRecoge cubos, "
+              "esquiva obstáculos y compra naves en el garaje.",
+              "<b>How to play</b>\n\nPick a level and a song: the speed follows the music.\n"
+              "Steer with the arrows, A/D, a gamepad or by touching the sides.\nCollect cubes, "
+              "dodge obstacles and buy vehicles in the garage.",
+              UiPlace::fill(40, 40, 30, 110), 26);
   helpText.lineSpacing = 1.1f;
   ui.button(helpBox.gameObject(), "HelpClose", "OK", UiPlace::at({0.5f, 0.0f}, {0, 30}, {260, 64}),
             [&sm] { sm.clickHideWindows(); });
@@ -222,11 +222,11 @@ MenuWindows buildMenuWindows(engine::UiBuilder& ui, const MenuTexts& t, Settings
   engine::Text& adText =
       ui.label(adBox.gameObject(), "PanelTextAd", "", UiPlace::fill(40, 40, 30, 120), 30);
   sm.PanelTextAd = &adText;
-  ui.button(adBox.gameObject(), "WatchAdButton", t.pick("VER ANUNCIO", "WATCH AD"),
-            UiPlace::at({0.5f, 0.0f}, {-150, 30}, {260, 64}),
-            [&ads] { ads.ShowRewardBasedVideo(); });
-  ui.button(adBox.gameObject(), "AdPanelClose", t.pick("CERRAR", "CLOSE"),
-            UiPlace::at({0.5f, 0.0f}, {150, 30}, {260, 64}), [&sm] { sm.ExitAdPanel(); });
+  t.button(ui, adBox.gameObject(), "WatchAdButton", "VER ANUNCIO", "WATCH AD",
+           UiPlace::at({0.5f, 0.0f}, {-150, 30}, {260, 64}),
+           [&ads] { ads.ShowRewardBasedVideo(); });
+  t.button(ui, adBox.gameObject(), "AdPanelClose", "CERRAR", "CLOSE",
+           UiPlace::at({0.5f, 0.0f}, {150, 30}, {260, 64}), [&sm] { sm.ExitAdPanel(); });
   // A second holder: each panel's "Show" is its own.
   engine::GameObject& adHolder = ui.node(root, "AdPanelAnim", UiPlace::fill());
   sm.animVentanaAd = &showHideAnimator(adHolder, ad);

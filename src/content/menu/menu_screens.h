@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "content/menu/menu_texts.h"
+
 namespace engine {
 class Animator;
 class Button;
@@ -17,12 +19,6 @@ class SettingsMain;
 class SettingsManager;
 
 namespace content {
-
-// Bilingual captions of the menu's set-up, in the language current when the menu builds.
-struct MenuTexts {
-  bool spanish = false;
-  const char* pick(const char* es, const char* en) const { return spanish ? es : en; }
-};
 
 // One of the menu's four screens: a Canvas switched by the menu controller, and the content
 // that its animator slides.

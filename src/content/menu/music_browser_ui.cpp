@@ -3,6 +3,7 @@
 #include "audio/ame.h"
 #include "audio/music_list_manger.h"
 #include "audio/music_panel.h"
+#include "content/menu/menu_texts.h"
 #include "engine/animator/animator.h"
 #include "engine/scene.h"
 #include "engine/ui/ui_builder.h"
@@ -32,9 +33,9 @@ std::vector<std::string> levelSceneNames() {
   return {"Level1", "Level2", "Level3", "Level4", "Level5"};
 }
 
-MusicBrowserUi buildMusicBrowser(engine::Scene& scene, engine::GameObject& parent, Quantity* qty) {
-  const bool es = SettingsManager::language == PrefKeys::kSpanish;
-  auto tr = [es](const char* spanish, const char* english) { return es ? spanish : english; };
+MusicBrowserUi buildMusicBrowser(engine::Scene& scene, engine::GameObject& parent, Quantity* qty,
+                                 LocalizedTexts* localized) {
+  const MenuTexts t = MenuTexts::current(localized);
   engine::UiBuilder ui(scene);
   scene.beginBuild();
   MusicBrowserUi out;
@@ -58,11 +59,11 @@ MusicBrowserUi buildMusicBrowser(engine::Scene& scene, engine::GameObject& paren
       ui.panel(listHolder, "AllMusicPanel", UiPlace::centered({960.0f, 640.0f}));
   engine::GameObject& list = listPanel.gameObject();
   out.trackList = &list;
-  ui.label(list, "Title", tr("Elige una cancion", "Choose a song"),
-           UiPlace::at({0.5f, 1.0f}, {0.0f, -16.0f}, {700.0f, 44.0f}), 32.0f);
+  t.label(ui, list, "Title", "Elige una cancion", "Choose a song",
+          UiPlace::at({0.5f, 1.0f}, {0.0f, -16.0f}, {700.0f, 44.0f}), 32.0f);
   engine::InputField& search =
       ui.inputField(list, "Search", UiPlace::at({0.0f, 1.0f}, {24.0f, -70.0f}, {560.0f, 48.0f}),
-                    tr("Buscar...", "Search..."));
+                    t.pick("Buscar...", "Search..."));
   search.onValueChanged.addListener([&b](const std::string& s) { b.Search(s); });
   engine::ScrollRect& scroll =
       ui.scrollList(list, "Tracks", UiPlace::at({0.5f, 1.0f}, {0.0f, -130.0f}, {912.0f, 380.0f}),
@@ -79,14 +80,14 @@ MusicBrowserUi buildMusicBrowser(engine::Scene& scene, engine::GameObject& paren
                                   engine::TextAnchor::MiddleLeft);
   b.DefaultFolder = &folder;
   out.folderLine = &folder.gameObject();
-  ui.button(list, "AddFile", tr("Agregar archivo", "Add a file"),
-            UiPlace::at({0.0f, 0.0f}, {24.0f, 20.0f}, {220.0f, 56.0f}),
-            [&b] { b.ChooseInternal(); });
-  ui.button(list, "ChooseFolder", tr("Elegir folder", "Choose folder"),
-            UiPlace::at({0.0f, 0.0f}, {260.0f, 20.0f}, {220.0f, 56.0f}),
-            [&b] { b.ChooseInternalFolder(); });
-  ui.button(list, "UseTrack", tr("Usar", "Use"),
-            UiPlace::at({1.0f, 0.0f}, {-24.0f, 20.0f}, {200.0f, 56.0f}), [&b] { b.useTrack(); });
+  t.button(ui, list, "AddFile", "Agregar archivo", "Add a file",
+           UiPlace::at({0.0f, 0.0f}, {24.0f, 20.0f}, {220.0f, 56.0f}),
+           [&b] { b.ChooseInternal(); });
+  t.button(ui, list, "ChooseFolder", "Elegir folder", "Choose folder",
+           UiPlace::at({0.0f, 0.0f}, {260.0f, 20.0f}, {220.0f, 56.0f}),
+           [&b] { b.ChooseInternalFolder(); });
+  t.button(ui, list, "UseTrack", "Usar", "Use",
+           UiPlace::at({1.0f, 0.0f}, {-24.0f, 20.0f}, {200.0f, 56.0f}), [&b] { b.useTrack(); });
   ui.button(list, "ExitAllMusic", "X", UiPlace::at({1.0f, 1.0f}, {-12.0f, -12.0f}, {48.0f, 48.0f}),
             [&b] { b.ExitAllMusic(); });
   b.animAllMusic = &showAnimator(listHolder, list);
@@ -101,18 +102,18 @@ MusicBrowserUi buildMusicBrowser(engine::Scene& scene, engine::GameObject& paren
                           UiPlace::at({0.5f, 1.0f}, {0.0f, -30.0f}, {740.0f, 150.0f}), 28.0f);
   const glm::vec2 size{300.0f, 64.0f};
   b.FoldersMusic =
-      &ui.button(dialog, "FoldersMusic", tr("Mi musica", "My music"),
-                 UiPlace::at({0.5f, 0.0f}, {-170.0f, 40.0f}, size), [&b] { b.ShowAllMusic(); })
+      &t.button(ui, dialog, "FoldersMusic", "Mi musica", "My music",
+                UiPlace::at({0.5f, 0.0f}, {-170.0f, 40.0f}, size), [&b] { b.ShowAllMusic(); })
            .gameObject();
   b.DefaultMusic =
-      &ui.button(dialog, "DefaultMusic", tr("Musica del juego", "Game music"),
-                 UiPlace::at({0.5f, 0.0f}, {170.0f, 40.0f}, size), [&b] { b.useDefault(); })
+      &t.button(ui, dialog, "DefaultMusic", "Musica del juego", "Game music",
+                UiPlace::at({0.5f, 0.0f}, {170.0f, 40.0f}, size), [&b] { b.useDefault(); })
            .gameObject();
-  b.Easy = &ui.button(dialog, "Easy", tr("Trivial", "Trivial"),
-                      UiPlace::at({0.5f, 0.0f}, {-170.0f, 40.0f}, size), [&b] { b.Play(0); })
+  b.Easy = &t.button(ui, dialog, "Easy", "Trivial", "Trivial",
+                     UiPlace::at({0.5f, 0.0f}, {-170.0f, 40.0f}, size), [&b] { b.Play(0); })
                 .gameObject();
-  b.Hard = &ui.button(dialog, "Hard", tr("Dificil", "Hard"),
-                      UiPlace::at({0.5f, 0.0f}, {170.0f, 40.0f}, size), [&b] { b.Play(1); })
+  b.Hard = &t.button(ui, dialog, "Hard", "Dificil", "Hard",
+                     UiPlace::at({0.5f, 0.0f}, {170.0f, 40.0f}, size), [&b] { b.Play(1); })
                 .gameObject();
   engine::Animator& dialogAnim = showAnimator(dialogHolder, dialog);
   b.animVentana = &dialogAnim;

@@ -8,6 +8,7 @@ class GameObject;
 class Scene;
 }  // namespace engine
 class AME;
+class LocalizedTexts;
 class MusicListManger;
 class Quantity;
 
@@ -29,8 +30,9 @@ std::vector<std::string> levelSceneNames();
 // browser, the storage-or-default / trivial-or-hard window and the track list with its search,
 // rows, add-a-file, choose-folder, confirm and exit controls, all wired. Level buttons call
 // browser->ShowOptionsMusic(level slot). qty (may be null) shows the folder pick's loading
-// message. Part of a scene build; the captions follow the current language.
+// message. Part of a scene build; the captions are in the current language and follow its
+// changes through localized when given.
 MusicBrowserUi buildMusicBrowser(engine::Scene& scene, engine::GameObject& parent,
-                                 Quantity* qty = nullptr);
+                                 Quantity* qty = nullptr, LocalizedTexts* localized = nullptr);
 
 }  // namespace content

@@ -3,12 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content/scene_registry.h"
 #include "engine/engine.h"
 #include "engine/input.h"
+#include "engine/scene.h"
+#include "engine/transform.h"
 #include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_events.h"
+#include "menu/localized_texts.h"
+#include "menu/settings_main.h"
 #include "progression/save_load.h"
 #include "support/headless_game.h"
 
@@ -223,6 +230,94 @@ TEST_F(MainMenuTest, LanguageDropDownRewritesTheSettingsCaptionsAtOnce) {
   EXPECT_FALSE(h.engine().prefs().hasKey("Acel"));
   ASSERT_TRUE(ui.click("SettingsBack"));
   EXPECT_EQ(h.engine().prefs().getInt("Acel", -1), 1);
+}
+
+// Every label of the active scene, in creation order, by its path of object names.
+std::vector<std::pair<std::string, std::string>> sceneTexts(engine::Engine& engine) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const auto& o : engine.scenes().active().objects()) {
+    if (const auto* text = o->getComponent<engine::Text>()) {
+      std::string path = o->name();
+      for (engine::Transform* t = o->transform().parent(); t != nullptr; t = t->parent()) {
+        path = t->gameObject().name() + "/" + path;
+      }
+      out.emplace_back(path, text->text);
+    }
+  }
+  return out;
+}
+
+TEST_F(MainMenuTest, LanguageDropDownSwitchesEveryBuiltLabelBothWays) {
+  h.engine().prefs().setString("Language", "Spanish");
+  open();
+  engine::UiEvents ui(h.engine());
+  auto* localized = h.engine().scenes().active().findObjectOfType<LocalizedTexts>();
+  auto* sm = h.engine().scenes().active().findObjectOfType<SettingsMain>();
+  ASSERT_NE(localized, nullptr);
+  ASSERT_NE(sm, nullptr);
+  const auto& entries = localized->entries();
+  int bilingual = 0;
+  for (const auto& e : entries) {
+    EXPECT_EQ(e.text->text, e.spanish) << e.english;
+    bilingual += e.spanish != e.english ? 1 : 0;
+  }
+  EXPECT_GT(bilingual, 40);  // every screen's titles, buttons and labels
+
+  sm->DropdownValueChanged(1);
+  h.frames(2);
+  for (const auto& e : entries) {
+    EXPECT_EQ(e.text->text, e.english) << e.spanish;
+  }
+  // No label anywhere in the scene is left showing a Spanish form.
+  for (const auto& [path, text] : sceneTexts(h.engine())) {
+    for (const auto& e : entries) {
+      if (e.spanish != e.english) {
+        EXPECT_NE(text, e.spanish) << path;
+      }
+    }
+  }
+  const struct {
+    const char* name;
+    const char* spanish;
+    const char* english;
+  } samples[] = {{"PlayButton", "JUGAR", "PLAY"},
+                 {"SettingsTitle", "AJUSTES", "SETTINGS"},
+                 {"PostToggle", "Postprocesado completo", "Full post-processing"},
+                 {"ReduceFlashingToggle", "Reducir destellos", "Reduce flashing"},
+                 {"GarageSelect", "ELEGIR", "SELECT"},
+                 {"Level2Name", "NIVEL 2", "LEVEL 2"},
+                 {"GraphicsCaption", "Graficas", "Graphics"}};
+  for (const auto& s : samples) {
+    EXPECT_EQ(ui.labelText(s.name), s.english) << s.name;
+  }
+
+  sm->DropdownValueChanged(0);
+  h.frames(2);
+  for (const auto& e : entries) {
+    EXPECT_EQ(e.text->text, e.spanish) << e.english;
+  }
+  for (const auto& s : samples) {
+    EXPECT_EQ(ui.labelText(s.name), s.spanish) << s.name;
+  }
+}
+
+TEST_F(MainMenuTest, MenuSwitchedToEnglishReadsAsOneBuiltInEnglish) {
+  h.engine().prefs().setString("Language", "English");
+  open();
+  const auto builtInEnglish = sceneTexts(h.engine());
+
+  h.engine().prefs().setString("Language", "Spanish");
+  open();
+  auto* sm = h.engine().scenes().active().findObjectOfType<SettingsMain>();
+  ASSERT_NE(sm, nullptr);
+  ASSERT_NE(sceneTexts(h.engine()), builtInEnglish);
+  sm->DropdownValueChanged(1);
+  h.frames(2);
+  const auto switched = sceneTexts(h.engine());
+  ASSERT_EQ(switched.size(), builtInEnglish.size());
+  for (size_t i = 0; i < switched.size(); ++i) {
+    EXPECT_EQ(switched[i], builtInEnglish[i]);
+  }
 }
 
 TEST_F(MainMenuTest, LanguageStoredAsANumberReadsAsEnglishWithALogLine) {

@@ -1,0 +1,28 @@
+#include "menu/localized_texts.h"
+
+#include <utility>
+
+#include "engine/ui/text.h"
+#include "menu/settings_manager.h"
+#include "progression/pref_keys.h"
+
+namespace {
+
+void show(const LocalizedTexts::Entry& e, bool spanish) {
+  e.text->text = spanish ? e.spanish : e.english;
+}
+
+}  // namespace
+
+engine::Text& LocalizedTexts::add(engine::Text& text, std::string spanish, std::string english) {
+  entries_.push_back({&text, std::move(spanish), std::move(english)});
+  show(entries_.back(), PrefKeys::isSpanish(SettingsManager::language));
+  return text;
+}
+
+void LocalizedTexts::refresh() {
+  const bool spanish = PrefKeys::isSpanish(SettingsManager::language);
+  for (const Entry& e : entries_) {
+    show(e, spanish);
+  }
+}
