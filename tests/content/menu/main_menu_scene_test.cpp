@@ -301,19 +301,33 @@ TEST_F(MainMenuTest, LanguageDropDownSwitchesEveryBuiltLabelBothWays) {
   }
 }
 
+// The labels the music browser writes itself while its background scan runs (progress, folder,
+// rows): they change with the scan's timing, not with the set-up.
+bool writtenByTheScan(const std::string& path) {
+  const std::string list = "MusicCanvas/AllMusic/AllMusicPanel/";
+  return path == list + "Loading" || path == list + "DefaultFolder" ||
+         path.starts_with(list + "Tracks/Content/");
+}
+
+std::vector<std::pair<std::string, std::string>> setUpTexts(engine::Engine& engine) {
+  auto texts = sceneTexts(engine);
+  std::erase_if(texts, [](const auto& t) { return writtenByTheScan(t.first); });
+  return texts;
+}
+
 TEST_F(MainMenuTest, MenuSwitchedToEnglishReadsAsOneBuiltInEnglish) {
   h.engine().prefs().setString("Language", "English");
   open();
-  const auto builtInEnglish = sceneTexts(h.engine());
+  const auto builtInEnglish = setUpTexts(h.engine());
 
   h.engine().prefs().setString("Language", "Spanish");
   open();
   auto* sm = h.engine().scenes().active().findObjectOfType<SettingsMain>();
   ASSERT_NE(sm, nullptr);
-  ASSERT_NE(sceneTexts(h.engine()), builtInEnglish);
+  ASSERT_NE(setUpTexts(h.engine()), builtInEnglish);
   sm->DropdownValueChanged(1);
   h.frames(2);
-  const auto switched = sceneTexts(h.engine());
+  const auto switched = setUpTexts(h.engine());
   ASSERT_EQ(switched.size(), builtInEnglish.size());
   for (size_t i = 0; i < switched.size(); ++i) {
     EXPECT_EQ(switched[i], builtInEnglish[i]);
