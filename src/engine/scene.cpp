@@ -175,10 +175,14 @@ void Scene::sortByUpdateOrder() {
   }
   orderChanged_ = false;
   listsDirty_ = true;
-  std::sort(components_.begin(), components_.end(), [](const Component* a, const Component* b) {
+  const auto before = [](const Component* a, const Component* b) {
     return a->updateOrder_ != b->updateOrder_ ? a->updateOrder_ < b->updateOrder_
                                               : a->sequence_ < b->sequence_;
-  });
+  };
+  // Components added with the default order come last already: no sort needed.
+  if (!std::is_sorted(components_.begin(), components_.end(), before)) {
+    std::sort(components_.begin(), components_.end(), before);
+  }
 }
 
 bool Scene::live(const Component& c) {
@@ -336,9 +340,12 @@ void Scene::flushDestroyed() {
     }
   }
   // Detach the doomed roots so surviving parents drop them, then free children first.
+  std::vector<Transform*> roots;
+  roots.reserve(queue.size());
   for (GameObject* root : queue) {
-    root->transform().setParent(nullptr, false);
+    roots.push_back(&root->transform());
   }
+  Transform::detachAll(roots);
   std::vector<std::unique_ptr<GameObject>> freed;
   for (auto& owned : objects_) {
     if (doomedSet.count(owned.get()) != 0) {

@@ -6,14 +6,15 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <iterator>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace engine {
 
 Transform::~Transform() {
   GameObject::structureChanged();
-  if (parent_ != nullptr) {
-    std::erase(parent_->children_, this);
-  }
+  leaveParent();
   for (Transform* c : children_) {
     c->parent_ = nullptr;
   }
@@ -133,6 +134,38 @@ Transform* Transform::find(std::string_view name) const {
   return nullptr;
 }
 
+void Transform::leaveParent() {
+  if (parent_ == nullptr) {
+    return;
+  }
+  std::vector<Transform*>& siblings = parent_->children_;
+  const auto it = std::find(siblings.rbegin(), siblings.rend(), this);
+  if (it != siblings.rend()) {
+    siblings.erase(std::next(it).base());
+  }
+}
+
+void Transform::detachAll(const std::vector<Transform*>& transforms) {
+  std::unordered_map<Transform*, std::unordered_set<const Transform*>> byParent;
+  for (Transform* t : transforms) {
+    if (t->parent_ != nullptr) {
+      byParent[t->parent_].insert(t);
+    }
+  }
+  for (auto& [parent, leaving] : byParent) {
+    std::erase_if(parent->children_,
+                  [&leaving](const Transform* c) { return leaving.count(c) != 0; });
+  }
+  for (Transform* t : transforms) {
+    if (t->parent_ != nullptr) {
+      t->parent_ = nullptr;
+      t->dirty_ = false;
+      t->markDirty();
+    }
+  }
+  GameObject::structureChanged();
+}
+
 void Transform::setParent(Transform* parent, bool keepWorldPose) {
   if (parent == this || (parent != nullptr && parent->isChildOf(*this))) {
     return;  // a cycle would detach the subtree from every root
@@ -149,9 +182,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
   if (parent != parent_) {
     GameObject::structureChanged();
   }
-  if (parent_ != nullptr) {
-    std::erase(parent_->children_, this);
-  }
+  leaveParent();
   parent_ = parent;
   if (parent_ != nullptr) {
     parent_->children_.push_back(this);

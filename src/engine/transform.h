@@ -51,6 +51,10 @@ class Transform {
   // The first direct child whose object has this name, or nullptr.
   Transform* find(std::string_view name) const;
 
+  // Detaches each of these from its parent at once, keeping the local values (what the scene
+  // does with the roots it destroys): one pass over each parent's children, however many go.
+  static void detachAll(const std::vector<Transform*>& transforms);
+
   // Moves by v along the object's own axes (v is in the object's local frame, before scale).
   void translate(const glm::vec3& v);
   // Turns about an axis of the object's own frame.
@@ -63,6 +67,8 @@ class Transform {
  private:
   void markDirty();
   void refresh() const;
+  // Out of the parent's children; searched from the end, where the latest children are.
+  void leaveParent();
 
   GameObject* owner_;
   Transform* parent_ = nullptr;

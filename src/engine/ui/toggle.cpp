@@ -65,10 +65,12 @@ void Toggle::showGraphic() {
 }
 
 bool ToggleGroup::anyTogglesOn() const {
+  compact();
   return std::any_of(toggles_.begin(), toggles_.end(), [](const Toggle* t) { return t->isOn(); });
 }
 
 std::vector<Toggle*> ToggleGroup::activeToggles() const {
+  compact();
   std::vector<Toggle*> out;
   std::copy_if(toggles_.begin(), toggles_.end(), std::back_inserter(out),
                [](const Toggle* t) { return t->isOn(); });
@@ -76,12 +78,14 @@ std::vector<Toggle*> ToggleGroup::activeToggles() const {
 }
 
 void ToggleGroup::setAllTogglesOff(bool sendCallback) {
+  compact();
   for (Toggle* t : std::vector<Toggle*>(toggles_)) {
     t->set(false, sendCallback, true);
   }
 }
 
 void ToggleGroup::start() {
+  compact();
   auto on = activeToggles();
   if (on.size() > 1) {
     switchOthersOff(*on.front(), true);
@@ -91,23 +95,33 @@ void ToggleGroup::start() {
 }
 
 void ToggleGroup::onDestroy() {
+  compact();
   for (Toggle* t : toggles_) {
     t->group = nullptr;
   }
   toggles_.clear();
+  members_.clear();
 }
 
 void ToggleGroup::add(Toggle& t) {
-  if (!contains(t)) toggles_.push_back(&t);
+  compact();  // a toggle made where a removed one lived must not meet its old entry
+  if (members_.insert(&t).second) toggles_.push_back(&t);
 }
 
-void ToggleGroup::remove(Toggle& t) { std::erase(toggles_, &t); }
+void ToggleGroup::remove(Toggle& t) {
+  if (members_.erase(&t) != 0) ++removed_;
+}
 
-bool ToggleGroup::contains(const Toggle& t) const {
-  return std::find(toggles_.begin(), toggles_.end(), &t) != toggles_.end();
+bool ToggleGroup::contains(const Toggle& t) const { return members_.count(&t) != 0; }
+
+void ToggleGroup::compact() const {
+  if (removed_ == 0) return;
+  std::erase_if(toggles_, [this](const Toggle* t) { return members_.count(t) == 0; });
+  removed_ = 0;
 }
 
 void ToggleGroup::switchOthersOff(Toggle& keep, bool sendCallback) {
+  compact();
   for (Toggle* t : std::vector<Toggle*>(toggles_)) {
     if (t != &keep && t->isOn()) {
       t->set(false, sendCallback, true);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <unordered_set>
+#include <vector>
+
 #include "engine/ui/selectable.h"
 
 namespace engine {
@@ -45,7 +49,10 @@ class ToggleGroup : public Component {
  public:
   bool allowSwitchOff = false;
 
-  const std::vector<Toggle*>& toggles() const { return toggles_; }
+  const std::vector<Toggle*>& toggles() const {
+    compact();
+    return toggles_;
+  }
   bool anyTogglesOn() const;
   std::vector<Toggle*> activeToggles() const;
   // Switches every member off, whatever allowSwitchOff says.
@@ -61,8 +68,14 @@ class ToggleGroup : public Component {
   void remove(Toggle& t);
   bool contains(const Toggle& t) const;
   void switchOthersOff(Toggle& keep, bool sendCallback);
+  // Drops the entries of removed toggles from toggles_ (they are never read before).
+  void compact() const;
 
-  std::vector<Toggle*> toggles_;
+  // Members in the order they joined; a list of thousands of rows joins and leaves in one
+  // frame, so membership is a set and removal only marks the entry until the next read.
+  mutable std::vector<Toggle*> toggles_;
+  std::unordered_set<const Toggle*> members_;
+  mutable size_t removed_ = 0;
 };
 
 }  // namespace engine

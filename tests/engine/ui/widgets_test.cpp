@@ -94,6 +94,23 @@ TEST_F(ToggleGroups, AllowSwitchOffLetsTheLastGo) {
   EXPECT_FALSE(group->anyTogglesOn());
 }
 
+TEST_F(ToggleGroups, MembersThatGoAndComeKeepTheOrderAndTheOneOnRule) {
+  auto ts = makeGroup(true, {false, false, false, false});
+  // Rows of a list replaced in one frame: the old ones leave as they are destroyed.
+  h.scene().destroy(ts[1]->gameObject());
+  h.scene().destroy(ts[2]->gameObject());
+  h.frames(1);
+  EXPECT_EQ(group->toggles(), (std::vector<engine::Toggle*>{ts[0], ts[3]}));
+  auto& fresh = b.toggle(canvas, "T4", "t", engine::UiPlace{}, false, group);
+  ts[3]->setGroup(nullptr);
+  ts[3]->setGroup(group);  // back in, now after the newest
+  EXPECT_EQ(group->toggles(), (std::vector<engine::Toggle*>{ts[0], &fresh, ts[3]}));
+  ts[0]->setIsOn(true);
+  fresh.setIsOn(true);
+  EXPECT_FALSE(ts[0]->isOn());
+  EXPECT_EQ(group->activeToggles(), (std::vector<engine::Toggle*>{&fresh}));
+}
+
 TEST_F(Widgets, TogglesOutliveTheirGroup) {
   auto& holder = b.node(canvas, "Modes", engine::UiPlace{});
   auto& g = b.toggleGroup(holder);
