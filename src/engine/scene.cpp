@@ -222,7 +222,8 @@ void Scene::refreshLists() {
 
 template <class F>
 void Scene::forEachLive(const std::vector<Component*>& list, F&& f) {
-  // The phase walks a copy: hooks may add components (they join from the next phase on),
+  // The phase walks a copy: hooks may add components or turn them on (they join from the
+  // next phase on),
   // change an order or move objects to the kept scene while it runs. Components are freed only
   // at the end of the frame, so every pointer of the copy stays valid. Each is checked again
   // as its turn comes, since an earlier hook may have disabled it.
