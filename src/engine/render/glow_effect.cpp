@@ -7,25 +7,22 @@
 
 namespace engine {
 
-void GlowEffect::render(const RenderTexture& source, const RenderTexture& destination,
-                        RenderTargets& targets) {
+RenderTexture GlowEffect::blurredGlow(int width, int height, RenderTargets& targets,
+                                      const char* compositeShader) {
   const Camera* camera = gameObject().getComponent<Camera>();
-  if (camera == nullptr ||
-      !requireShaders(targets, {"glow_pass", "post_blur", "post_glow_composite"})) {
-    targets.blit(source, destination, nullptr);
-    return;
+  if (camera == nullptr || !requireShaders(targets, {"glow_pass", "post_blur", compositeShader})) {
+    return RenderTexture{-1, 0, 0};
   }
   const int ds = std::clamp(downsample, 1, 8);
-  const int w = std::max(source.width / ds, 1);
-  const int h = std::max(source.height / ds, 1);
+  const int w = std::max(width / ds, 1);
+  const int h = std::max(height / ds, 1);
   RenderTexture a = targets.getTemporary(w, h, 24);
   RenderTexture b = targets.getTemporary(w, h);
   if (!a.valid() || !b.valid()) {
     targets.releaseTemporary(a);
     targets.releaseTemporary(b);
     switchOffBroken("its render targets cannot be made on this machine");
-    targets.blit(source, destination, nullptr);
-    return;
+    return RenderTexture{-1, 0, 0};
   }
   targets.renderWithShader(*camera, a, "glow_pass");
 
@@ -38,13 +35,34 @@ void GlowEffect::render(const RenderTexture& source, const RenderTexture& destin
     blur.setColor("_Direction", glm::vec4(0.0f, spread, 0.0f, 0.0f));
     targets.blit(b, a, &blur);
   }
+  targets.releaseTemporary(b);
+  return a;
+}
 
+void GlowEffect::render(const RenderTexture& source, const RenderTexture& destination,
+                        RenderTargets& targets) {
+  const RenderTexture glow =
+      blurredGlow(source.width, source.height, targets, "post_glow_composite");
+  if (!glow.valid()) {
+    targets.blit(source, destination, nullptr);
+    return;
+  }
   Material composite("post_glow_composite");
-  composite.setTexture("_GlowTex", a.textureName());
+  composite.setTexture("_GlowTex", glow.textureName());
   composite.setFloat("_GlowIntensity", glowIntensity);
   targets.blit(source, destination, &composite);
-  targets.releaseTemporary(a);
-  targets.releaseTemporary(b);
+  targets.releaseTemporary(glow);
+}
+
+void GlowEffect::renderOnto(const RenderTexture& target, RenderTargets& targets) {
+  const RenderTexture glow = blurredGlow(target.width, target.height, targets, "post_glow_add");
+  if (!glow.valid()) {
+    return;  // the picture stays as drawn
+  }
+  Material add("post_glow_add");
+  add.setFloat("_GlowIntensity", glowIntensity);
+  targets.blit(glow, target, &add);
+  targets.releaseTemporary(glow);
 }
 
 }  // namespace engine

@@ -16,6 +16,14 @@ class GlowEffect : public ImageEffect {
 
   void render(const RenderTexture& source, const RenderTexture& destination,
               RenderTargets& targets) override;
+  bool addsLightOnly() const override { return true; }
+  void renderOnto(const RenderTexture& target, RenderTargets& targets) override;
+
+ private:
+  // The blurred glow buffer of this frame (give it back), or an invalid one when it cannot be
+  // made here (the effect has switched itself off).
+  RenderTexture blurredGlow(int width, int height, RenderTargets& targets,
+                            const char* compositeShader);
 };
 
 }  // namespace engine

@@ -55,6 +55,17 @@ void renderCameraFrame(Camera& camera, RenderTargets& targets,
       effects.push_back(e);
     }
   }
+  // Leading effects that only add light draw onto the picture where it is: no copy.
+  std::vector<ImageEffect*> inPlace;
+  while (!effects.empty() && effects.front()->addsLightOnly()) {
+    inPlace.push_back(effects.front());
+    effects.erase(effects.begin());
+  }
+  auto addInPlace = [&](const RenderTexture& picture) {
+    for (ImageEffect* e : inPlace) {
+      engine.safeCall(*e, "render", [&] { e->renderOnto(picture, targets); });
+    }
+  };
   for (ImageEffect* e : all) {
     engine.safeCall(*e, "onPreRender", [&] { e->onPreRender(camera, targets); });
   }
@@ -76,6 +87,7 @@ void renderCameraFrame(Camera& camera, RenderTargets& targets,
 
   if (effects.empty() && !scaled) {
     drawScene(output);
+    addInPlace(output);
     postRender();
     return;
   }
@@ -86,10 +98,12 @@ void renderCameraFrame(Camera& camera, RenderTargets& targets,
       e->switchOffBroken("no off-screen render target could be made");
     }
     drawScene(output);
+    addInPlace(output);
     postRender();
     return;
   }
   drawScene(source);
+  addInPlace(source);
   if (effects.empty()) {
     targets.blit(source, output, nullptr);  // the one enlarging pass
     targets.releaseTemporary(source);

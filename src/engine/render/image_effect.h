@@ -23,6 +23,11 @@ class ImageEffect : public Component {
   // False for effects that only work around the camera's draw (pre- and post-render hooks):
   // they take no part in the chain of image steps.
   virtual bool hasImageStep() const { return true; }
+  // True for effects that only add light over the picture: when they come first in the chain
+  // they draw onto the camera's picture in place (renderOnto) instead of copying it.
+  virtual bool addsLightOnly() const { return false; }
+  // The in-place step: adds onto target, which already holds the picture. Must not read target.
+  virtual void renderOnto(const RenderTexture& /*target*/, RenderTargets& /*targets*/) {}
   // Before the camera draws (may point camera.targetTexture somewhere else).
   virtual void onPreRender(Camera& /*camera*/, RenderTargets& /*targets*/) {}
   // After the camera's image step has finished.

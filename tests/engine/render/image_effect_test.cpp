@@ -277,12 +277,13 @@ TEST_F(ImageEffectChain, PostProcessLayerDrawsItsVolumesProfileOnly) {
   EXPECT_TRUE(blits[0]->shader.empty());
 }
 
-TEST_F(ImageEffectChain, GlowDrawsTheGlowPassBlursItAndAddsIt) {
+TEST_F(ImageEffectChain, GlowFirstAddsItsBlurredGlowOntoThePictureWhereItIs) {
   auto& glow = camera().gameObject().addComponent<engine::GlowEffect>();
   glow.blurIterations = 2;
   glow.glowIntensity = 1.5f;
   run();
-  ASSERT_FALSE(targets.ops.empty());
+  ASSERT_EQ(drawnInto.size(), 1u);
+  EXPECT_TRUE(drawnInto[0].isScreen()) << "no copy of the picture";
   int renderPasses = 0;
   for (const auto& op : targets.ops) {
     if (op.kind == Kind::RenderWithShader) {
@@ -293,10 +294,26 @@ TEST_F(ImageEffectChain, GlowDrawsTheGlowPassBlursItAndAddsIt) {
   }
   EXPECT_EQ(renderPasses, 1);
   const auto blits = targets.blits();
-  ASSERT_EQ(blits.size(), 5u);  // two blur pairs and the composite
-  EXPECT_EQ(blits[4]->shader, "post_glow_composite");
+  ASSERT_EQ(blits.size(), 5u);  // two blur pairs and the addition
+  EXPECT_EQ(blits[4]->shader, "post_glow_add");
   EXPECT_FLOAT_EQ(blits[4]->material.getFloat("_GlowIntensity"), 1.5f);
   EXPECT_TRUE(blits[4]->destination.isScreen());
+  EXPECT_TRUE(targets.live().empty());
+}
+
+TEST_F(ImageEffectChain, GlowAfterAnotherEffectCompositesInTheChain) {
+  std::vector<std::string> order;
+  auto& t = camera().gameObject().addComponent<Tinter>();
+  t.shader = "tint";
+  t.order = &order;
+  camera().gameObject().addComponent<engine::GlowEffect>().blurIterations = 1;
+  run();
+  ASSERT_EQ(drawnInto.size(), 1u);
+  EXPECT_FALSE(drawnInto[0].isScreen());
+  const auto blits = targets.blits();
+  ASSERT_FALSE(blits.empty());
+  EXPECT_EQ(blits.back()->shader, "post_glow_composite");
+  EXPECT_TRUE(blits.back()->destination.isScreen());
   EXPECT_TRUE(targets.live().empty());
 }
 

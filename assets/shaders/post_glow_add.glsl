@@ -1,0 +1,23 @@
+// Glow, added straight onto the picture: the blurred glow buffer times _GlowIntensity, blended
+// additively, so the picture itself need not be copied.
+#cull off
+#zwrite off
+#ztest off
+#blend additive
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_TexelSize = vec4(1.0);
+#vertex
+in vec3 a_position;
+in vec2 a_uv;
+out vec2 v_uv;
+void main() {
+  v_uv = a_uv;
+  gl_Position = vec4(a_position.xy, 0.0, 1.0);
+}
+#fragment
+uniform float _GlowIntensity = 1.0;
+in vec2 v_uv;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(texture(_MainTex, v_uv).rgb * _GlowIntensity, 1.0);
+}
