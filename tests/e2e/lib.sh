@@ -31,9 +31,18 @@ need() {
 run_game() {
   local seconds=$1 log=$2
   shift 2
-  local status=0
-  timeout --kill-after=10 "$seconds" xvfb-run -a -s "-screen 0 1280x720x24" "$bin" "$@" \
-    >"$log" 2>&1 </dev/null || status=$?
+  local status=0 attempt
+  for attempt in 1 2; do
+    status=0
+    timeout --kill-after=10 "$seconds" xvfb-run -a -s "-screen 0 1280x720x24" "$bin" "$@" \
+      >"$log" 2>&1 </dev/null || status=$?
+    # xvfb-run now and then fails to remove its own temporary folder when many screens come
+    # and go at once, and then reports 5 in place of the game's status: run it again once.
+    if [ "$status" != 5 ] || ! grep -q "problem while cleaning up temporary directory" "$log"; then
+      break
+    fi
+    echo "run_game: xvfb-run could not clean up after attempt $attempt; running again" >&2
+  done
   echo "$status"
 }
 
