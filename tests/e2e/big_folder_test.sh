@@ -75,9 +75,8 @@ grep -q "40001 entries" "$out/big.log" || {
   show_log "$out/big.log"
   fail "the scan did not list the 40001 files"
 }
-# The frame stats line at exit: a fluid menu while the list is open and the tags are read.
-stats=$(grep -o 'frames: [0-9]*, mean [0-9.]* ms' "$out/big.log" | tail -n 1)
+# The frame stats line at exit, for the reader: how fast frames are is bench/menu_rows_bench's
+# business (a busy test machine says nothing about it).
+stats=$(grep -o 'frames: [0-9]*, mean [0-9.]* ms.*' "$out/big.log" | tail -n 1)
 [ -n "$stats" ] || fail "no frame stats in the log"
-mean=$(echo "$stats" | sed 's/.*mean \([0-9.]*\) ms/\1/')
 echo "big_folder: $stats"
-awk -v m="$mean" 'BEGIN { exit !(m < 50.0) }' || fail "menu frames too slow: $stats"
