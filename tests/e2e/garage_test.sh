@@ -122,7 +122,7 @@ xdotool mouseup 1
 wait \$game
 DRAG
 status=0
-timeout --kill-after=10 120 xvfb-run -a -s "-screen 0 1280x720x24" bash "$out/drag.sh" \
+in_xvfb 120 bash "$out/drag.sh" \
   >"$out/drag.log" 2>&1 </dev/null || status=$?
 [ "$status" = 0 ] || {
   show_log "$out/drag.log"

@@ -25,24 +25,28 @@ need() {
   command -v "$1" >/dev/null || fail "$1 is missing (apt-get install $2)"
 }
 
-# run_game SECONDS LOG ARGS...: runs the game window under a private Xvfb screen (1280x720,
-# 24 bits) with ARGS, stdout and stderr into LOG, killed after SECONDS. Prints the exit status
-# (124 when it timed out) and never fails itself.
+# in_xvfb SECONDS COMMAND...: runs COMMAND under a private Xvfb screen (1280x720, 24 bits),
+# killed after SECONDS; returns its status (124 when it timed out). The screen's authority file
+# is our own: xvfb-run's own temporary folder now and then fails to go at exit, and xvfb-run
+# then reports 5 in place of the command's status.
+in_xvfb() {
+  local seconds=$1 auth status=0
+  shift
+  auth=$(mktemp "${out:-${TMPDIR:-/tmp}}/xauthority.XXXXXX")
+  timeout --kill-after=10 "$seconds" xvfb-run -a -f "$auth" -s "-screen 0 1280x720x24" "$@" ||
+    status=$?
+  rm -f "$auth"
+  return "$status"
+}
+
+# run_game SECONDS LOG ARGS...: runs the game window under a private Xvfb screen with ARGS,
+# stdout and stderr into LOG, killed after SECONDS. Prints the exit status (124 when it timed
+# out) and never fails itself.
 run_game() {
   local seconds=$1 log=$2
   shift 2
-  local status=0 attempt
-  for attempt in 1 2; do
-    status=0
-    timeout --kill-after=10 "$seconds" xvfb-run -a -s "-screen 0 1280x720x24" "$bin" "$@" \
-      >"$log" 2>&1 </dev/null || status=$?
-    # xvfb-run now and then fails to remove its own temporary folder when many screens come
-    # and go at once, and then reports 5 in place of the game's status: run it again once.
-    if [ "$status" != 5 ] || ! grep -q "problem while cleaning up temporary directory" "$log"; then
-      break
-    fi
-    echo "run_game: xvfb-run could not clean up after attempt $attempt; running again" >&2
-  done
+  local status=0
+  in_xvfb "$seconds" "$bin" "$@" >"$log" 2>&1 </dev/null || status=$?
   echo "$status"
 }
 

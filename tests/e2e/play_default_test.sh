@@ -28,7 +28,7 @@ kill -TERM "\$game"
 wait "\$game"
 PLAY
 status=0
-timeout --kill-after=10 120 xvfb-run -a -s "-screen 0 1280x720x24" bash "$out/play.sh" \
+in_xvfb 120 bash "$out/play.sh" \
   >"$out/xvfb.log" 2>&1 </dev/null || status=$?
 [ "$status" = 0 ] || {
   show_log "$out/play.log"
