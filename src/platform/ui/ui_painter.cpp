@@ -20,6 +20,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "platform/ui/rich_text_layout.h"
+#include "platform/ui/surface_sheen.h"
 #include "platform/ui/ui_fonts.h"
 #include "platform/ui/ui_style.h"
 #include "platform/ui/ui_textures.h"
@@ -355,11 +356,12 @@ void UiPainter::drawImage(const engine::Image& img, const PxRect& r, const engin
       list_->AddRectFilled(lo(r), hi(r), col, round);
       if (round > 0.0f && r.height() > 8.0f && r.height() < 160.0f) {
         // A soft sheen fading down from the top edge reads as a raised surface.
-        for (int band = 0; band < 6; ++band) {
-          const float reach = r.height() * 0.55f * (1.0f - static_cast<float>(band) / 6.0f);
-          list_->AddRectFilled(lo(r), ImVec2(r.x1, r.y0 + std::max(reach, round)),
-                               packColor({1.0f, 1.0f, 1.0f, 0.011f}, n.alpha), round,
+        bool first = true;
+        for (const SheenStrip& s : sheenStrips(r.height(), round, 0.011f * n.alpha)) {
+          list_->AddRectFilled(ImVec2(r.x0, r.y0 + s.top), ImVec2(r.x1, r.y0 + s.bottom),
+                               packColor({1.0f, 1.0f, 1.0f, s.alpha}, 1.0f), first ? round : 0.0f,
                                ImDrawFlags_RoundCornersTop);
+          first = false;
         }
       }
     }

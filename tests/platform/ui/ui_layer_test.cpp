@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -326,6 +327,43 @@ TEST_F(UiLayerOnScreen, MaterialGradientAndGroupAlphaColourImages) {
   EXPECT_EQ(pixel(100, 100), glm::ivec3(255, 0, 0));
   const glm::ivec3 background = pixel(kW - 100, 100);
   EXPECT_LT(background.g, 40);
+}
+
+// A raised panel's sheen brightens its top in steps, each as bright as that many faint white
+// layers blended one over another (within one step of 8-bit rounding), and leaves the lower part
+// alone.
+TEST_F(UiLayerOnScreen, PanelSheenMatchesStackedLayers) {
+  auto& canvas = b.canvas("Hud").gameObject();
+  auto& panel = b.image(canvas, "Panel", engine::UiPlace::at({0.5f, 0.5f}, {0, 0}, {400, 100}),
+                        {0.2f, 0.2f, 0.2f, 1.0f});
+  panel.cornerRadius = 16.0f;
+  frame();
+  std::vector<uint8_t> column(static_cast<size_t>(kH) * 4);
+  glReadPixels(kW / 2, 0, 1, kH, GL_RGBA, GL_UNSIGNED_BYTE, column.data());
+  const auto red = [&](int rowFromTop) {
+    return column[static_cast<size_t>(kH - 1 - rowFromTop) * 4];
+  };
+  int top = 0;
+  while (top < kH && red(top) < 40) ++top;
+  ASSERT_LT(top, kH - 100);
+  // Layer i of six reaches 55 % of the height less a sixth per layer, at least the corner
+  // radius (here 55, 46, 37, 28, 18 and 16 px); each has opacity 0.011.
+  const auto stacked = [](int layers) {
+    int c = 51;
+    for (int i = 0; i < layers; ++i) {
+      c = static_cast<int>(std::lround(c + (255.0 - c) * 3.0 / 255.0));
+    }
+    return c;
+  };
+  struct Case {
+    int depth;
+    int layers;
+  };
+  for (const Case c :
+       {Case{8, 6}, Case{23, 4}, Case{32, 3}, Case{41, 2}, Case{50, 1}, Case{70, 0}, Case{90, 0}}) {
+    SCOPED_TRACE(testing::Message() << "depth " << c.depth);
+    EXPECT_NEAR(red(top + c.depth), stacked(c.layers), 1);
+  }
 }
 
 TEST(UiLayerWithoutWindow, InitRefusesAndDrawDoesNothing) {
