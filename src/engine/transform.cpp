@@ -152,8 +152,10 @@ void Transform::detachAll(const std::vector<Transform*>& transforms) {
       byParent[t->parent_].insert(t);
     }
   }
-  for (auto& [parent, leaving] : byParent) {
-    std::erase_if(parent->children_,
+  for (auto& entry : byParent) {
+    // Not a structured binding: clang 14 cannot capture one.
+    const auto& leaving = entry.second;
+    std::erase_if(entry.first->children_,
                   [&leaving](const Transform* c) { return leaving.count(c) != 0; });
   }
   for (Transform* t : transforms) {
