@@ -183,15 +183,8 @@ std::optional<LevelExtras> loadLevelExtras(const std::string& assetsDir,
   }
   const std::string path = levelFilePath(assetsDir, levelName);
   const std::string shown = engine::io::toValidUtf8(path);
-  const engine::io::ReadResult file = engine::io::readRegularFile(path, kMaxLevelFileBytes);
-  if (!file.ok()) {
-    error = file.status.message;
-    return std::nullopt;
-  }
-  std::string parseError;
-  const auto doc = engine::io::parseJson(file.bytes, parseError);
+  const auto doc = readLevelJson(path, shown, error);
   if (!doc) {
-    error = shown + ": not valid JSON (" + parseError + ")";
     return std::nullopt;
   }
   return parseLevelExtras(*doc, levelNumber, shown, error);

@@ -438,18 +438,26 @@ bool validateTunnelConfig(const TunnelConfig& config, const std::string& fieldPr
   return true;
 }
 
-std::optional<TunnelConfig> loadTunnelConfigFile(const std::string& path, std::string& error) {
+std::optional<engine::io::Json> readLevelJson(const std::string& path, const std::string& shown,
+                                              std::string& error) {
   // A FIFO, a folder or a symlink loop in place of the file is refused without blocking.
-  const std::string shown = engine::io::toValidUtf8(path);
   const engine::io::ReadResult file = engine::io::readRegularFile(path, kMaxLevelFileBytes);
   if (!file.ok()) {
     error = file.status.message;
     return std::nullopt;
   }
   std::string parseError;
-  const auto doc = engine::io::parseJson(file.bytes, parseError);
+  auto doc = engine::io::parseJson(file.bytes, parseError);
   if (!doc) {
     error = shown + ": not valid JSON (" + parseError + ")";
+  }
+  return doc;
+}
+
+std::optional<TunnelConfig> loadTunnelConfigFile(const std::string& path, std::string& error) {
+  const std::string shown = engine::io::toValidUtf8(path);
+  const auto doc = readLevelJson(path, shown, error);
+  if (!doc) {
     return std::nullopt;
   }
   if (!doc->is_object()) {

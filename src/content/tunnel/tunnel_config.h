@@ -105,6 +105,11 @@ bool validateTunnelConfig(const TunnelConfig& config, const std::string& fieldPr
 
 // Largest level file read; a level is a few kilobytes.
 inline constexpr uint64_t kMaxLevelFileBytes = 4u << 20;
+// Reads a level file as JSON; shown is its name as valid UTF-8, for messages. Only a regular
+// file of at most kMaxLevelFileBytes is read (a FIFO or a symlink loop is refused without
+// blocking); errors name the file and why.
+std::optional<engine::io::Json> readLevelJson(const std::string& path, const std::string& shown,
+                                              std::string& error);
 // Loads the "tunnel" section of a level file; errors name the file and the field, or the file
 // and why it could not be read (missing, not a regular file, too large, ...). Only a regular
 // file is read (a FIFO or a symlink loop is refused without blocking); a UTF-8 byte-order mark

@@ -284,35 +284,27 @@ bool ScriptRunner::click(const ScriptStep& step, engine::Engine& engine, bool re
   move.motion.yrel = p.y - mouse_.y;
   push(move);
   mouse_ = p;
-  SDL_Event button{};
-  button.type = SDL_MOUSEBUTTONDOWN;
-  button.button.windowID = host_.windowId;
-  button.button.which = 0;
-  button.button.button = SDL_BUTTON_LEFT;
-  button.button.state = SDL_PRESSED;
-  button.button.clicks = 1;
-  button.button.x = p.x;
-  button.button.y = p.y;
-  push(button);
-  if (!release) return false;
-  button.type = SDL_MOUSEBUTTONUP;
-  button.button.state = SDL_RELEASED;
-  releaseNext_.push_back(button);
+  push(leftButton(true, p));
+  if (release) {
+    releaseNext_.push_back(leftButton(false, p));
+  }
   return false;
 }
 
-void ScriptRunner::letGo() {
+SDL_Event ScriptRunner::leftButton(bool down, glm::ivec2 p) const {
   SDL_Event button{};
-  button.type = SDL_MOUSEBUTTONUP;
+  button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
   button.button.windowID = host_.windowId;
   button.button.which = 0;
   button.button.button = SDL_BUTTON_LEFT;
-  button.button.state = SDL_RELEASED;
+  button.button.state = down ? SDL_PRESSED : SDL_RELEASED;
   button.button.clicks = 1;
-  button.button.x = mouse_.x;
-  button.button.y = mouse_.y;
-  push(button);
+  button.button.x = p.x;
+  button.button.y = p.y;
+  return button;
 }
+
+void ScriptRunner::letGo() { push(leftButton(false, mouse_)); }
 
 bool ScriptRunner::tap(const ScriptStep& step) {
   const glm::vec2 size = host_.windowSize ? host_.windowSize() : glm::vec2(0.0f);

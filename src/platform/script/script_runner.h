@@ -86,6 +86,8 @@ class ScriptRunner {
   // A press on the widget's centre; with release the button comes up the next frame.
   bool click(const ScriptStep& step, engine::Engine& engine, bool release = true);
   void letGo();
+  // The left mouse button going down or up at p, in the window's pixels.
+  SDL_Event leftButton(bool down, glm::ivec2 p) const;
   bool tap(const ScriptStep& step);
   void key(const ScriptStep& step, bool down, bool up);
   void expectText(const ScriptStep& step, engine::Engine& engine);
