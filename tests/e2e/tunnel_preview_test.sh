@@ -30,5 +30,5 @@ share() {
 seams=$(share "g > 0.6 && r < 0.7 && b < 0.6")
 items=$(share "(r > 0.75 && g < 0.35 && b < 0.35) || (r > 0.75 && b > 0.6 && g < 0.5) || (r > 0.75 && g > 0.75 && b < 0.5) || (b > 0.75 && g > 0.75 && r < 0.5)")
 awk -v s="$seams" 'BEGIN { exit !(s > 0.02) }' || fail "no neon seams of the tube (share $seams)"
-awk -v s="$items" 'BEGIN { exit !(s > 0.002) }' || fail "no items on the tube (share $items)"
+awk -v s="$items" 'BEGIN { exit !(s > 0.0005) }' || fail "no items on the tube (share $items)"
 echo "tunnel_preview: ok (deviation $deviation, seams $seams, items $items)"

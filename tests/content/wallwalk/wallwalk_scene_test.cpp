@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "content/wallwalk/third_person_camera.h"
 #include "content/wallwalk/walk_cycle.h"
@@ -121,7 +123,11 @@ void expectBackToTheMenu(HeadlessGame& h, bool pad) {
   EXPECT_EQ(overlay->style().name, LoadingOverlay::kVirtualStyle);
   in.setPadButton(engine::PadButton::B, false);
   in.setKey(engine::Key::Escape, false);
-  for (int i = 0; i < 600 && h.engine().activeScene().name() != "MainMenu"; ++i) {
+  // The menu builds on the loader thread: wait in real time, as long as a busy machine needs.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (h.engine().activeScene().name() != "MainMenu" &&
+         std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
     h.engine().frame(1.0f / 60.0f);
   }
   EXPECT_EQ(h.engine().activeScene().name(), "MainMenu");
