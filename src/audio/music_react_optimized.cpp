@@ -96,12 +96,7 @@ void MusicReactOptimized::update() {
       if (!finite(c)) {
         break;
       }
-      if (mkMat) {
-        material->setColor("_MKGlowColor", c);
-        material->setColor("_MKGlowTexColor", c);
-      } else {
-        material->setColor("_EmissionColor", c);
-      }
+      writeMusicColour(*material, mkMat, c);
       break;
     }
     case OutputType::PrefabBar:

@@ -154,13 +154,17 @@ void OutputVolume::update() {
       const float u = steadyGlow ? 0.5f : std::clamp(2.0f * newScale, 0.0f, 1.0f);
       const float k = colorIntesityMin + (colorIntesityMax - colorIntesityMin) * u;
       const glm::vec4 c = MinColor + (MaxColor - MinColor) * u;
-      if (mkMat) {
-        material->setColor("_MKGlowColor", c * k);
-        material->setColor("_MKGlowTexColor", c * k);
-      } else {
-        material->setColor("_EmissionColor", c * k);
-      }
+      writeMusicColour(*material, mkMat, c * k);
       break;
     }
+  }
+}
+
+void writeMusicColour(engine::Material& material, bool glow, const glm::vec4& colour) {
+  if (glow) {
+    material.setColor("_MKGlowColor", colour);
+    material.setColor("_MKGlowTexColor", colour);
+  } else {
+    material.setColor("_EmissionColor", colour);
   }
 }

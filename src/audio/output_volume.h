@@ -94,3 +94,7 @@ class OutputVolume : public engine::Component {
  private:
   std::vector<float> buffer_;
 };
+
+// Writes a music-driven colour: the two glow properties ("_MKGlowColor", "_MKGlowTexColor") when
+// glow is true, the emission colour otherwise.
+void writeMusicColour(engine::Material& material, bool glow, const glm::vec4& colour);
