@@ -90,7 +90,8 @@ void MusicReactOptimized::update() {
       if (!material) {
         break;
       }
-      const float u = unit(v);
+      // With reduced flashing the follower holds glow colours at mid level; so do these.
+      const float u = OutputVolume->steadyGlow ? 0.5f : unit(v);
       const float k = colorIntesityMin + (colorIntesityMax - colorIntesityMin) * u;
       const glm::vec4 c = (MinColor + (MaxColor - MinColor) * u) * k;
       if (!finite(c)) {

@@ -154,6 +154,22 @@ TEST_F(ReactFixture, ScaleAndColourSaturateAtHalfALevel) {
   }
 }
 
+// Reduced flashing: the follower's steady glow holds the colour at mid level whatever the music.
+TEST_F(ReactFixture, ASteadyFollowerHoldsTheColourAtMidLevel) {
+  react->outputType = Out::ColorMaterial;
+  react->MinColor = {0.0f, 0.0f, 0.0f, 1.0f};
+  react->MaxColor = {1.0f, 0.5f, 0.0f, 1.0f};
+  react->colorIntesityMin = 1.0f;
+  react->colorIntesityMax = 3.0f;
+  react->material = std::make_shared<engine::Material>();
+  follower->steadyGlow = true;
+  const glm::vec4 mid = (react->MinColor + (react->MaxColor - react->MinColor) * 0.5f) * 2.0f;
+  for (float level : {0.0f, 0.1f, 0.5f, 1.0f}) {
+    at(level);
+    EXPECT_EQ(react->material->color("_MKGlowColor"), mid) << level;
+  }
+}
+
 // Position and locked angles multiply the doubled level directly: no saturation.
 TEST_F(ReactFixture, PositionAndLockedAnglesKeepGrowing) {
   react->valueMultiplier = {0.0f, 10.0f, 0.0f};
