@@ -1,4 +1,5 @@
-// Bloom, step 1: the bright parts (above _Threshold, with a soft knee in _Curve) at half size.
+// Bloom, step 1: the bright parts (above _Threshold, with a soft knee in _Curve) at a fraction
+// of the size, four bilinear taps _TapOffset texels off the centre.
 #cull off
 #zwrite off
 #ztest off
@@ -14,11 +15,12 @@ void main() {
 }
 #fragment
 uniform float _Threshold = 0.75;
+uniform float _TapOffset = 0.5;  // source texels from the centre to each bilinear tap
 uniform vec4 _Curve = vec4(0.375, 0.75, 0.666, 0.0);  // threshold - knee, 2 knee, 0.25 / knee
 in vec2 v_uv;
 out vec4 fragColor;
 void main() {
-  vec2 o = _MainTex_TexelSize.xy * 0.5;
+  vec2 o = _MainTex_TexelSize.xy * _TapOffset;
   vec3 c = (texture(_MainTex, v_uv + vec2(-o.x, -o.y)).rgb + texture(_MainTex, v_uv + vec2(o.x, -o.y)).rgb +
             texture(_MainTex, v_uv + vec2(-o.x, o.y)).rgb + texture(_MainTex, v_uv + vec2(o.x, o.y)).rgb) * 0.25;
   c = min(c, vec3(65000.0));

@@ -1,4 +1,6 @@
-// A 9-tap Gaussian blur along _Direction (in texels).
+// A 17-texel Gaussian blur (sigma 3 texels of the source times the spread) along _Direction,
+// in nine bilinear taps. The destination may be smaller than the source: one pass then both
+// shrinks and blurs.
 #cull off
 #zwrite off
 #ztest off
@@ -13,13 +15,15 @@ void main() {
   gl_Position = vec4(a_position.xy, 0.0, 1.0);
 }
 #fragment
-uniform vec4 _Direction = vec4(1.0, 0.0, 0.0, 0.0);
+uniform vec4 _Direction = vec4(1.0, 0.0, 0.0, 0.0);  // spread in source texels
 in vec2 v_uv;
 out vec4 fragColor;
 void main() {
   vec2 step = _Direction.xy * _MainTex_TexelSize.xy;
-  vec3 c = texture(_MainTex, v_uv).rgb * 0.2270270270;
-  c += (texture(_MainTex, v_uv + step * 1.3846153846).rgb + texture(_MainTex, v_uv - step * 1.3846153846).rgb) * 0.3162162162;
-  c += (texture(_MainTex, v_uv + step * 3.2307692308).rgb + texture(_MainTex, v_uv - step * 3.2307692308).rgb) * 0.0702702703;
+  vec3 c = texture(_MainTex, v_uv).rgb * 0.1335712203;
+  c += (texture(_MainTex, v_uv + step * 1.4584295168).rgb + texture(_MainTex, v_uv - step * 1.4584295168).rgb) * 0.2333084327;
+  c += (texture(_MainTex, v_uv + step * 3.4039848067).rgb + texture(_MainTex, v_uv - step * 3.4039848067).rgb) * 0.1359278107;
+  c += (texture(_MainTex, v_uv + step * 5.3518057801).rgb + texture(_MainTex, v_uv - step * 5.3518057801).rgb) * 0.0513831778;
+  c += (texture(_MainTex, v_uv + step * 7.3029407160).rgb + texture(_MainTex, v_uv - step * 7.3029407160).rgb) * 0.0125949686;
   fragColor = vec4(c, 1.0);
 }

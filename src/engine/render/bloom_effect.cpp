@@ -2,17 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+
+#include "engine/render/soft_blur.h"
 
 namespace engine {
 
-int BloomChain::levelsFor(int width, int height) const {
-  const int d = std::clamp(divisor, 1, 16);
-  const float s = static_cast<float>(std::max(std::max(width, height) / d, 1));
-  const float d10 = std::isnan(diffusion) ? 7.0f : std::clamp(std::floor(diffusion), 1.0f, 10.0f);
-  const float levels = std::log2(s) + d10 - 10.0f;
-  const int n = std::clamp(static_cast<int>(std::floor(levels)), 1, 16);
-  return std::min(n, std::max(maxLevels, 1));
+float BloomChain::blurSpread() const {
+  const float d = std::isnan(diffusion) ? 7.0f : std::clamp(diffusion, 1.0f, 10.0f);
+  // At 7 the sigma is about 2 % of the picture's width.
+  return 0.25f + 0.13f * d;
 }
 
 float BloomChain::compositeIntensity() const {
@@ -25,13 +23,14 @@ float BloomChain::compositeIntensity() const {
 bool renderBloomChain(const BloomChain& chain, const RenderTexture& source,
                       const RenderTexture& destination, RenderTargets& targets, Material& combine) {
   const int divisor = std::clamp(chain.divisor, 1, 16);
-  const int levels = chain.levelsFor(source.width, source.height);
+  const int w = std::max(source.width / divisor, 1);
+  const int h = std::max(source.height / divisor, 1);
 
-  // Prefilter into the first level, then halve down the chain.
-  std::vector<RenderTexture> down;
-  int w = std::max(source.width / divisor, 1);
-  int h = std::max(source.height / divisor, 1);
-  down.push_back(targets.getTemporary(w, h));
+  // Pick the bright parts at a fraction of the size: four taps covering the source's pixels.
+  const RenderTexture bright = targets.getTemporary(w, h);
+  if (!bright.valid()) {
+    return false;
+  }
   Material prefilter("post_bloom_prefilter");
   const float threshold = std::isnan(chain.threshold) ? 0.75f : chain.threshold;
   const float knee =
@@ -39,50 +38,21 @@ bool renderBloomChain(const BloomChain& chain, const RenderTexture& source,
       1e-5f;
   prefilter.setFloat("_Threshold", threshold);
   prefilter.setColor("_Curve", glm::vec4(threshold - knee, knee * 2.0f, 0.25f / knee, 0.0f));
-  targets.blit(source, down.back(), &prefilter);
-  Material downsample("post_bloom_down");
-  for (int i = 1; i < levels; ++i) {
-    w = std::max(w / 2, 1);
-    h = std::max(h / 2, 1);
-    down.push_back(targets.getTemporary(w, h));
-    targets.blit(down[down.size() - 2], down.back(), &downsample);
-  }
+  prefilter.setFloat("_TapOffset", std::max(static_cast<float>(divisor) * 0.25f, 0.5f));
+  targets.blit(source, bright, &prefilter);
 
-  // Back up: each level is the one below it enlarged, plus its own downsampled image.
-  RenderTexture current = down.back();
-  std::vector<RenderTexture> up;
-  const float diffusion = std::isnan(chain.diffusion) ? 7.0f : chain.diffusion;
-  const float sampleScale = std::clamp(diffusion, 1.0f, 10.0f) / 7.0f + 0.5f;
-  for (int i = static_cast<int>(down.size()) - 2; i >= 0; --i) {
-    const RenderTexture& level = down[static_cast<size_t>(i)];
-    up.push_back(targets.getTemporary(level.width, level.height));
-    Material upsample("post_bloom_up");
-    upsample.setTexture("_BloomTex", level.textureName());
-    upsample.setFloat("_SampleScale", sampleScale);
-    targets.blit(current, up.back(), &upsample);
-    current = up.back();
+  // Spread it at half that size, then add it back over the picture.
+  const RenderTexture light = softBlur(bright, w / 2, h / 2, chain.blurSpread(), targets);
+  targets.releaseTemporary(bright);
+  if (!light.valid()) {
+    return false;
   }
-
-  bool made = true;
-  for (const RenderTexture& t : down) {
-    made = made && t.valid();
-  }
-  for (const RenderTexture& t : up) {
-    made = made && t.valid();
-  }
-  if (made) {
-    combine.setTexture("_BloomTex", current.textureName());
-    combine.setFloat("_Intensity", chain.compositeIntensity());
-    combine.setColor("_Tint", chain.tint);
-    targets.blit(source, destination, &combine);
-  }
-  for (const RenderTexture& t : down) {
-    targets.releaseTemporary(t);
-  }
-  for (const RenderTexture& t : up) {
-    targets.releaseTemporary(t);
-  }
-  return made;
+  combine.setTexture("_BloomTex", light.textureName());
+  combine.setFloat("_Intensity", chain.compositeIntensity());
+  combine.setColor("_Tint", chain.tint);
+  targets.blit(source, destination, &combine);
+  targets.releaseTemporary(light);
+  return true;
 }
 
 BloomChain BloomEffect::chain() const {
@@ -92,9 +62,8 @@ BloomChain BloomEffect::chain() const {
   c.softKnee = softKnee;
   c.diffusion = diffusion;
   c.tint = tint;
-  // Quarter size is plenty for a soft glow; the fast one stays small and short.
+  // Quarter size is plenty for a soft glow; the fast one works at an eighth.
   c.divisor = fast ? 8 : 4;
-  c.maxLevels = fast ? 3 : 6;
   return c;
 }
 

@@ -1,42 +1,47 @@
 #include "engine/render/glow_effect.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/game_object.h"
 #include "engine/render/camera.h"
+#include "engine/render/soft_blur.h"
 
 namespace engine {
+
+float GlowEffect::blurredSpread() const {
+  // Rounds of growing width add up like Gaussians: sqrt(1 + 4 + 9 + ...); three rounds are 1.
+  const int n = std::clamp(blurIterations, 1, 8);
+  float sum = 0.0f;
+  for (int i = 1; i <= n; ++i) {
+    sum += static_cast<float>(i * i);
+  }
+  const float spread = std::isfinite(blurSpread) ? std::max(blurSpread, 0.0f) : 1.0f;
+  return spread * std::sqrt(sum / 14.0f);
+}
 
 RenderTexture GlowEffect::blurredGlow(int width, int height, RenderTargets& targets,
                                       const char* compositeShader) {
   const Camera* camera = gameObject().getComponent<Camera>();
-  if (camera == nullptr || !requireShaders(targets, {"glow_pass", "post_blur", compositeShader})) {
+  if (camera == nullptr ||
+      !requireShaders(targets, {"glow_pass", kSoftBlurShader, compositeShader})) {
     return RenderTexture{-1, 0, 0};
   }
   const int ds = std::clamp(downsample, 1, 8);
   const int w = std::max(width / ds, 1);
   const int h = std::max(height / ds, 1);
-  RenderTexture a = targets.getTemporary(w, h, 24);
-  RenderTexture b = targets.getTemporary(w, h);
-  if (!a.valid() || !b.valid()) {
-    targets.releaseTemporary(a);
-    targets.releaseTemporary(b);
+  const RenderTexture glow = targets.getTemporary(w, h, 24);
+  if (!glow.valid()) {
     switchOffBroken("its render targets cannot be made on this machine");
-    return RenderTexture{-1, 0, 0};
+    return glow;
   }
-  targets.renderWithShader(*camera, a, "glow_pass");
-
-  Material blur("post_blur");
-  const int passes = std::clamp(blurIterations, 1, 8);
-  for (int i = 0; i < passes; ++i) {
-    const float spread = blurSpread * (1.0f + static_cast<float>(i));
-    blur.setColor("_Direction", glm::vec4(spread, 0.0f, 0.0f, 0.0f));
-    targets.blit(a, b, &blur);
-    blur.setColor("_Direction", glm::vec4(0.0f, spread, 0.0f, 0.0f));
-    targets.blit(b, a, &blur);
+  targets.renderWithShader(*camera, glow, "glow_pass");
+  const RenderTexture blurred = softBlur(glow, w / 2, h / 2, blurredSpread(), targets);
+  targets.releaseTemporary(glow);
+  if (!blurred.valid()) {
+    switchOffBroken("its render targets cannot be made on this machine");
   }
-  targets.releaseTemporary(b);
-  return a;
+  return blurred;
 }
 
 void GlowEffect::render(const RenderTexture& source, const RenderTexture& destination,

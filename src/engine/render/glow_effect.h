@@ -10,9 +10,12 @@ namespace engine {
 class GlowEffect : public ImageEffect {
  public:
   float glowIntensity = 1.0f;  // multiplier of the added glow
-  float blurSpread = 1.0f;     // texels between blur taps at the first pass
-  int blurIterations = 3;      // horizontal + vertical pass pairs, 1..8
-  int downsample = 4;          // the glow buffer is this many times smaller, 1..8
+  float blurSpread = 1.0f;     // how far the glow spreads (1: sigma 6 texels of the glow buffer)
+  int blurIterations = 3;      // 1..8: spreads as far as this many narrow blur rounds would
+  int downsample = 4;          // the glow buffer is this many times smaller, 1..8; blurred at half
+
+  // The soft blur's spread for blurSpread and blurIterations.
+  float blurredSpread() const;
 
   void render(const RenderTexture& source, const RenderTexture& destination,
               RenderTargets& targets) override;

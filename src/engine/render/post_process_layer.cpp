@@ -37,7 +37,6 @@ void PostProcessLayer::render(const RenderTexture& source, const RenderTexture& 
     chain.diffusion = b->diffusion;
     chain.tint = b->color;
     chain.divisor = 4;
-    chain.maxLevels = 6;
     if (!renderBloomChain(chain, source, destination, targets, combine)) {
       switchOffBroken("its render targets cannot be made on this machine");
       targets.blit(source, destination, nullptr);

@@ -166,25 +166,27 @@ TEST_F(ImageEffectChain, PreRenderMayRetargetTheCamera) {
   EXPECT_TRUE(targets.live().empty());
 }
 
-TEST(BloomEffect, DiffusionSetsTheLevelsAndIntensityTheStrength) {
-  struct Case {
-    float diffusion;
-    bool fast;
-    int width;
-    int expectLevels;
-  };
-  // A quarter of 1280 is 320: log2(320) = 8.32, plus diffusion, minus 10, floored, at least 1,
-  // at most 6 (the fast one: an eighth, at most 3).
-  const Case cases[] = {{7.0f, false, 1280, 5},  {2.0f, false, 1280, 1}, {4.5f, false, 1280, 2},
-                        {10.0f, false, 1280, 6}, {7.0f, true, 1280, 3},  {7.0f, false, 8, 1},
-                        {7.0f, false, 2560, 6},  {NAN, false, 1280, 5}};
-  for (const Case& c : cases) {
-    engine::BloomEffect b;
-    b.diffusion = c.diffusion;
-    b.fast = c.fast;
-    EXPECT_EQ(b.iterationsFor(c.width, c.width * 9 / 16), c.expectLevels)
-        << c.diffusion << " " << c.fast << " " << c.width;
+TEST(BloomEffect, DiffusionSetsTheSpreadAndIntensityTheStrength) {
+  engine::BloomChain c;
+  const float diffusions[] = {1.0f, 4.0f, 7.0f, 10.0f};
+  float last = 0.0f;
+  for (float d : diffusions) {
+    c.diffusion = d;
+    EXPECT_GT(c.blurSpread(), last) << d;
+    last = c.blurSpread();
   }
+  c.diffusion = 7.0f;
+  const float seven = c.blurSpread();
+  const float odd[] = {NAN, INFINITY, -INFINITY, 0.0f, 25.0f};
+  for (float d : odd) {
+    c.diffusion = d;
+    EXPECT_TRUE(std::isfinite(c.blurSpread())) << d;
+    EXPECT_GE(c.blurSpread(), 0.3f) << d;
+    EXPECT_LE(c.blurSpread(), last) << d;
+  }
+  c.diffusion = NAN;
+  EXPECT_FLOAT_EQ(c.blurSpread(), seven) << "NaN reads as the default";
+
   engine::BloomEffect b;
   b.intensity = 0.0f;
   EXPECT_FLOAT_EQ(b.compositeIntensity(), 0.0f);
@@ -196,44 +198,66 @@ TEST(BloomEffect, DiffusionSetsTheLevelsAndIntensityTheStrength) {
   EXPECT_GT(b.compositeIntensity(), four);
 }
 
-TEST_F(ImageEffectChain, BloomBlursDownAndUpThenCombinesWithTheImage) {
-  auto& bloom = camera().gameObject().addComponent<engine::BloomEffect>();
-  bloom.diffusion = 5.0f;  // 640x360 source: log2(160) + 5 - 10 = 2.3 -> 2 levels
-  bloom.threshold = 0.6f;
-  run();
-  std::vector<std::string> shaders;
-  for (const auto* op : targets.blits()) {
-    shaders.push_back(op->shader);
+TEST_F(ImageEffectChain, BloomPicksTheBrightPartsSpreadsThemInTwoPassesAndCombines) {
+  struct Case {
+    bool fast;
+    int pickWidth;
+  };
+  // A 640x360 picture: the bright parts at a quarter (an eighth when fast), blurred at half that.
+  for (const Case& c : {Case{false, 160}, Case{true, 80}}) {
+    targets.ops.clear();
+    drawnInto.clear();
+    auto& bloom = camera().gameObject().addComponent<engine::BloomEffect>();
+    bloom.fast = c.fast;
+    bloom.threshold = 0.6f;
+    bloom.diffusion = 9.0f;
+    run();
+    std::vector<std::string> shaders;
+    for (const auto* op : targets.blits()) {
+      shaders.push_back(op->shader);
+    }
+    EXPECT_EQ(shaders, (std::vector<std::string>{"post_bloom_prefilter", "post_blur", "post_blur",
+                                                 "post_bloom_combine"}));
+    const auto blits = targets.blits();
+    ASSERT_EQ(blits.size(), 4u);
+    EXPECT_EQ(blits[0]->source, drawnInto[0]);
+    EXPECT_EQ(blits[0]->destination.width, c.pickWidth);
+    EXPECT_FLOAT_EQ(blits[0]->material.getFloat("_Threshold"), 0.6f);
+    EXPECT_FLOAT_EQ(blits[0]->material.getFloat("_TapOffset"), 640.0f / c.pickWidth / 4.0f)
+        << "the four taps cover every pixel they stand for";
+    EXPECT_EQ(blits[1]->destination.width, c.pickWidth / 2);
+    EXPECT_EQ(blits[1]->destination.height, 360 / (640 / c.pickWidth) / 2);
+    // Across (in the larger source's texels), then down: the same sigma both ways.
+    const float spread = bloom.chain().blurSpread();
+    EXPECT_FLOAT_EQ(blits[1]->material.color("_Direction").x, spread * 2.0f);
+    EXPECT_FLOAT_EQ(blits[2]->material.color("_Direction").y, spread);
+    EXPECT_EQ(blits[2]->source, blits[1]->destination);
+    EXPECT_EQ(blits[3]->source, drawnInto[0]);
+    EXPECT_TRUE(blits[3]->destination.isScreen());
+    EXPECT_EQ(blits[3]->material.texture("_BloomTex"), blits[2]->destination.textureName());
+    EXPECT_TRUE(targets.live().empty());
+    EXPECT_EQ(targets.releaseErrors, 0);
+    bloom.setEnabled(false);  // the next case adds its own
   }
-  EXPECT_EQ(shaders, (std::vector<std::string>{"post_bloom_prefilter", "post_bloom_down",
-                                               "post_bloom_up", "post_bloom_combine"}));
-  const auto blits = targets.blits();
-  EXPECT_EQ(blits[0]->destination.width, 160);
-  EXPECT_EQ(blits[1]->destination.width, 80);
-  EXPECT_FLOAT_EQ(blits[0]->material.getFloat("_Threshold"), 0.6f);
-  EXPECT_EQ(blits[3]->source, drawnInto[0]);
-  EXPECT_TRUE(blits[3]->destination.isScreen());
-  EXPECT_EQ(blits[3]->material.texture("_BloomTex"), blits[2]->destination.textureName());
-  EXPECT_TRUE(targets.live().empty());
 }
 
 TEST_F(ImageEffectChain, AnEffectWhoseShaderFailsSwitchesItselfOffAndSaysSoOnce) {
   auto& bloom = camera().gameObject().addComponent<engine::BloomEffect>();
   auto& glow = camera().gameObject().addComponent<engine::GlowEffect>();
-  targets.unsupported.insert("post_bloom_up");
+  targets.unsupported.insert("post_bloom_prefilter");
   run();
   const auto blits = targets.blits();
   ASSERT_FALSE(blits.empty());
   EXPECT_TRUE(blits[0]->shader.empty()) << "the bloom's step became a plain copy";
   EXPECT_FALSE(bloom.enabled());
   EXPECT_TRUE(glow.enabled()) << "the others go on";
-  EXPECT_TRUE(h.logContains("BloomEffect: the shader post_bloom_up does not run"));
+  EXPECT_TRUE(h.logContains("BloomEffect: the shader post_bloom_prefilter does not run"));
   bloom.setEnabled(true);  // a settings toggle switching it on again
   h.clearLog();
   targets.ops.clear();
   run();
   EXPECT_FALSE(bloom.enabled());
-  EXPECT_FALSE(h.logContains("post_bloom_up")) << "told once";
+  EXPECT_FALSE(h.logContains("post_bloom_prefilter")) << "told once";
   EXPECT_EQ(targets.blits().back()->shader, "post_glow_composite");
   EXPECT_TRUE(targets.live().empty());
 }
@@ -257,7 +281,7 @@ TEST_F(ImageEffectChain, PostProcessLayerDrawsItsVolumesProfileOnly) {
   layer.volume = &volume;
   run();
   auto blits = targets.blits();
-  ASSERT_EQ(blits.size(), 4u);  // prefilter, one down, one up, the combine with the grade
+  ASSERT_EQ(blits.size(), 4u);  // the bright parts, two blur passes, the combine with the grade
   EXPECT_EQ(blits[3]->shader, "post_bloom_combine");
   EXPECT_FLOAT_EQ(blits[3]->material.getFloat("_Saturation"), 1.3f);
   EXPECT_GT(blits[3]->material.color("_Vignette").x, 0.0f);
@@ -294,10 +318,12 @@ TEST_F(ImageEffectChain, GlowFirstAddsItsBlurredGlowOntoThePictureWhereItIs) {
   }
   EXPECT_EQ(renderPasses, 1);
   const auto blits = targets.blits();
-  ASSERT_EQ(blits.size(), 5u);  // two blur pairs and the addition
-  EXPECT_EQ(blits[4]->shader, "post_glow_add");
-  EXPECT_FLOAT_EQ(blits[4]->material.getFloat("_GlowIntensity"), 1.5f);
-  EXPECT_TRUE(blits[4]->destination.isScreen());
+  ASSERT_EQ(blits.size(), 3u);  // one blur pair at half the glow buffer's size, the addition
+  EXPECT_EQ(blits[0]->destination.width, 80);
+  EXPECT_EQ(blits[2]->shader, "post_glow_add");
+  EXPECT_EQ(blits[2]->source, blits[1]->destination);
+  EXPECT_FLOAT_EQ(blits[2]->material.getFloat("_GlowIntensity"), 1.5f);
+  EXPECT_TRUE(blits[2]->destination.isScreen());
   EXPECT_TRUE(targets.live().empty());
 }
 
@@ -315,6 +341,19 @@ TEST_F(ImageEffectChain, GlowAfterAnotherEffectCompositesInTheChain) {
   EXPECT_EQ(blits.back()->shader, "post_glow_composite");
   EXPECT_TRUE(blits.back()->destination.isScreen());
   EXPECT_TRUE(targets.live().empty());
+}
+
+TEST(GlowEffect, MoreRoundsSpreadFurtherAsNarrowRoundsWould) {
+  engine::GlowEffect glow;
+  glow.blurSpread = 2.0f;
+  glow.blurIterations = 3;
+  EXPECT_FLOAT_EQ(glow.blurredSpread(), 2.0f);
+  glow.blurIterations = 1;
+  EXPECT_FLOAT_EQ(glow.blurredSpread(), 2.0f / std::sqrt(14.0f));
+  glow.blurIterations = 99;  // taken as 8
+  EXPECT_FLOAT_EQ(glow.blurredSpread(), 2.0f * std::sqrt(204.0f / 14.0f));
+  glow.blurSpread = NAN;
+  EXPECT_TRUE(std::isfinite(glow.blurredSpread()));
 }
 
 TEST(GlowEffect, WithoutACameraItCopies) {
