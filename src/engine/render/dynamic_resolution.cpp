@@ -24,7 +24,13 @@ bool DynamicResolution::addFrame(double frameMs) {
     ++slowFrames_;
     slowAverage_ += (frameMs - slowAverage_) / slowFrames_;
     if (slowFrames_ >= settings_.lowerAfterFrames && scale_ > settings_.minScale) {
-      scale_ = std::max(settings_.minScale, scale_ - settings_.step);
+      // The drawn area goes with the square of the scale: aim a little under the budget, on the
+      // step grid, at least one step down.
+      const double aim = static_cast<double>(scale_) * std::sqrt(budget * 0.85 / slowAverage_);
+      const float step = std::max(settings_.step, 0.01f);
+      const float stepsDown =
+          std::max(1.0f, std::ceil((scale_ - static_cast<float>(aim)) / step - 1e-4f));
+      scale_ = std::max(settings_.minScale, scale_ - stepsDown * step);
       changed = true;
     }
   } else {

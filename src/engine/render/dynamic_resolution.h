@@ -4,9 +4,10 @@
 
 namespace engine {
 
-// Chooses the share of the window's size the 3D scene is drawn at, from the frame times: down a
-// step when frames run over the budget, up a step only after a long run of frames well under it
-// (hysteresis, so the picture does not pump). The interface is always drawn at full size.
+// Chooses the share of the window's size the 3D scene is drawn at, from the frame times: down
+// when frames run over the budget (as many steps at once as their time asks for, since the cost
+// follows the drawn area), up a step only after a long run of frames well under it (hysteresis,
+// so the picture does not pump). The interface is always drawn at full size.
 class DynamicResolution {
  public:
   struct Settings {
@@ -17,7 +18,7 @@ class DynamicResolution {
     int raiseAfterFrames = 120;       // fast frames in a row before stepping up
     int settleFrames = 30;            // frames after a change before the next
     float step = 0.125f;              // of the window's size per change
-    float minScale = 0.5f;
+    float minScale = 0.375f;
     float maxScale = 1.0f;
   };
 

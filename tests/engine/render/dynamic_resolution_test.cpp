@@ -20,20 +20,35 @@ int feed(DynamicResolution& d, double ms, int count) {
 TEST(DynamicResolution, SlowFramesLowerTheScaleStepByStepDownToTheFloor) {
   DynamicResolution d;
   EXPECT_EQ(d.scale(), 1.0f);
-  EXPECT_EQ(feed(d, 25.0, 11), 0) << "a short run of slow frames is not enough";
-  EXPECT_EQ(feed(d, 25.0, 1), 1);
+  EXPECT_EQ(feed(d, 18.0, 11), 0) << "a short run of slow frames is not enough";
+  EXPECT_EQ(feed(d, 18.0, 1), 1);
   EXPECT_EQ(d.scale(), 0.875f);
   EXPECT_NE(d.why().find("over the 16.7 ms budget"), std::string::npos) << d.why();
-  EXPECT_EQ(feed(d, 25.0, 29), 0) << "settling after a change";
-  feed(d, 25.0, 1000);
-  EXPECT_EQ(d.scale(), 0.5f);
+  EXPECT_EQ(feed(d, 18.0, 29), 0) << "settling after a change";
+  feed(d, 18.0, 1000);
+  EXPECT_EQ(d.scale(), 0.375f);
+}
+
+TEST(DynamicResolution, FramesFarOverTheBudgetStepDownSeveralStepsAtOnce) {
+  struct Case {
+    double ms;
+    float expect;
+  };
+  // sqrt(16.7 * 0.85 / ms) of the full size, rounded down to the 1/8 grid; a frame counts as
+  // three budgets at most.
+  const Case cases[] = {{17.0, 0.875f}, {24.0, 0.75f}, {40.0, 0.5f}, {50.0, 0.5f}, {200.0, 0.5f}};
+  for (const Case& c : cases) {
+    DynamicResolution d;
+    EXPECT_EQ(feed(d, c.ms, 12), 1) << c.ms;
+    EXPECT_EQ(d.scale(), c.expect) << c.ms;
+  }
 }
 
 TEST(DynamicResolution, FastFramesRaiseItOnlyAfterALongRunAndTheMiddleHolds) {
   DynamicResolution d;
-  feed(d, 30.0, 12);
+  feed(d, 18.0, 12);
   ASSERT_EQ(d.scale(), 0.875f);
-  feed(d, 30.0, 30);  // settle
+  feed(d, 18.0, 30);  // settle
   // Frames just under the budget neither lower nor raise it: no pumping around the edge.
   EXPECT_EQ(feed(d, 14.0, 1000), 0);
   EXPECT_EQ(d.scale(), 0.875f);
