@@ -13,6 +13,11 @@ float BloomChain::blurSpread() const {
   return 0.25f + 0.13f * d;
 }
 
+float BloomChain::lightGain() const {
+  const float d = std::isnan(diffusion) ? 7.0f : std::clamp(diffusion, 1.0f, 10.0f);
+  return 1.0f + 0.45f * d;
+}
+
 float BloomChain::compositeIntensity() const {
   if (std::isnan(intensity)) {
     return 0.0f;
@@ -48,7 +53,7 @@ bool renderBloomChain(const BloomChain& chain, const RenderTexture& source,
     return false;
   }
   combine.setTexture("_BloomTex", light.textureName());
-  combine.setFloat("_Intensity", chain.compositeIntensity());
+  combine.setFloat("_Intensity", chain.compositeIntensity() * chain.lightGain());
   combine.setColor("_Tint", chain.tint);
   targets.blit(source, destination, &combine);
   targets.releaseTemporary(light);

@@ -17,6 +17,9 @@ struct BloomChain {
   float blurSpread() const;
   // The factor the blurred light is added with.
   float compositeIntensity() const;
+  // How much the one blurred image is strengthened: the wider the spread, the more light comes
+  // back, as when several blur levels are added up.
+  float lightGain() const;
 };
 
 // The shaders a bloom chain needs.

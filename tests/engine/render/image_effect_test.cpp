@@ -170,10 +170,13 @@ TEST(BloomEffect, DiffusionSetsTheSpreadAndIntensityTheStrength) {
   engine::BloomChain c;
   const float diffusions[] = {1.0f, 4.0f, 7.0f, 10.0f};
   float last = 0.0f;
+  float lastGain = 0.0f;
   for (float d : diffusions) {
     c.diffusion = d;
     EXPECT_GT(c.blurSpread(), last) << d;
+    EXPECT_GT(c.lightGain(), lastGain) << "a wider spread brings more light back: " << d;
     last = c.blurSpread();
+    lastGain = c.lightGain();
   }
   c.diffusion = 7.0f;
   const float seven = c.blurSpread();
@@ -235,6 +238,8 @@ TEST_F(ImageEffectChain, BloomPicksTheBrightPartsSpreadsThemInTwoPassesAndCombin
     EXPECT_EQ(blits[3]->source, drawnInto[0]);
     EXPECT_TRUE(blits[3]->destination.isScreen());
     EXPECT_EQ(blits[3]->material.texture("_BloomTex"), blits[2]->destination.textureName());
+    EXPECT_FLOAT_EQ(blits[3]->material.getFloat("_Intensity"),
+                    bloom.chain().compositeIntensity() * bloom.chain().lightGain());
     EXPECT_TRUE(targets.live().empty());
     EXPECT_EQ(targets.releaseErrors, 0);
     bloom.setEnabled(false);  // the next case adds its own
