@@ -47,8 +47,29 @@ prefs() {
 JSON
 }
 
-# measure CORES SCENE SETTING SCALE: "p50 p99" of the frame time in ms over REPEAT runs (the
-# run with the lowest p50).
+# measure_scene CORES SCENE: one line per setting, "SETTING p50 p99", each the run with the
+# lowest p50 of REPEAT rounds. A round runs every setting once, so slow spells of a shared
+# machine fall on all settings alike and the ratios stay fair.
+measure_scene() {
+  local c=$1 scene=$2 r setting got
+  declare -A best
+  for ((r = 0; r < repeat; r++)); do
+    for setting in none post glow mobile auto; do
+      if [ "$setting" = auto ]; then
+        got=$(measure_once "$c" "$scene" glow 0)
+      else
+        got=$(measure_once "$c" "$scene" "$setting" 1)
+      fi
+      best[$setting]=$(printf '%s\n%s\n' "${best[$setting]:-nan nan}" "$got" | grep -v '^nan' |
+        sort -g | head -n 1)
+    done
+  done
+  for setting in none post glow mobile auto; do
+    echo "$setting ${best[$setting]:-nan nan}"
+  done
+}
+
+# measure CORES SCENE SETTING SCALE: "p50 p99" of the run with the lowest p50 of REPEAT runs.
 measure() {
   local best="nan nan" got i
   for ((i = 0; i < repeat; i++)); do
@@ -96,15 +117,18 @@ for c in $cores; do
   printf "%-10s %-7s %8s %8s\n" scene setting p50_ms p99_ms
   printf "%-10s %-7s %8s %8s\n" clear none "$clear50" "$clear99"
   for scene in "${scenes[@]}"; do
-    read -r none50 none99 < <(measure "$c" "$scene" none 1)
-    printf "%-10s %-7s %8s %8s   x%s of clear\n" "$scene" none "$none50" "$none99" \
-      "$(ratio "$none50" "$clear50")"
+    declare -A p50 p99
+    while read -r setting a b; do
+      p50[$setting]=$a
+      p99[$setting]=$b
+    done < <(measure_scene "$c" "$scene")
+    printf "%-10s %-7s %8s %8s   x%s of clear\n" "$scene" none "${p50[none]}" "${p99[none]}" \
+      "$(ratio "${p50[none]}" "$clear50")"
     for setting in post glow mobile; do
-      read -r p50 p99 < <(measure "$c" "$scene" "$setting" 1)
-      printf "%-10s %-7s %8s %8s   x%s of none\n" "$scene" "$setting" "$p50" "$p99" \
-        "$(ratio "$p50" "$none50")"
+      printf "%-10s %-7s %8s %8s   x%s of none\n" "$scene" "$setting" "${p50[$setting]}" \
+        "${p99[$setting]}" "$(ratio "${p50[$setting]}" "${p50[none]}")"
     done
-    read -r a50 a99 < <(measure "$c" "$scene" glow 0)
-    printf "%-10s %-7s %8s %8s   (auto scale; 60 fps = 16.7 ms)\n" "$scene" auto "$a50" "$a99"
+    printf "%-10s %-7s %8s %8s   (auto scale; 60 fps = 16.7 ms)\n" "$scene" auto "${p50[auto]}" \
+      "${p99[auto]}"
   done
 done
