@@ -1,4 +1,5 @@
-// Glow, added straight onto the picture: the blurred glow buffer times _GlowIntensity, blended
+// Glow or cheap bloom, added straight onto the picture: the blurred light times _GlowIntensity
+// and _Tint, blended
 // additively, so the picture itself need not be copied.
 #cull off
 #zwrite off
@@ -16,8 +17,9 @@ void main() {
 }
 #fragment
 uniform float _GlowIntensity = 1.0;
+uniform vec4 _Tint = vec4(1.0);
 in vec2 v_uv;
 out vec4 fragColor;
 void main() {
-  fragColor = vec4(texture(_MainTex, v_uv).rgb * _GlowIntensity, 1.0);
+  fragColor = vec4(texture(_MainTex, v_uv).rgb * _GlowIntensity * _Tint.rgb, 1.0);
 }

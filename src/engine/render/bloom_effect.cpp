@@ -25,16 +25,16 @@ float BloomChain::compositeIntensity() const {
   return std::max(std::exp2(std::min(intensity, 100.0f) / 10.0f) - 1.0f, 0.0f);
 }
 
-bool renderBloomChain(const BloomChain& chain, const RenderTexture& source,
-                      const RenderTexture& destination, RenderTargets& targets, Material& combine) {
+RenderTexture renderBloomLight(const BloomChain& chain, const RenderTexture& source,
+                               int pictureWidth, int pictureHeight, RenderTargets& targets) {
   const int divisor = std::clamp(chain.divisor, 1, 16);
-  const int w = std::max(source.width / divisor, 1);
-  const int h = std::max(source.height / divisor, 1);
+  const int w = std::max(pictureWidth / divisor, 1);
+  const int h = std::max(pictureHeight / divisor, 1);
 
   // Pick the bright parts at a fraction of the size: four taps covering the source's pixels.
   const RenderTexture bright = targets.getTemporary(w, h);
   if (!bright.valid()) {
-    return false;
+    return bright;
   }
   Material prefilter("post_bloom_prefilter");
   const float threshold = std::isnan(chain.threshold) ? 0.75f : chain.threshold;
@@ -43,12 +43,19 @@ bool renderBloomChain(const BloomChain& chain, const RenderTexture& source,
       1e-5f;
   prefilter.setFloat("_Threshold", threshold);
   prefilter.setColor("_Curve", glm::vec4(threshold - knee, knee * 2.0f, 0.25f / knee, 0.0f));
-  prefilter.setFloat("_TapOffset", std::max(static_cast<float>(divisor) * 0.25f, 0.5f));
+  const float shrink = static_cast<float>(std::max(source.width, 1)) / static_cast<float>(w);
+  prefilter.setFloat("_TapOffset", std::max(shrink * 0.25f, 0.5f));
   targets.blit(source, bright, &prefilter);
 
-  // Spread it at half that size, then add it back over the picture.
+  // Spread it at half that size.
   const RenderTexture light = softBlur(bright, w / 2, h / 2, chain.blurSpread(), targets);
   targets.releaseTemporary(bright);
+  return light;
+}
+
+bool renderBloomChain(const BloomChain& chain, const RenderTexture& source,
+                      const RenderTexture& destination, RenderTargets& targets, Material& combine) {
+  const RenderTexture light = renderBloomLight(chain, source, source.width, source.height, targets);
   if (!light.valid()) {
     return false;
   }
@@ -83,6 +90,36 @@ void BloomEffect::render(const RenderTexture& source, const RenderTexture& desti
     switchOffBroken("its render targets cannot be made on this machine");
     targets.blit(source, destination, nullptr);
   }
+}
+
+void BloomEffect::renderOnto(const RenderTexture& target, RenderTargets& targets) {
+  if (!requireShaders(targets, kCheapBloomShaders)) {
+    return;  // the picture stays as drawn
+  }
+  const BloomChain c = chain();
+  // The screen cannot be sampled: a half-size copy of it (each pixel the mean of four) stands in.
+  RenderTexture picture = target;
+  if (target.isScreen()) {
+    picture = targets.getTemporary(std::max(target.width / 2, 1), std::max(target.height / 2, 1));
+    if (picture.valid()) {
+      targets.blit(target, picture, nullptr);
+    }
+  }
+  const RenderTexture light =
+      picture.valid() ? renderBloomLight(c, picture, target.width, target.height, targets)
+                      : picture;
+  if (target.isScreen()) {
+    targets.releaseTemporary(picture);
+  }
+  if (!light.valid()) {
+    switchOffBroken("its render targets cannot be made on this machine");
+    return;
+  }
+  Material add("post_glow_add");
+  add.setFloat("_GlowIntensity", c.compositeIntensity() * c.lightGain());
+  add.setColor("_Tint", c.tint);
+  targets.blit(light, target, &add);
+  targets.releaseTemporary(light);
 }
 
 }  // namespace engine

@@ -26,6 +26,15 @@ struct BloomChain {
 inline constexpr const char* kBloomShaders[] = {"post_bloom_prefilter", "post_blur",
                                                 "post_bloom_combine"};
 
+// The shaders of the cheap bloom drawn onto the picture where it is.
+inline constexpr const char* kCheapBloomShaders[] = {"post_bloom_prefilter", "post_blur",
+                                                     "post_glow_add"};
+
+// The chain's blurred light for a picture of pictureWidth × pictureHeight read from source (the
+// picture itself or a smaller copy of it). Give it back; invalid when a target cannot be made.
+RenderTexture renderBloomLight(const BloomChain& chain, const RenderTexture& source,
+                               int pictureWidth, int pictureHeight, RenderTargets& targets);
+
 // Runs the chain on source and writes destination through combine ("post_bloom_combine", whose
 // other properties, such as the colour grade, the caller sets). Every temporary goes back. False
 // (and destination untouched) when the renderer could not make its targets.
@@ -33,7 +42,8 @@ bool renderBloomChain(const BloomChain& chain, const RenderTexture& source,
                       const RenderTexture& destination, RenderTargets& targets, Material& combine);
 
 // Bloom: bright parts of the image (above threshold) bleed light around them. diffusion sets
-// how far, intensity how strong. fast picks and blurs at half the size, for slow machines.
+// how far, intensity how strong. fast picks and blurs at half the size and, first in a camera's
+// chain, adds its light onto the picture where it is (no copy of the picture), for slow machines.
 class BloomEffect : public ImageEffect {
  public:
   float intensity = 4.0f;   // 0 = none; the added light grows as 2^(intensity / 10) - 1
@@ -50,6 +60,8 @@ class BloomEffect : public ImageEffect {
 
   void render(const RenderTexture& source, const RenderTexture& destination,
               RenderTargets& targets) override;
+  bool addsLightOnly() const override { return fast; }
+  void renderOnto(const RenderTexture& target, RenderTargets& targets) override;
 };
 
 }  // namespace engine

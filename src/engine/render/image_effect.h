@@ -26,7 +26,8 @@ class ImageEffect : public Component {
   // True for effects that only add light over the picture: when they come first in the chain
   // they draw onto the camera's picture in place (renderOnto) instead of copying it.
   virtual bool addsLightOnly() const { return false; }
-  // The in-place step: adds onto target, which already holds the picture. Must not read target.
+  // The in-place step: adds onto target, which already holds the picture. It may copy target
+  // (the screen too, by a plain blit) but must not draw target into itself.
   virtual void renderOnto(const RenderTexture& /*target*/, RenderTargets& /*targets*/) {}
   // Before the camera draws (may point camera.targetTexture somewhere else).
   virtual void onPreRender(Camera& /*camera*/, RenderTargets& /*targets*/) {}

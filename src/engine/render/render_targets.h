@@ -24,7 +24,8 @@ class RenderTargets {
   virtual void releaseTemporary(const RenderTexture& target) = 0;
   // Draws source over all of destination through the material's shader (source bound as
   // "_MainTex", its texel size as "_MainTex_TexelSize" = (1/w, 1/h, w, h)). A null material, or
-  // one whose shader does not work here, copies.
+  // one whose shader does not work here, copies. The source may be the screen only for a copy
+  // (null material): its picture, scaled to the destination.
   virtual void blit(const RenderTexture& source, const RenderTexture& destination,
                     const Material* material = nullptr) = 0;
   // Draws what camera sees into destination (cleared to transparent black) with every object's

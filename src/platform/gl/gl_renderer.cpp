@@ -421,6 +421,20 @@ void GlRenderer::blit(const engine::RenderTexture& source, const engine::RenderT
     warnOnce("blit-same", "an image effect drew a target into itself; skipped");
     return;
   }
+  if (source.isScreen() && material == nullptr && !destination.isScreen()) {
+    // The picture on the screen, scaled into an off-screen target (a half size takes the mean
+    // of each four pixels).
+    const RenderTargetPool::Target* dst = pool_.find(destination.id);
+    if (dst != nullptr) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dst->fbo);
+      glBlitFramebuffer(0, 0, screenSize_.x, screenSize_.y, 0, 0, destination.width,
+                        destination.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      ++stats_.blits;
+      return;
+    }
+  }
   const RenderTargetPool::Target* src = pool_.find(source.id);
   if (src == nullptr) {
     warnOnce("blit-src" + std::to_string(source.id),

@@ -63,9 +63,10 @@ class ImageEffectChain : public ::testing::Test {
     }
     return *camera_;
   }
-  void run() {
-    engine::renderCameraFrame(camera(), targets,
-                              [this](const engine::RenderTexture& t) { drawnInto.push_back(t); });
+  void run(float scale = 1.0f) {
+    engine::renderCameraFrame(
+        camera(), targets, [this](const engine::RenderTexture& t) { drawnInto.push_back(t); },
+        scale);
   }
   HeadlessEngine h;
   engine::RecordingRenderTargets targets{640, 360};
@@ -206,8 +207,9 @@ TEST_F(ImageEffectChain, BloomPicksTheBrightPartsSpreadsThemInTwoPassesAndCombin
     bool fast;
     int pickWidth;
   };
-  // A 640x360 picture: the bright parts at a quarter (an eighth when fast), blurred at half that.
-  for (const Case& c : {Case{false, 160}, Case{true, 80}}) {
+  // A 640x360 picture: the bright parts at a quarter, blurred at half that. (The fast one is
+  // drawn onto the picture where it is: next test.)
+  for (const Case& c : {Case{false, 160}}) {
     targets.ops.clear();
     drawnInto.clear();
     auto& bloom = camera().gameObject().addComponent<engine::BloomEffect>();
@@ -244,6 +246,48 @@ TEST_F(ImageEffectChain, BloomPicksTheBrightPartsSpreadsThemInTwoPassesAndCombin
     EXPECT_EQ(targets.releaseErrors, 0);
     bloom.setEnabled(false);  // the next case adds its own
   }
+}
+
+TEST_F(ImageEffectChain, TheFastBloomAddsItsLightOntoThePictureWhereItIs) {
+  auto& bloom = camera().gameObject().addComponent<engine::BloomEffect>();
+  bloom.fast = true;
+  bloom.tint = glm::vec4(1.0f, 0.5f, 0.25f, 1.0f);
+  run();
+  ASSERT_EQ(drawnInto.size(), 1u);
+  EXPECT_TRUE(drawnInto[0].isScreen()) << "no copy of the picture at full size";
+  const auto blits = targets.blits();
+  ASSERT_EQ(blits.size(), 5u);
+  // The screen halved (a plain copy), the bright parts at an eighth of the picture, two blur
+  // passes, the light added onto the screen.
+  EXPECT_TRUE(blits[0]->source.isScreen());
+  EXPECT_TRUE(blits[0]->shader.empty());
+  EXPECT_EQ(blits[0]->destination.width, 320);
+  EXPECT_EQ(blits[1]->shader, "post_bloom_prefilter");
+  EXPECT_EQ(blits[1]->source, blits[0]->destination);
+  EXPECT_EQ(blits[1]->destination.width, 80);
+  EXPECT_FLOAT_EQ(blits[1]->material.getFloat("_TapOffset"), 1.0f) << "4 copy pixels per pick";
+  EXPECT_EQ(blits[2]->destination.width, 40);
+  EXPECT_EQ(blits[4]->shader, "post_glow_add");
+  EXPECT_EQ(blits[4]->source, blits[3]->destination);
+  EXPECT_TRUE(blits[4]->destination.isScreen());
+  EXPECT_FLOAT_EQ(blits[4]->material.getFloat("_GlowIntensity"),
+                  bloom.chain().compositeIntensity() * bloom.chain().lightGain());
+  EXPECT_FLOAT_EQ(blits[4]->material.color("_Tint").y, 0.5f);
+  EXPECT_TRUE(targets.live().empty());
+  EXPECT_EQ(targets.releaseErrors, 0);
+
+  // At a lower scale the picture is already off-screen: it is read directly.
+  targets.ops.clear();
+  drawnInto.clear();
+  run(0.5f);
+  const auto scaled = targets.blits();
+  ASSERT_EQ(scaled.size(), 5u);  // pick, two blur passes, the addition, the enlarging copy
+  EXPECT_EQ(scaled[0]->shader, "post_bloom_prefilter");
+  EXPECT_EQ(scaled[0]->source, drawnInto[0]);
+  EXPECT_EQ(scaled[0]->destination.width, 40);
+  EXPECT_EQ(scaled[3]->destination, drawnInto[0]);
+  EXPECT_TRUE(scaled[4]->destination.isScreen());
+  EXPECT_TRUE(targets.live().empty());
 }
 
 TEST_F(ImageEffectChain, AnEffectWhoseShaderFailsSwitchesItselfOffAndSaysSoOnce) {
