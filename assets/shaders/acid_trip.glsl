@@ -1,18 +1,8 @@
 // The crazy trip: the screen image waves in time, its saturation pulses, and it may sparkle.
 #name AcidTrip/AcidTrip
-#cull off
-#zwrite off
-#ztest off
 uniform sampler2D _MainTex;
 uniform vec4 _MainTex_TexelSize = vec4(1.0);
-#vertex
-in vec3 a_position;
-in vec2 a_uv;
-out vec2 v_uv;
-void main() {
-  v_uv = a_uv;
-  gl_Position = vec4(a_position.xy, 0.0, 1.0);
-}
+#vertex fullscreen
 #fragment
 uniform float timer = 0.0;
 uniform float speed = 1.0;

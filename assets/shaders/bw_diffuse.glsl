@@ -1,18 +1,8 @@
 // Black and white: the image blended toward its grey value by _bwBlend (0 = unchanged).
 #name Hidden/BWDiffuse
-#cull off
-#zwrite off
-#ztest off
 uniform sampler2D _MainTex;
 uniform vec4 _MainTex_TexelSize = vec4(1.0);
-#vertex
-in vec3 a_position;
-in vec2 a_uv;
-out vec2 v_uv;
-void main() {
-  v_uv = a_uv;
-  gl_Position = vec4(a_position.xy, 0.0, 1.0);
-}
+#vertex fullscreen
 #fragment
 uniform float _bwBlend = 0.0;
 in vec2 v_uv;

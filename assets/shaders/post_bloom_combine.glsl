@@ -1,18 +1,8 @@
 // Bloom, last step: the image plus the blurred light, then the stack's light colour grade and
 // vignette (neutral unless set).
-#cull off
-#zwrite off
-#ztest off
 uniform sampler2D _MainTex;
 uniform vec4 _MainTex_TexelSize = vec4(1.0);
-#vertex
-in vec3 a_position;
-in vec2 a_uv;
-out vec2 v_uv;
-void main() {
-  v_uv = a_uv;
-  gl_Position = vec4(a_position.xy, 0.0, 1.0);
-}
+#vertex fullscreen
 #fragment
 uniform sampler2D _BloomTex;
 uniform float _Intensity = 0.3;

@@ -1,18 +1,8 @@
 // Bloom, step 1: the bright parts (above _Threshold, with a soft knee in _Curve) at a fraction
 // of the size, four bilinear taps _TapOffset texels off the centre.
-#cull off
-#zwrite off
-#ztest off
 uniform sampler2D _MainTex;
 uniform vec4 _MainTex_TexelSize = vec4(1.0);
-#vertex
-in vec3 a_position;
-in vec2 a_uv;
-out vec2 v_uv;
-void main() {
-  v_uv = a_uv;
-  gl_Position = vec4(a_position.xy, 0.0, 1.0);
-}
+#vertex fullscreen
 #fragment
 uniform float _Threshold = 0.75;
 uniform float _TapOffset = 0.5;  // source texels from the centre to each bilinear tap

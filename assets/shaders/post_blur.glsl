@@ -1,19 +1,9 @@
 // A 17-texel Gaussian blur (sigma 3 texels of the source times the spread) along _Direction,
 // in nine bilinear taps. The destination may be smaller than the source: one pass then both
 // shrinks and blurs.
-#cull off
-#zwrite off
-#ztest off
 uniform sampler2D _MainTex;
 uniform vec4 _MainTex_TexelSize = vec4(1.0);
-#vertex
-in vec3 a_position;
-in vec2 a_uv;
-out vec2 v_uv;
-void main() {
-  v_uv = a_uv;
-  gl_Position = vec4(a_position.xy, 0.0, 1.0);
-}
+#vertex fullscreen
 #fragment
 uniform vec4 _Direction = vec4(1.0, 0.0, 0.0, 0.0);  // spread in source texels
 in vec2 v_uv;

@@ -1,20 +1,9 @@
 // Glow or cheap bloom, added straight onto the picture: the blurred light times _GlowIntensity
-// and _Tint, blended
-// additively, so the picture itself need not be copied.
-#cull off
-#zwrite off
-#ztest off
+// and _Tint, blended additively, so the picture itself need not be copied.
 #blend additive
 uniform sampler2D _MainTex;
 uniform vec4 _MainTex_TexelSize = vec4(1.0);
-#vertex
-in vec3 a_position;
-in vec2 a_uv;
-out vec2 v_uv;
-void main() {
-  v_uv = a_uv;
-  gl_Position = vec4(a_position.xy, 0.0, 1.0);
-}
+#vertex fullscreen
 #fragment
 uniform float _GlowIntensity = 1.0;
 uniform vec4 _Tint = vec4(1.0);

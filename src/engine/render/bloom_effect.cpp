@@ -7,16 +7,21 @@
 
 namespace engine {
 
-float BloomChain::blurSpread() const {
-  const float d = std::isnan(diffusion) ? 7.0f : std::clamp(diffusion, 1.0f, 10.0f);
-  // At 7 the sigma is about 2 % of the picture's width.
-  return 0.25f + 0.13f * d;
+namespace {
+
+// The diffusion in 1..10 (NaN reads as the default 7).
+float clampedDiffusion(float diffusion) {
+  return std::isnan(diffusion) ? 7.0f : std::clamp(diffusion, 1.0f, 10.0f);
 }
 
-float BloomChain::lightGain() const {
-  const float d = std::isnan(diffusion) ? 7.0f : std::clamp(diffusion, 1.0f, 10.0f);
-  return 1.0f + 0.45f * d;
+}  // namespace
+
+float BloomChain::blurSpread() const {
+  // At 7 the sigma is about 2 % of the picture's width.
+  return 0.25f + 0.13f * clampedDiffusion(diffusion);
 }
+
+float BloomChain::lightGain() const { return 1.0f + 0.45f * clampedDiffusion(diffusion); }
 
 float BloomChain::compositeIntensity() const {
   if (std::isnan(intensity)) {

@@ -28,18 +28,8 @@ void main() { fragColor = _Color * texture(_MainTex, v_uv); }
 )";
 
 const char* kCopyShader = R"(
-#cull off
-#zwrite off
-#ztest off
 uniform sampler2D _MainTex;
-#vertex
-in vec3 a_position;
-in vec2 a_uv;
-out vec2 v_uv;
-void main() {
-  v_uv = a_uv;
-  gl_Position = vec4(a_position.xy, 0.0, 1.0);
-}
+#vertex fullscreen
 #fragment
 in vec2 v_uv;
 out vec4 fragColor;

@@ -14,6 +14,16 @@ std::string trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
+// The stage of every full-screen pass: the quad's corners as they are, its uv passed on.
+const char* kFullscreenVertex =
+    "in vec3 a_position;\n"
+    "in vec2 a_uv;\n"
+    "out vec2 v_uv;\n"
+    "void main() {\n"
+    "  v_uv = a_uv;\n"
+    "  gl_Position = vec4(a_position.xy, 0.0, 1.0);\n"
+    "}\n";
+
 }  // namespace
 
 std::optional<ShaderSource> parseShaderSource(const std::string& stem, const std::string& text,
@@ -26,6 +36,7 @@ std::optional<ShaderSource> parseShaderSource(const std::string& stem, const std
   std::string fragment;
   bool sawVertex = false;
   bool sawFragment = false;
+  bool fullscreen = false;
   std::istringstream in(text);
   std::string line;
   int number = 0;
@@ -58,6 +69,16 @@ std::optional<ShaderSource> parseShaderSource(const std::string& stem, const std
     if (word == "#vertex") {
       section = Section::Vertex;
       sawVertex = true;
+      if (value == "fullscreen") {
+        // A full-screen pass: the stage comes with it, and it neither culls nor uses depth.
+        fullscreen = true;
+        vertex += kFullscreenVertex;
+        out.cull = CullMode::Off;
+        out.zwrite = false;
+        out.ztest = false;
+      } else if (!value.empty()) {
+        return fail("#vertex takes nothing or fullscreen, not \"" + value + "\"");
+      }
       vertex += "#line " + std::to_string(number + 1) + "\n";
     } else if (word == "#fragment") {
       section = Section::Fragment;
@@ -99,6 +120,9 @@ std::optional<ShaderSource> parseShaderSource(const std::string& stem, const std
     } else if (word == "#version") {
       return fail("leave out #version; the loader adds it");
     } else {
+      if (fullscreen && section == Section::Vertex && !t.empty() && t.rfind("//", 0) != 0) {
+        return fail("#vertex fullscreen brings its own stage; start the #fragment here");
+      }
       current += line + "\n";
       continue;
     }

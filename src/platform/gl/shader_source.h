@@ -14,6 +14,7 @@ enum class CullMode { Off, Front, Back };
 //   #name OTHER/NAME          another name the shader answers to (any number)
 //   #blend opaque|alpha|additive   #cull back|front|off   #zwrite on|off   #ztest on|off
 //   #vertex / #fragment       start of a stage; lines before the first go to both stages
+//   #vertex fullscreen        the stage of a full-screen pass (uv in v_uv; no culling, no depth)
 struct ShaderSource {
   std::vector<std::string> names;  // the file's stem first, then #name entries
   std::string vertex;              // complete stage sources, #version included

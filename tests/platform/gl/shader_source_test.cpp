@@ -50,6 +50,22 @@ TEST(ShaderSource, DefaultsAreOpaqueBackCulledDepthOn) {
   EXPECT_TRUE(src->ztest);
 }
 
+TEST(ShaderSource, AFullscreenVertexBringsTheQuadStageWithoutCullingOrDepth) {
+  std::string error;
+  const auto src = platform::parseShaderSource(
+      "pass",
+      "uniform sampler2D _MainTex;\n#vertex fullscreen\n// the usual quad\n#fragment\n"
+      "in vec2 v_uv;\nout vec4 fragColor;\nvoid main() { fragColor = vec4(v_uv, 0, 1); }\n",
+      error);
+  ASSERT_TRUE(src.has_value()) << error;
+  EXPECT_NE(src->vertex.find("v_uv = a_uv;"), std::string::npos);
+  EXPECT_NE(src->vertex.find("gl_Position = vec4(a_position.xy, 0.0, 1.0);"), std::string::npos);
+  EXPECT_EQ(src->cull, platform::CullMode::Off);
+  EXPECT_FALSE(src->zwrite);
+  EXPECT_FALSE(src->ztest);
+  EXPECT_NE(src->fragment.find("#line 5\n"), std::string::npos);
+}
+
 TEST(ShaderSource, BadFilesAreRefusedWithTheLine) {
   struct Case {
     const char* text;
@@ -61,6 +77,8 @@ TEST(ShaderSource, BadFilesAreRefusedWithTheLine) {
       {"#zwrite maybe\n#vertex\n#fragment\n", "#zwrite takes on or off"},
       {"#version 330 core\n#vertex\n#fragment\n", "leave out #version"},
       {"#name\n#vertex\n#fragment\n", "#name needs a name"},
+      {"#vertex sideways\n#fragment\n", "#vertex takes nothing or fullscreen"},
+      {"#vertex fullscreen\nvoid main(){}\n#fragment\n", "bad.glsl:2: #vertex fullscreen brings"},
       {"#vertex\nvoid main(){}\n", "needs a #vertex and a #fragment"},
       {"", "needs a #vertex and a #fragment"},
   };
