@@ -5,15 +5,15 @@
 # of, and the same on two cores (LP_NUM_THREADS=2, taskset -c 0,1).
 #   bench/frame_times.sh [GAME_BINARY]   (default: build/bench/src/app/torusonic)
 # Env: FRAMES (frames per case, default 360), CASES ("all" or e.g. "Level1"), CORES ("all 2"),
-# REPEAT (runs per case, default 1; the fastest run counts, which keeps a busy machine's
-# hiccups out of the figures).
+# REPEAT (rounds per scene, default 2; each setting's fastest run counts, which keeps a busy
+# machine's hiccups out of the figures).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=${1:-$root/build/bench/src/app/torusonic}
 frames=${FRAMES:-360}
 only=${CASES:-all}
 cores=${CORES:-"all 2"}
-repeat=${REPEAT:-1}
+repeat=${REPEAT:-2}
 [ -x "$bin" ] || {
   echo "frame_times: no game binary at $bin" >&2
   exit 2
