@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/soft_blur.h"
-
 namespace engine {
 
 namespace {
@@ -65,7 +63,7 @@ bool renderBloomChain(const BloomChain& chain, const RenderTexture& source,
     return false;
   }
   combine.setTexture("_BloomTex", light.textureName());
-  combine.setFloat("_Intensity", chain.compositeIntensity() * chain.lightGain());
+  combine.setFloat("_Intensity", chain.addedLight());
   combine.setColor("_Tint", chain.tint);
   targets.blit(source, destination, &combine);
   targets.releaseTemporary(light);
@@ -121,7 +119,7 @@ void BloomEffect::renderOnto(const RenderTexture& target, RenderTargets& targets
     return;
   }
   Material add("post_glow_add");
-  add.setFloat("_GlowIntensity", c.compositeIntensity() * c.lightGain());
+  add.setFloat("_GlowIntensity", c.addedLight());
   add.setColor("_Tint", c.tint);
   targets.blit(light, target, &add);
   targets.releaseTemporary(light);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/image_effect.h"
+#include "engine/render/soft_blur.h"
 
 namespace engine {
 
@@ -15,19 +16,21 @@ struct BloomChain {
 
   // The blur's spread for the diffusion (softBlur's spread, at half the picked size).
   float blurSpread() const;
-  // The factor the blurred light is added with.
+  // The strength the intensity asks for.
   float compositeIntensity() const;
   // How much the one blurred image is strengthened: the wider the spread, the more light comes
   // back, as when several blur levels are added up.
   float lightGain() const;
+  // The factor the blurred light is added with: the intensity's strength times the gain.
+  float addedLight() const { return compositeIntensity() * lightGain(); }
 };
 
 // The shaders a bloom chain needs.
-inline constexpr const char* kBloomShaders[] = {"post_bloom_prefilter", "post_blur",
+inline constexpr const char* kBloomShaders[] = {"post_bloom_prefilter", kSoftBlurShader,
                                                 "post_bloom_combine"};
 
 // The shaders of the cheap bloom drawn onto the picture where it is.
-inline constexpr const char* kCheapBloomShaders[] = {"post_bloom_prefilter", "post_blur",
+inline constexpr const char* kCheapBloomShaders[] = {"post_bloom_prefilter", kSoftBlurShader,
                                                      "post_glow_add"};
 
 // The chain's blurred light for a picture of pictureWidth × pictureHeight read from source (the
@@ -55,7 +58,7 @@ class BloomEffect : public ImageEffect {
 
   // The chain these settings run.
   BloomChain chain() const;
-  // The factor the blurred light is added with.
+  // The strength the intensity asks for (see BloomChain::addedLight for the factor used).
   float compositeIntensity() const { return chain().compositeIntensity(); }
 
   void render(const RenderTexture& source, const RenderTexture& destination,
