@@ -4,9 +4,9 @@
 # camera that only clears the screen. Prints p50 and p99 per case, the ratios the targets speak
 # of, and the same on two cores (LP_NUM_THREADS=2, taskset -c 0,1).
 #   bench/frame_times.sh [GAME_BINARY]   (default: build/bench/src/app/torusonic)
-# Env: FRAMES (frames per case, default 360), CASES ("all" or e.g. "Level1"), CORES ("all 2"),
-# REPEAT (rounds per scene, default 2; each setting's fastest run counts, which keeps a busy
-# machine's hiccups out of the figures).
+# Env: FRAMES (frames per case and round, default 360), CASES ("all" or e.g. "Level1"), CORES
+# ("all 2"), REPEAT (rounds, default 2: the fixed-size settings pool their rounds' frames, the
+# clear frame and 'auto' keep their fastest round), PERIOD (frames per turn of a setting, 15).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=${1:-$root/build/bench/src/app/torusonic}
@@ -14,6 +14,7 @@ frames=${FRAMES:-360}
 only=${CASES:-all}
 cores=${CORES:-"all 2"}
 repeat=${REPEAT:-2}
+period=${PERIOD:-15}
 [ -x "$bin" ] || {
   echo "frame_times: no game binary at $bin" >&2
   exit 2
@@ -47,26 +48,23 @@ prefs() {
 JSON
 }
 
-# measure_scene CORES SCENE: one line per setting, "SETTING p50 p99", each the run with the
-# lowest p50 of REPEAT rounds. A round runs every setting once, so slow spells of a shared
-# machine fall on all settings alike and the ratios stay fair.
+# measure_scene CORES SCENE: one line per setting, "SETTING p50 p99". The fixed-size settings
+# come from runs that switch the setting every PERIOD frames (none, post, glow, cheap bloom in
+# turn), REPEAT runs pooled: every setting is timed over the same stretch of the same runs, so a
+# shared machine that slows down for a minute slows them all alike and the ratios compare like
+# with like. 'auto' (the default setting with dynamic resolution) runs on its own.
 measure_scene() {
-  local c=$1 scene=$2 r setting got
-  declare -A best
+  local c=$1 scene=$2 r setting
+  local pooled="$work/$c-$scene.pooled"
+  : >"$pooled"
   for ((r = 0; r < repeat; r++)); do
-    for setting in none post glow mobile auto; do
-      if [ "$setting" = auto ]; then
-        got=$(measure_once "$c" "$scene" glow 0)
-      else
-        got=$(measure_once "$c" "$scene" "$setting" 1)
-      fi
-      best[$setting]=$(printf '%s\n%s\n' "${best[$setting]:-nan nan}" "$got" | grep -v '^nan' |
-        sort -g | head -n 1)
-    done
+    run_game "$c" "$scene" none 1 "$((4 * frames + 90))" --cycle-graphics "$period" |
+      awk -F, 'NR > 91 && $6 != "switch" { print $6, $2 }' >>"$pooled"
   done
-  for setting in none post glow mobile auto; do
-    echo "$setting ${best[$setting]:-nan nan}"
+  for setting in none post glow mobile; do
+    echo "$setting $(awk -v s="$setting" '$1 == s { print $2 }' "$pooled" | percentiles)"
   done
+  echo "auto $(measure "$c" "$scene" glow 0)"
 }
 
 # measure CORES SCENE SETTING SCALE: "p50 p99" of the run with the lowest p50 of REPEAT runs.
@@ -80,31 +78,39 @@ measure() {
   echo "$best"
 }
 
-# measure_once CORES SCENE SETTING SCALE: "p50 p99" of one run, the first 90 frames (loading,
-# uploads) left out.
-measure_once() {
-  local c=$1 scene=$2 setting=$3 scale=$4
+# run_game CORES SCENE SETTING SCALE FRAMES [FLAGS...]: the game's frame stats (CSV) of one run
+# of SCENE with SETTING stored, at render scale SCALE (0 = automatic); nothing when it failed.
+run_game() {
+  local c=$1 scene=$2 setting=$3 scale=$4 n=$5
+  shift 5
   local dir
   dir=$(mktemp -d "$work/$c-$scene-$setting-$scale.XXXX")
   mkdir -p "$dir/config"
   prefs "$setting" >"$dir/config/prefs.json"
-  local run=("$bin" --data-dir "$dir" --scene "$scene" --frames "$((frames + 90))" --seed 3
-    --frame-stats "$dir/frames.csv" --render-scale "$scale")
+  local run=("$bin" --data-dir "$dir" --scene "$scene" --frames "$n" --seed 3
+    --frame-stats "$dir/frames.csv" --render-scale "$scale" "$@")
   [ "${scene#Level}" != "$scene" ] && run+=(--autoplay)
   local pre=()
   [ "$c" = 2 ] && pre=(env LP_NUM_THREADS=2 taskset -c 0,1)
-  timeout 300 "${pre[@]}" xvfb-run -a -s "-screen 0 1280x720x24" "${run[@]}" \
+  timeout 600 "${pre[@]}" xvfb-run -a -s "-screen 0 1280x720x24" "${run[@]}" \
     >"$dir/log" 2>&1 </dev/null || true
-  if [ ! -s "$dir/frames.csv" ]; then
-    echo "nan nan"
-    return
-  fi
-  tail -n +92 "$dir/frames.csv" | cut -d, -f2 | sort -g |
-    awk '{v[NR] = $1} END {
-      if (NR == 0) { print "nan nan"; exit }
-      i50 = int(NR * 0.50); if (i50 < 1) i50 = 1
-      i99 = int(NR * 0.99); if (i99 < 1) i99 = 1
-      printf "%.2f %.2f\n", v[i50], v[i99] }'
+  [ -s "$dir/frames.csv" ] && cat "$dir/frames.csv"
+  return 0
+}
+
+# percentiles: "p50 p99" of the numbers on stdin, "nan nan" when there are none.
+percentiles() {
+  sort -g | awk '{v[NR] = $1} END {
+    if (NR == 0) { print "nan nan"; exit }
+    i50 = int(NR * 0.50); if (i50 < 1) i50 = 1
+    i99 = int(NR * 0.99); if (i99 < 1) i99 = 1
+    printf "%.2f %.2f\n", v[i50], v[i99] }'
+}
+
+# measure_once CORES SCENE SETTING SCALE: "p50 p99" of one run, the first 90 frames (loading,
+# uploads) left out.
+measure_once() {
+  run_game "$1" "$2" "$3" "$4" "$((frames + 90))" | awk -F, 'NR > 91 { print $2 }' | percentiles
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "nan" }'; }

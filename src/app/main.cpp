@@ -10,6 +10,7 @@
 #include "app/game_paths.h"
 #include "app/options/command_line.h"
 #include "content/neon_palette.h"
+#include "content/scene_kit/graphics_cycle.h"
 #include "content/scene_registry.h"
 #include "engine/audio/headless_audio_backend.h"
 #include "engine/engine.h"
@@ -208,6 +209,21 @@ int main(int argc, char** argv) {
   std::unique_ptr<platform::ScriptRunner> runner;
   if (script) {
     runner = platform::attachScriptRunner(window, ui, engine, std::move(*script));
+  }
+
+  // The frame benchmark's turns of graphics settings, each frame labelled with its setting.
+  std::optional<content::GraphicsCycle> cycle;
+  engine::HookHandle cycleHook;
+  if (cl->cycleGraphics > 0) {
+    cycle.emplace(cl->cycleGraphics);
+    cycleHook = engine.addFrameHook([&engine, &cycle, warned = false]() mutable {
+      const auto next = cycle->advance();
+      if (next && !content::applyGraphicsSetting(engine.activeScene(), *next) && !warned) {
+        warned = true;
+        engine.log().warning("--cycle-graphics: the scene has no graphics settings to switch");
+      }
+    });
+    window.frameLabel = [&cycle] { return cycle->label(); };
   }
 
   activateFirstScene(engine, cl->scene);

@@ -25,7 +25,9 @@ const char* usageText() {
          "  --frame-stats FILE  write every frame's time (ms) to FILE as CSV at the end\n"
          "  --render-scale S    draw the 3D scene at S (0.25 to 1) of the window's size;\n"
          "                      0 lowers it by itself while frames run long (the default,\n"
-         "                      but 1 with --script or --screenshot)\n";
+         "                      but 1 with --script or --screenshot)\n"
+         "  --cycle-graphics N  switch the graphics setting every N frames (none, post, glow,\n"
+         "                      cheap bloom in turn; for the frame benchmark)\n";
 }
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argv,
@@ -94,6 +96,11 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argv
         } else {
           args.fail("needs a number from 0.25 to 1, or 0 for automatic");
         }
+      }
+    } else if (a == "--cycle-graphics") {
+      int64_t n = 0;
+      if (args.integer(n, 1, 100000, "a whole number of frames from 1")) {
+        cl.cycleGraphics = static_cast<int>(n);
       }
     } else if (a == "--autoplay-crash-at") {
       args.number(cl.autoplayCrashAt, 0.0, CommandLine::kMaxSeconds, "a number of seconds");

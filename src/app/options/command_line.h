@@ -30,6 +30,9 @@ struct CommandLine {
   // Share of the window's size the 3D scene is drawn at; 0 = automatic. Unset: automatic, but
   // full size in scripted runs and runs that take a screenshot, so their pictures compare.
   std::optional<double> renderScale;
+  // Above 0: the graphics setting changes every this many frames (none, full post-processing,
+  // glow, cheap bloom in turn), and the frame stats say which one each frame drew with.
+  int cycleGraphics = 0;
 };
 
 // Parses argv (without the program name); on a bad argument returns nothing and fills error

@@ -158,6 +158,7 @@ void WindowApp::run(engine::Engine& engine, long maxFrames) {
   struct FrameRecord {
     double frameMs, engineMs, renderMs;
     float scale;
+    std::string label;
   };
   std::vector<FrameRecord> records;
   const bool automatic = options_.renderScale <= 0.0;
@@ -224,7 +225,7 @@ void WindowApp::run(engine::Engine& engine, long maxFrames) {
     const double frameMs = msBetween(start, end);
     if (!options_.frameStatsPath.empty()) {
       records.push_back({frameMs, msBetween(start, afterEngine), msBetween(afterEngine, end),
-                         renderer_->renderScale()});
+                         renderer_->renderScale(), frameLabel ? frameLabel() : std::string()});
     }
     // The first frames of a scene upload its meshes; they say nothing about its drawing.
     if (automatic && frame > 0 && resolution.addFrame(frameMs)) {
@@ -258,13 +259,13 @@ void WindowApp::run(engine::Engine& engine, long maxFrames) {
   }
   if (!options_.frameStatsPath.empty()) {
     std::ofstream out(options_.frameStatsPath, std::ios::trunc);
-    out << "frame,frame_ms,engine_ms,render_ms,render_scale\n";
+    out << "frame,frame_ms,engine_ms,render_ms,render_scale,label\n";
     char line[120];
     for (size_t i = 0; i < records.size(); ++i) {
       const FrameRecord& r = records[i];
-      std::snprintf(line, sizeof(line), "%zu,%.3f,%.3f,%.3f,%.3f\n", i, r.frameMs, r.engineMs,
+      std::snprintf(line, sizeof(line), "%zu,%.3f,%.3f,%.3f,%.3f,", i, r.frameMs, r.engineMs,
                     r.renderMs, r.scale);
-      out << line;
+      out << line << r.label << '\n';
     }
     if (!out) {
       log_.error("frame stats: could not write " + options_.frameStatsPath);

@@ -73,6 +73,8 @@ class WindowApp {
   std::function<void()> onShutdown;                        // first thing in the destructor
   // Once, right after the first frame is presented: start-up work that need not hold it back.
   std::function<void()> onFirstFramePresented;
+  // A word for each frame's line in the frame stats (what the frame measured), after its swap.
+  std::function<std::string()> frameLabel;
 
   SDL_Window* window() const { return window_; }
   void* glContext() const { return context_; }

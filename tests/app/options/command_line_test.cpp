@@ -8,14 +8,35 @@ using app::parseCommandLine;
 
 TEST(CommandLine, ReadsEveryFlag) {
   std::string error;
-  const auto cl = parseCommandLine(
-      {"--headless",   "--frames",     "120",           "--seconds", "2.5",
-       "--scene",      "Level1",       "--seed",        "7",         "--data-dir",
-       "/tmp/d",       "--screenshot", "s.png",         "--script",  "in.txt",
-       "--track",      "caf\xe9.ogg",  "--autoplay",    "--ads",     "fail",
-       "--ad-seconds", "0.5",          "--frame-stats", "f.csv",     "--render-scale",
-       "0.75"},
-      error);
+  const auto cl = parseCommandLine({"--headless",
+                                    "--frames",
+                                    "120",
+                                    "--seconds",
+                                    "2.5",
+                                    "--scene",
+                                    "Level1",
+                                    "--seed",
+                                    "7",
+                                    "--data-dir",
+                                    "/tmp/d",
+                                    "--screenshot",
+                                    "s.png",
+                                    "--script",
+                                    "in.txt",
+                                    "--track",
+                                    "caf\xe9.ogg",
+                                    "--autoplay",
+                                    "--ads",
+                                    "fail",
+                                    "--ad-seconds",
+                                    "0.5",
+                                    "--frame-stats",
+                                    "f.csv",
+                                    "--render-scale",
+                                    "0.75",
+                                    "--cycle-graphics",
+                                    "15"},
+                                   error);
   ASSERT_TRUE(cl) << error;
   EXPECT_TRUE(cl->headless);
   EXPECT_EQ(cl->frames, 120);
@@ -31,6 +52,7 @@ TEST(CommandLine, ReadsEveryFlag) {
   EXPECT_EQ(cl->adSeconds, 0.5);
   EXPECT_EQ(cl->frameStats, "f.csv");
   EXPECT_EQ(cl->renderScale, 0.75);
+  EXPECT_EQ(cl->cycleGraphics, 15);
   EXPECT_FALSE(cl->help);
 
   const auto none = parseCommandLine({}, error);
@@ -39,6 +61,7 @@ TEST(CommandLine, ReadsEveryFlag) {
   EXPECT_LT(none->seconds, 0.0);
   EXPECT_FALSE(none->seed);
   EXPECT_FALSE(none->renderScale) << "the run's kind decides";
+  EXPECT_EQ(none->cycleGraphics, 0);
   EXPECT_TRUE(parseCommandLine({"-h"}, error)->help);
 }
 
@@ -65,6 +88,8 @@ TEST(CommandLine, RefusesBadValuesNamingTheFlag) {
       {{"--render-scale", "nan"}, "--render-scale needs"},
       {{"--render-scale", "2"}, "--render-scale needs"},
       {{"--frame-stats", ""}, "--frame-stats needs a non-empty value"},
+      {{"--cycle-graphics", "0"}, "--cycle-graphics needs a whole number of frames from 1"},
+      {{"--cycle-graphics", "nan"}, "--cycle-graphics needs"},
       {{"--headless", "--fps", "30"}, "unknown option \"--fps\""},
       {{"--sc\xe9ne"}, "unknown option \"--sc\xEF\xBF\xBDne\""},
   };
