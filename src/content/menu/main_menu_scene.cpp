@@ -128,8 +128,10 @@ void buildMainMenuScene(engine::Scene& scene) {
 
   engine::Canvas& canvas = ui.canvas("MenuCanvas");
   engine::GameObject& root = canvas.gameObject();
+  // The camera's clear is the backdrop's colour: a full-screen image of it would only repaint
+  // every pixel once more (about a quarter of the menu's frame on two cores). The garage's
+  // stage shows only with its screen, so nothing needs covering.
   engine::GameObject& backdrop = ui.node(root, "BackdropLayer", UiPlace::fill());
-  ui.image(backdrop, "Backdrop", UiPlace::fill(), content::NeonPalette::kBackdrop);
   ui.image(backdrop, "GlowLeft", UiPlace::centered({700, 700}, {-560, -260}),
            glm::vec4(0.549f, 0.361f, 1.0f, 0.10f), "circle");
   ui.image(backdrop, "GlowRight", UiPlace::centered({600, 600}, {600, 300}),
