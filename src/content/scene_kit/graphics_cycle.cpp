@@ -1,11 +1,10 @@
 #include "content/scene_kit/graphics_cycle.h"
 
 #include <algorithm>
+#include <iterator>
 
-#include "engine/pref_store.h"
 #include "engine/scene.h"
 #include "menu/settings_manager.h"
-#include "progression/pref_keys.h"
 
 namespace content {
 
@@ -13,7 +12,7 @@ namespace {
 
 constexpr GraphicsSetting kTurns[] = {GraphicsSetting::None, GraphicsSetting::Post,
                                       GraphicsSetting::Glow, GraphicsSetting::CheapBloom};
-constexpr long kTurnCount = sizeof(kTurns) / sizeof(kTurns[0]);
+constexpr long kTurnCount = static_cast<long>(std::size(kTurns));
 
 }  // namespace
 
@@ -36,11 +35,10 @@ bool applyGraphicsSetting(engine::Scene& scene, GraphicsSetting setting) {
   if (settings == nullptr) {
     return false;
   }
-  engine::PrefStore& prefs = scene.prefs();
-  prefs.setInt(PrefKeys::kPost.name, setting == GraphicsSetting::Post ? 1 : 0);
-  prefs.setInt(PrefKeys::kPostGlowFast.name, setting == GraphicsSetting::Glow ? 1 : 0);
-  prefs.setInt(PrefKeys::kPostGlowFast2.name, setting == GraphicsSetting::CheapBloom ? 1 : 0);
-  settings->updatePostProcessing();
+  // The settings screen's three switches, each storing its key and switching its effect.
+  settings->ToggleValueChanged(setting == GraphicsSetting::Post);
+  settings->ToggleFasterGlow(setting == GraphicsSetting::Glow);
+  settings->ToggleMobileBloom(setting == GraphicsSetting::CheapBloom);
   return true;
 }
 
@@ -52,14 +50,16 @@ std::optional<GraphicsSetting> GraphicsCycle::advance() {
   if (frame_ % period_ != 0) {
     return std::nullopt;
   }
-  return kTurns[(frame_ / period_) % kTurnCount];
+  return current();
 }
+
+GraphicsSetting GraphicsCycle::current() const { return kTurns[(frame_ / period_) % kTurnCount]; }
 
 std::string GraphicsCycle::label() const {
   if (frame_ < 0 || frame_ % period_ < settle_) {
     return "switch";
   }
-  return graphicsSettingName(kTurns[(frame_ / period_) % kTurnCount]);
+  return graphicsSettingName(current());
 }
 
 }  // namespace content

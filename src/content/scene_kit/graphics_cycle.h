@@ -15,8 +15,8 @@ enum class GraphicsSetting { None, Post, Glow, CheapBloom };
 // "none", "post", "glow" or "mobile" (the names the frame benchmark prints).
 const char* graphicsSettingName(GraphicsSetting setting);
 
-// Stores the setting's three switches ("Post", "PostGlowFast", "PostGlowFast2") and applies them
-// to the scene's effects through its SettingsManager, as the settings screen does. False, and
+// Sets the scene's SettingsManager's three switches as the settings screen's toggles do (each
+// stores its key, "Post", "PostGlowFast" or "PostGlowFast2", and switches its effect). False, and
 // nothing stored, when the scene has no SettingsManager.
 bool applyGraphicsSetting(engine::Scene& scene, GraphicsSetting setting);
 
@@ -36,6 +36,9 @@ class GraphicsCycle {
   std::string label() const;
 
  private:
+  // The turn the current frame belongs to.
+  GraphicsSetting current() const;
+
   int period_;
   int settle_;
   long frame_ = -1;
