@@ -18,7 +18,10 @@ bool DynamicResolution::addFrame(double frameMs) {
   }
   const double budget = settings_.budgetMs;
   bool changed = false;
+  bool stutter = false;
   const float before = scale_;
+  ++windowFrames_;
+  windowMisses_ += frameMs > budget ? 1 : 0;
   if (frameMs > budget * settings_.lowerAbove) {
     fastFrames_ = 0;
     ++slowFrames_;
@@ -47,9 +50,24 @@ bool DynamicResolution::addFrame(double frameMs) {
       fastFrames_ = 0;
     }
   }
+  if (!changed && windowFrames_ >= settings_.missWindowFrames) {
+    if (windowMisses_ >= settings_.missesToLower && scale_ > settings_.minScale) {
+      scale_ = std::max(settings_.minScale, scale_ - std::max(settings_.step, 0.01f));
+      changed = true;
+      stutter = true;
+    } else {
+      windowFrames_ = 0;
+      windowMisses_ = 0;
+    }
+  }
   if (changed) {
     char line[160];
-    if (scale_ < before) {
+    if (stutter) {
+      std::snprintf(line, sizeof(line),
+                    "3D scene drawn at %.0f%% of the window: %d of the last %d frames took over "
+                    "the %.1f ms budget",
+                    scale_ * 100.0f, windowMisses_, windowFrames_, budget);
+    } else if (scale_ < before) {
       std::snprintf(line, sizeof(line),
                     "3D scene drawn at %.0f%% of the window: %d frames took %.1f ms on average, "
                     "over the %.1f ms budget",
@@ -63,6 +81,8 @@ bool DynamicResolution::addFrame(double frameMs) {
     why_ = line;
     slowFrames_ = 0;
     fastFrames_ = 0;
+    windowFrames_ = 0;
+    windowMisses_ = 0;
     slowAverage_ = 0.0;
     settle_ = settings_.settleFrames;
   }

@@ -6,8 +6,9 @@ namespace engine {
 
 // Chooses the share of the window's size the 3D scene is drawn at, from the frame times: down
 // when frames run over the budget (as many steps at once as their time asks for, since the cost
-// follows the drawn area), up a step only after a long run of frames well under it (hysteresis,
-// so the picture does not pump). The interface is always drawn at full size.
+// follows the drawn area), or a step when many frames in a stretch miss it though most make it;
+// up a step only after a long run of frames well under it (hysteresis, so the picture does not
+// pump). The interface is always drawn at full size.
 class DynamicResolution {
  public:
   struct Settings {
@@ -17,8 +18,14 @@ class DynamicResolution {
     int lowerAfterFrames = 12;        // slow frames in a row (on average) before stepping down
     int raiseAfterFrames = 120;       // fast frames in a row before stepping up
     int settleFrames = 30;            // frames after a change before the next
-    float step = 0.125f;              // of the window's size per change
-    float minScale = 0.375f;
+    // A stretch of missWindowFrames frames with at least missesToLower of them over the budget
+    // lowers the scale a step: the frames may mostly make it and still stutter every few.
+    int missWindowFrames = 60;
+    int missesToLower = 12;
+    float step = 0.125f;  // of the window's size per change
+    // A quarter of the size is the last resort of a machine that cannot hold the budget at 3/8:
+    // softer, but the tube's lattice and the items stay readable, and the HUD stays sharp.
+    float minScale = 0.25f;
     float maxScale = 1.0f;
   };
 
@@ -37,6 +44,8 @@ class DynamicResolution {
   double slowAverage_ = 0.0;  // running mean of the frames since the last change
   int slowFrames_ = 0;
   int fastFrames_ = 0;
+  int windowFrames_ = 0;  // frames of the current stretch
+  int windowMisses_ = 0;  // of them over the budget
   int settle_ = 0;
   std::string why_;
 };

@@ -26,7 +26,7 @@ TEST(DynamicResolution, SlowFramesLowerTheScaleStepByStepDownToTheFloor) {
   EXPECT_NE(d.why().find("over the 16.7 ms budget"), std::string::npos) << d.why();
   EXPECT_EQ(feed(d, 18.0, 29), 0) << "settling after a change";
   feed(d, 18.0, 1000);
-  EXPECT_EQ(d.scale(), 0.375f);
+  EXPECT_EQ(d.scale(), 0.25f) << "a quarter of the size at the lowest";
 }
 
 TEST(DynamicResolution, FramesFarOverTheBudgetStepDownSeveralStepsAtOnce) {
@@ -56,6 +56,36 @@ TEST(DynamicResolution, FastFramesRaiseItOnlyAfterALongRunAndTheMiddleHolds) {
   EXPECT_EQ(feed(d, 6.0, 1), 1);
   EXPECT_EQ(d.scale(), 1.0f);
   EXPECT_EQ(feed(d, 6.0, 1000), 0) << "never above full size";
+}
+
+TEST(DynamicResolution, FramesThatMostlyMakeItButOftenMissLowerItAStep) {
+  struct Case {
+    int missEvery;  // one frame in this many takes 20 ms, the others 12 ms
+    bool lowers;
+  };
+  // The mean stays under the budget and no run of slow frames forms: only the share of missed
+  // frames in a stretch of 60 tells the stutter.
+  const Case cases[] = {{5, true}, {4, true}, {6, false}, {10, false}};
+  for (const Case& c : cases) {
+    DynamicResolution d;
+    int changes = 0;
+    for (int i = 0; i < 60; ++i) {
+      changes += d.addFrame(i % c.missEvery == 0 ? 20.0 : 12.0) ? 1 : 0;
+    }
+    EXPECT_EQ(changes, c.lowers ? 1 : 0) << "one in " << c.missEvery;
+    EXPECT_EQ(d.scale(), c.lowers ? 0.875f : 1.0f) << "one in " << c.missEvery;
+    if (c.lowers) {
+      EXPECT_NE(d.why().find("of the last 60 frames took over the 16.7 ms budget"),
+                std::string::npos)
+          << d.why();
+    }
+  }
+  // It keeps stepping while the stutter lasts, down to the floor and no further.
+  DynamicResolution d;
+  for (int i = 0; i < 3000; ++i) {
+    d.addFrame(i % 4 == 0 ? 20.0 : 12.0);
+  }
+  EXPECT_EQ(d.scale(), 0.25f);
 }
 
 TEST(DynamicResolution, OneHitchOrBrokenTimesChangeNothing) {
