@@ -17,6 +17,7 @@ bool DynamicResolution::addFrame(double frameMs) {
     return false;
   }
   const double budget = settings_.budgetMs;
+  const float step = std::max(settings_.step, 0.01f);  // of a step down
   bool changed = false;
   bool stutter = false;
   const float before = scale_;
@@ -30,7 +31,6 @@ bool DynamicResolution::addFrame(double frameMs) {
       // The drawn area goes with the square of the scale: aim a little under the budget, on the
       // step grid, at least one step down.
       const double aim = static_cast<double>(scale_) * std::sqrt(budget * 0.85 / slowAverage_);
-      const float step = std::max(settings_.step, 0.01f);
       const float stepsDown =
           std::max(1.0f, std::ceil((scale_ - static_cast<float>(aim)) / step - 1e-4f));
       scale_ = std::max(settings_.minScale, scale_ - stepsDown * step);
@@ -52,7 +52,7 @@ bool DynamicResolution::addFrame(double frameMs) {
   }
   if (!changed && windowFrames_ >= settings_.missWindowFrames) {
     if (windowMisses_ >= settings_.missesToLower && scale_ > settings_.minScale) {
-      scale_ = std::max(settings_.minScale, scale_ - std::max(settings_.step, 0.01f));
+      scale_ = std::max(settings_.minScale, scale_ - step);
       changed = true;
       stutter = true;
     } else {
