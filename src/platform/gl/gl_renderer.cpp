@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/render/image_effect.h"
+#include "engine/render/view_culling.h"
 #include "engine/texture_registry.h"
 #include "engine/transform.h"
 
@@ -251,6 +252,7 @@ void GlRenderer::drawCamera(const engine::Camera& camera, const engine::RenderTe
       bound.height > 0 ? static_cast<float>(bound.width) / static_cast<float>(bound.height) : 1.0f;
   const glm::mat4 view = camera.viewMatrix();
   const glm::mat4 proj = camera.projectionMatrix(aspect);
+  const glm::mat4 viewProj = proj * view;
   const glm::vec3 cameraPos = camera.transform().position();
 
   std::vector<DrawItem> opaque;
@@ -269,6 +271,12 @@ void GlRenderer::drawCamera(const engine::Camera& camera, const engine::RenderTe
       continue;
     }
     const glm::mat4& model = r->transform().localToWorld();
+    // Out of sight (the tube behind the camera, items round the bend): its vertices would be
+    // shaded only to be clipped away.
+    if (engine::boxOutsideView(viewProj * model, mesh.boundsMin, mesh.boundsMax)) {
+      ++stats_.culled;
+      continue;
+    }
     const float depth = (view * model[3]).z;
     const size_t count = std::max<size_t>(r->sharedMaterials.size(), 1);
     for (size_t i = 0; i < count; ++i) {
@@ -497,6 +505,7 @@ void GlRenderer::render(engine::Engine& engine, glm::ivec2 screenSize) {
   world_ = engine::gatherRenderWorld(engine);
   stats_.cameras = static_cast<int>(world_.cameras.size());
   stats_.drawCalls = 0;
+  stats_.culled = 0;
   stats_.blits = 0;
   stats_.particles = 0;
   glFrontFace(GL_CW);  // see engine::isFrontFacing

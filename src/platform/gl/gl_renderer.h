@@ -27,6 +27,7 @@ struct RenderStats {
   long frames = 0;
   int cameras = 0;
   int drawCalls = 0;
+  int culled = 0;  // mesh renderers left out as wholly out of a camera's view
   int blits = 0;
   int particles = 0;
   long meshUploads = 0;  // since start

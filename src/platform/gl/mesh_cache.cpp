@@ -70,6 +70,8 @@ void MeshCache::upload(const engine::Mesh& mesh, Entry& e) {
       indices.push_back(static_cast<GLuint>(tris[t + k]));
     }
   }
+  e.boundsMin = mesh.boundsMin();
+  e.boundsMax = mesh.boundsMax();
   std::vector<Vertex> verts(n);
   const bool hasNormals = mesh.normals().size() == n;
   const bool hasUv = mesh.uv().size() == n;

@@ -23,7 +23,9 @@ class MeshCache {
     GLuint vao = 0;
     GLuint vbo = 0;
     GLuint ebo = 0;
-    GLsizei indexCount = 0;  // 0: nothing to draw (empty or bad mesh)
+    GLsizei indexCount = 0;     // 0: nothing to draw (empty or bad mesh)
+    glm::vec3 boundsMin{0.0f};  // of the vertices, in the mesh's own space (for culling)
+    glm::vec3 boundsMax{0.0f};
   };
 
   explicit MeshCache(engine::Log& log) : log_(log) {}

@@ -123,6 +123,32 @@ TEST_F(GlRendererTest, AFadingObjectIsBlendedOverTheBackgroundAndAFadedOneIsNotD
   expectColor(pixel(16, 32), {1, 1, 1});
 }
 
+TEST_F(GlRendererTest, ObjectsOutOfViewAreLeftOutUntilTheyComeIntoIt) {
+  auto& left = quad("unlit", -10, 0);
+  auto& right = quad("unlit", 0, 10);
+  right.transform().setPosition({0, 0, -20});  // behind the camera
+  draw();
+  EXPECT_EQ(renderer->stats().culled, 1);
+  EXPECT_EQ(renderer->stats().drawCalls, 1);
+  expectColor(pixel(16, 32), {1, 1, 1});
+  expectColor(pixel(48, 32), {0, 0, 1});
+
+  right.transform().setPosition({0, 0, 0});
+  draw();
+  EXPECT_EQ(renderer->stats().culled, 0);
+  expectColor(pixel(48, 32), {1, 1, 1});
+
+  // A rebuilt mesh is judged by its new vertices: moved out of sight, then back into it.
+  left.mesh->setVertices({{-10, -10, -5}, {0, -10, -5}, {-10, 10, -5}, {0, 10, -5}});
+  draw();
+  EXPECT_EQ(renderer->stats().culled, 1);
+  expectColor(pixel(16, 32), {0, 0, 1});
+  left.mesh->setVertices({{-10, -10, 5}, {0, -10, 5}, {-10, 10, 5}, {0, 10, 5}});
+  draw();
+  EXPECT_EQ(renderer->stats().culled, 0);
+  expectColor(pixel(16, 32), {1, 1, 1});
+}
+
 TEST_F(GlRendererTest, ARebuiltMeshUpdatesItsGpuCopy) {
   auto& r = quad("unlit", -10, 10);
   draw();
