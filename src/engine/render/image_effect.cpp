@@ -10,6 +10,27 @@
 
 namespace engine {
 
+namespace {
+
+// The one enlarging pass of a scene drawn smaller. From a quarter of the size or less, by a whole
+// factor, it reads the nearest texel: on a software rasterizer a filtered read of the whole
+// screen costs about as much as drawing the quarter-size scene, and at that factor the blocks
+// are even, so the picture is sharp rather than smeared.
+void enlarge(const RenderTexture& source, const RenderTexture& output, RenderTargets& targets) {
+  const bool whole = source.width > 0 && source.height > 0 && output.width % source.width == 0 &&
+                     output.height % source.height == 0 &&
+                     output.width / source.width == output.height / source.height;
+  if (whole && output.width / source.width >= 4) {
+    Material sharp(kCopyShaderName);
+    sharp.setInt(kPointSampleProperty, 1);
+    targets.blit(source, output, &sharp);
+    return;
+  }
+  targets.blit(source, output, nullptr);
+}
+
+}  // namespace
+
 void ImageEffect::render(const RenderTexture& source, const RenderTexture& destination,
                          RenderTargets& targets) {
   targets.blit(source, destination, nullptr);
@@ -105,7 +126,7 @@ void renderCameraFrame(Camera& camera, RenderTargets& targets,
   drawScene(source);
   addInPlace(source);
   if (effects.empty()) {
-    targets.blit(source, output, nullptr);  // the one enlarging pass
+    enlarge(source, output, targets);
     targets.releaseTemporary(source);
     postRender();
     return;

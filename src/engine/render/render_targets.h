@@ -9,6 +9,11 @@ namespace engine {
 
 class Camera;
 
+// The plain copy's shader, and the material int that makes a blit read its source's nearest
+// texel instead of a filtered mix of four (sharp blocks when enlarging by a whole factor).
+inline constexpr const char* kCopyShaderName = "post_copy";
+inline constexpr const char* kPointSampleProperty = "_PointSample";
+
 // What an image effect may do with the renderer's off-screen targets. The GL renderer implements
 // it; RecordingRenderTargets records the calls for tests.
 class RenderTargets {
@@ -25,7 +30,8 @@ class RenderTargets {
   // Draws source over all of destination through the material's shader (source bound as
   // "_MainTex", its texel size as "_MainTex_TexelSize" = (1/w, 1/h, w, h)). A null material, or
   // one whose shader does not work here, copies. The source may be the screen only for a copy
-  // (null material): its picture, scaled to the destination.
+  // (null material): its picture, scaled to the destination. A material with
+  // kPointSampleProperty set to 1 reads the source's nearest texel.
   virtual void blit(const RenderTexture& source, const RenderTexture& destination,
                     const Material* material = nullptr) = 0;
   // Draws what camera sees into destination (cleared to transparent black) with every object's

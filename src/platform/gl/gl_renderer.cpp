@@ -462,6 +462,20 @@ void GlRenderer::blit(const engine::RenderTexture& source, const engine::RenderT
     blend = static_cast<BlendMode>(std::clamp(material->getInt("_Blend"), 0, 2));
   }
   applyState(blend, CullMode::Off, false, false);
+  // Nearest-texel reads for this pass only (the pool's targets are bilinear);
+  // set before the material binds its textures, which may use unit 0 for others.
+  const bool pointSample = useMaterial &&
+                           material->ints().count(engine::kPointSampleProperty) != 0 &&
+                           material->getInt(engine::kPointSampleProperty) == 1;
+  auto setFilter = [&](GLint filter) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, src->color);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  };
+  if (pointSample) {
+    setFilter(GL_NEAREST);
+  }
   glUseProgram(program.id());
   glUniform1f(program.builtins().time, engine_ != nullptr ? engine_->time().time : 0.0f);
   program.applyMaterial(
@@ -475,6 +489,9 @@ void GlRenderer::blit(const engine::RenderTexture& source, const engine::RenderT
   glBindVertexArray(quadVao_);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   glBindVertexArray(0);
+  if (pointSample) {
+    setFilter(GL_LINEAR);
+  }
   ++stats_.blits;
 }
 

@@ -141,6 +141,34 @@ TEST_F(ImageEffectChain, AtALowerScaleTheSceneIsDrawnSmallerAndEnlargedInTheLast
   EXPECT_TRUE(drawnInto[0].isScreen());
 }
 
+TEST_F(ImageEffectChain, EnlargingByAWholeFactorOfFourOrMoreReadsTheNearestTexel) {
+  struct Case {
+    int screenWidth, screenHeight;
+    float scale;
+    bool sharp;
+  };
+  const Case cases[] = {
+      {640, 360, 0.25f, true},    // 160 x 90, four times
+      {1280, 720, 0.25f, true},   // 320 x 180
+      {640, 360, 0.375f, false},  // 240 x 135: 2.67 times, uneven blocks
+      {640, 360, 0.5f, false},    // twice: a filtered read is still worth it
+      {642, 362, 0.25f, false},   // 161 x 91 (rounded): no whole factor
+  };
+  for (const Case& c : cases) {
+    engine::RecordingRenderTargets screen(c.screenWidth, c.screenHeight);
+    engine::renderCameraFrame(
+        camera(), screen, [](const engine::RenderTexture&) {}, c.scale);
+    const auto blits = screen.blits();
+    ASSERT_EQ(blits.size(), 1u);
+    EXPECT_TRUE(blits[0]->destination.isScreen());
+    const engine::Material& m = blits[0]->material;
+    const bool point = m.ints().count(engine::kPointSampleProperty) != 0 &&
+                       m.getInt(engine::kPointSampleProperty) == 1;
+    EXPECT_EQ(point, c.sharp) << c.screenWidth << "x" << c.screenHeight << " at " << c.scale;
+    EXPECT_EQ(blits[0]->shader, c.sharp ? engine::kCopyShaderName : "");
+  }
+}
+
 TEST_F(ImageEffectChain, AFailingEffectIsLoggedAndReplacedByACopy) {
   camera().gameObject().addComponent<Thrower>();
   run();

@@ -149,6 +149,32 @@ TEST_F(GlRendererTest, ObjectsOutOfViewAreLeftOutUntilTheyComeIntoIt) {
   expectColor(pixel(16, 32), {1, 1, 1});
 }
 
+TEST_F(GlRendererTest, AQuarterSizeSceneIsEnlargedIntoEvenSharpBlocks) {
+  quad("unlit", -10, 0);  // white on the left half, the camera's blue on the right
+  // A blend of the two colours at the edge: a filtered read.
+  auto blended = [&] {
+    int n = 0;
+    for (int x = 0; x < kSize; ++x) {
+      const glm::vec4 p = pixel(x, 32);
+      n += p.r > 0.05f && p.r < 0.95f ? 1 : 0;
+    }
+    return n;
+  };
+  renderer->setRenderScale(0.375f);  // 24 x 24: filtered
+  draw();
+  EXPECT_GT(blended(), 0);
+  renderer->setRenderScale(0.25f);  // 16 x 16, four times over: sharp
+  draw();
+  EXPECT_EQ(blended(), 0);
+  expectColor(pixel(8, 32), {1, 1, 1});
+  expectColor(pixel(56, 32), {0, 0, 1});
+  // Back at 3/8 the enlarging is filtered again.
+  renderer->setRenderScale(0.375f);
+  draw();
+  EXPECT_GT(blended(), 0);
+  EXPECT_FALSE(h.logContains("GL error"));
+}
+
 TEST_F(GlRendererTest, ARebuiltMeshUpdatesItsGpuCopy) {
   auto& r = quad("unlit", -10, 10);
   draw();
