@@ -556,6 +556,10 @@ void GlRenderer::render(engine::Engine& engine, glm::ivec2 screenSize) {
     textures_.collect();
   }
   stats_.meshUploads = meshes_.uploads();
+  // Hand the frame's passes to the GPU now: the interface is laid out on the CPU next, and a
+  // software rasterizer would otherwise start on them only at the swap (measured: the slowest
+  // frames on two cores 0.5-2 ms faster, the others unchanged).
+  glFlush();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, screenSize_.x, screenSize_.y);
   glUseProgram(0);
