@@ -6,6 +6,21 @@
 
 namespace engine {
 
+double DynamicResolution::aimedScale(double targetMs) const {
+  const double s = scale_;
+  const double t = slowAverage_;
+  // The frames at the scale stepped down from tell the part of a frame that does not shrink
+  // with the drawn area (the enlarging pass, the interface, presenting): t = fixed + perArea s^2.
+  if (lastScale_ > scale_ && lastAverage_ > t) {
+    const double s0 = lastScale_;
+    const double perArea = (lastAverage_ - t) / (s0 * s0 - s * s);
+    const double fixed = std::max(t - perArea * s * s, 0.0);
+    return targetMs > fixed ? std::sqrt((targetMs - fixed) / perArea) : 0.0;
+  }
+  // Only one measurement: as if all of the frame went with the drawn area.
+  return s * std::sqrt(targetMs / t);
+}
+
 bool DynamicResolution::addFrame(double frameMs) {
   if (!std::isfinite(frameMs) || frameMs < 0.0) {
     return false;
@@ -28,11 +43,11 @@ bool DynamicResolution::addFrame(double frameMs) {
     ++slowFrames_;
     slowAverage_ += (frameMs - slowAverage_) / slowFrames_;
     if (slowFrames_ >= settings_.lowerAfterFrames && scale_ > settings_.minScale) {
-      // The drawn area goes with the square of the scale: aim a little under the budget, on the
-      // step grid, at least one step down.
-      const double aim = static_cast<double>(scale_) * std::sqrt(budget * 0.85 / slowAverage_);
+      const double aim = aimedScale(budget * 0.85);
       const float stepsDown =
           std::max(1.0f, std::ceil((scale_ - static_cast<float>(aim)) / step - 1e-4f));
+      lastScale_ = scale_;
+      lastAverage_ = slowAverage_;
       scale_ = std::max(settings_.minScale, scale_ - stepsDown * step);
       changed = true;
     }
@@ -43,6 +58,7 @@ bool DynamicResolution::addFrame(double frameMs) {
     if (frameMs < budget * settings_.raiseBelow) {
       ++fastFrames_;
       if (fastFrames_ >= settings_.raiseAfterFrames && scale_ < settings_.maxScale) {
+        lastScale_ = 0.0f;  // the earlier measurement no longer describes the frames
         scale_ = std::min(settings_.maxScale, scale_ + settings_.step);
         changed = true;
       }

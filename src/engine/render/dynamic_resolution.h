@@ -5,10 +5,11 @@
 namespace engine {
 
 // Chooses the share of the window's size the 3D scene is drawn at, from the frame times: down
-// when frames run over the budget (as many steps at once as their time asks for, since the cost
-// follows the drawn area), or a step when many frames in a stretch miss it though most make it;
-// up a step only after a long run of frames well under it (hysteresis, so the picture does not
-// pump). The interface is always drawn at full size.
+// when frames run over the budget (as many steps at once as their time asks for: at first as if
+// the cost followed the drawn area, then from the times at the last two sizes, which tell apart
+// the part of a frame that does not shrink), or a step when many frames in a stretch miss it
+// though most make it; up a step only after a long run of frames well under it (hysteresis, so
+// the picture does not pump). The interface is always drawn at full size.
 class DynamicResolution {
  public:
   struct Settings {
@@ -47,7 +48,13 @@ class DynamicResolution {
   int windowFrames_ = 0;  // frames of the current stretch
   int windowMisses_ = 0;  // of them over the budget
   int settle_ = 0;
+  // The scale stepped down from and its frames' mean, for the next step (0: none to go by).
+  float lastScale_ = 0.0f;
+  double lastAverage_ = 0.0;
   std::string why_;
+
+  // The scale whose frames would take targetMs, from the current slow average.
+  double aimedScale(double targetMs) const;
 };
 
 }  // namespace engine

@@ -44,6 +44,50 @@ TEST(DynamicResolution, FramesFarOverTheBudgetStepDownSeveralStepsAtOnce) {
   }
 }
 
+// Frames of a machine where part of every frame does not shrink with the scene: fixed + perArea
+// times the drawn share of the window.
+double frameAt(float scale, double fixed, double perArea) {
+  return fixed + perArea * static_cast<double>(scale) * static_cast<double>(scale);
+}
+
+// Feeds frames at the current scale until it changes (or count frames went by).
+void runUntilChange(DynamicResolution& d, double fixed, double perArea, int count = 200) {
+  for (int i = 0; i < count; ++i) {
+    if (d.addFrame(frameAt(d.scale(), fixed, perArea))) {
+      return;
+    }
+  }
+}
+
+TEST(DynamicResolution, TheSecondStepDownAllowsForThePartOfAFrameThatDoesNotShrink) {
+  struct Case {
+    double fixed, perArea;
+    float second;  // the scale after the second step down
+  };
+  const Case cases[] = {
+      // 38 ms at full size, 22.25 at half: 17 ms never shrink, more than the budget can hold, so
+      // straight to the floor (the area alone would have asked for 3/8).
+      {17.0, 21.0, 0.25f},
+      // 39 ms at full size, half to begin with, 16.5 there: a fixed 9 ms leaves room for 3/8,
+      // one step, as the area alone would say (the estimate goes further only when it must).
+      {9.0, 30.0, 0.375f},
+  };
+  for (const Case& c : cases) {
+    DynamicResolution d;
+    runUntilChange(d, c.fixed, c.perArea);
+    const float first = d.scale();
+    EXPECT_LT(first, 1.0f);
+    runUntilChange(d, c.fixed, c.perArea);
+    EXPECT_EQ(d.scale(), c.second) << c.fixed << " + " << c.perArea << " s^2, first " << first;
+  }
+  // Frames that do not get faster at a smaller size tell nothing: one step at a time as before.
+  DynamicResolution d;
+  feed(d, 18.0, 12);
+  ASSERT_EQ(d.scale(), 0.875f);
+  feed(d, 18.0, 42);
+  EXPECT_EQ(d.scale(), 0.75f);
+}
+
 TEST(DynamicResolution, FastFramesRaiseItOnlyAfterALongRunAndTheMiddleHolds) {
   DynamicResolution d;
   feed(d, 18.0, 12);
