@@ -62,6 +62,10 @@ bool renderBloomChain(const BloomChain& chain, const RenderTexture& source,
   if (!light.valid()) {
     return false;
   }
+  if (source.width == destination.width && source.height == destination.height) {
+    // Texel for texel: the nearest read gives the same picture as a filtered one, for less.
+    combine.setInt(kPointSampleProperty, 1);
+  }
   combine.setTexture("_BloomTex", light.textureName());
   combine.setFloat("_Intensity", chain.addedLight());
   combine.setColor("_Tint", chain.tint);

@@ -270,6 +270,14 @@ TEST_F(ImageEffectChain, BloomPicksTheBrightPartsSpreadsThemInTwoPassesAndCombin
     EXPECT_EQ(blits[3]->material.texture("_BloomTex"), blits[2]->destination.textureName());
     EXPECT_FLOAT_EQ(blits[3]->material.getFloat("_Intensity"),
                     bloom.chain().compositeIntensity() * bloom.chain().lightGain());
+    EXPECT_EQ(blits[3]->material.getInt(engine::kPointSampleProperty, 0), 1)
+        << "the picture is read texel for texel";
+    // Drawn smaller, the combine also enlarges the picture: a filtered read.
+    targets.ops.clear();
+    engine::renderCameraFrame(
+        camera(), targets, [](const engine::RenderTexture&) {}, 0.5f);
+    ASSERT_EQ(targets.blits().size(), 4u);
+    EXPECT_EQ(targets.blits()[3]->material.getInt(engine::kPointSampleProperty, 0), 0);
     EXPECT_TRUE(targets.live().empty());
     EXPECT_EQ(targets.releaseErrors, 0);
     bloom.setEnabled(false);  // the next case adds its own
