@@ -464,9 +464,7 @@ void GlRenderer::blit(const engine::RenderTexture& source, const engine::RenderT
   applyState(blend, CullMode::Off, false, false);
   // Nearest-texel reads for this pass only (the pool's targets are bilinear);
   // set before the material binds its textures, which may use unit 0 for others.
-  const bool pointSample = useMaterial &&
-                           material->ints().count(engine::kPointSampleProperty) != 0 &&
-                           material->getInt(engine::kPointSampleProperty) == 1;
+  const bool pointSample = useMaterial && material->getInt(engine::kPointSampleProperty, 0) == 1;
   auto setFilter = [&](GLint filter) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, src->color);

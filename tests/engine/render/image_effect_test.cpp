@@ -162,8 +162,7 @@ TEST_F(ImageEffectChain, EnlargingByAWholeFactorOfFourOrMoreReadsTheNearestTexel
     ASSERT_EQ(blits.size(), 1u);
     EXPECT_TRUE(blits[0]->destination.isScreen());
     const engine::Material& m = blits[0]->material;
-    const bool point = m.ints().count(engine::kPointSampleProperty) != 0 &&
-                       m.getInt(engine::kPointSampleProperty) == 1;
+    const bool point = m.getInt(engine::kPointSampleProperty, 0) == 1;
     EXPECT_EQ(point, c.sharp) << c.screenWidth << "x" << c.screenHeight << " at " << c.scale;
     EXPECT_EQ(blits[0]->shader, c.sharp ? engine::kCopyShaderName : "");
   }
