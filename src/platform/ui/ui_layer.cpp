@@ -15,6 +15,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/ui_navigator.h"
 #include "platform/ui/debug_overlay.h"
+#include "platform/ui/flat_colour_pass.h"
 #include "platform/ui/ui_fonts.h"
 #include "platform/ui/ui_hits.h"
 #include "platform/ui/ui_painter.h"
@@ -40,6 +41,7 @@ struct UiLayer::Impl {
   engine::Log* log = nullptr;
   SDL_Window* window = nullptr;
   ImGuiContext* context = nullptr;
+  FlatColourPass flatColour;
   bool ready = false;
   engine::UiTheme theme;  // the one ImGui's style was last made from
 
@@ -282,11 +284,14 @@ bool UiLayer::init(SDL_Window* window, void* glContext, const std::string& asset
   return true;
 }
 
+void UiLayer::useFlatColourShader(bool on) { impl_->flatColour.enabled = on; }
+
 void UiLayer::shutdown() {
   Impl& m = *impl_;
   if (!m.ready) return;
   ImGui::SetCurrentContext(m.context);
   m.textures.clear();
+  m.flatColour.release();
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext(m.context);
@@ -429,6 +434,8 @@ void UiLayer::draw(engine::Engine& engine) {
   drawDebugOverlay(engine, *ImGui::GetForegroundDrawList(), frame.screenPixels);
 
   ImGui::Render();
+  m.flatColour.split(*ImGui::GetDrawData(), io.Fonts->TexID, ImGui::GetFontTexUvWhitePixel(),
+                     *m.log);
   glViewport(0, 0, dw, dh);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

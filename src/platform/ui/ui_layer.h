@@ -40,6 +40,9 @@ class UiLayer {
   void shutdown();
 
   bool ready() const;
+  // Flat shapes are drawn with a shader that skips the texture read (on by default); off draws
+  // everything with ImGui's own shader, for comparing pictures.
+  void useFlatColourShader(bool on);
   // Where things were drawn in the latest frame (window coordinates); for tools and tests.
   const UiFrameHits& lastFrame() const;
 

@@ -19,6 +19,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "platform/ui/disc_mesh.h"
 #include "platform/ui/rich_text_layout.h"
 #include "platform/ui/surface_sheen.h"
 #include "platform/ui/ui_fonts.h"
@@ -327,7 +328,7 @@ void UiPainter::drawImage(const engine::Image& img, const PxRect& r, const engin
     if (radial) {
       fillPie(*list_, c, radius, a0, a0 + sweep, col);
     } else {
-      list_->AddCircleFilled(c, radius, col, 64);
+      addDisc(*list_, c, radius, col, 64);
     }
   } else if (img.sprite == "ring") {
     const float width = std::max(1.0f, toPx(img.ringWidth, n));

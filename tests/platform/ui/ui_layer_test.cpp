@@ -2,7 +2,9 @@
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
+#include <imgui.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -364,6 +366,47 @@ TEST_F(UiLayerOnScreen, PanelSheenMatchesStackedLayers) {
     SCOPED_TRACE(testing::Message() << "depth " << c.depth);
     EXPECT_NEAR(red(top + c.depth), stacked(c.layers), 1);
   }
+}
+
+// Flat shapes drawn with the shader that skips the texture read look exactly as with ImGui's own
+// shader: the widget showcase (panels, text, rings, discs, sliders, an image) and a large disc
+// over a panel, read back both ways.
+TEST_F(UiLayerOnScreen, FlatShapesLookTheSameWithoutTheTextureRead) {
+  auto& canvas = b.canvas("PlatformCheck").gameObject();
+  h.engine().uiTheme() = content::neonTheme();
+  content::buildWidgetShowcase(h.scene(), canvas);
+  b.image(canvas, "Glow", engine::UiPlace::centered({500, 500}, {-400, -200}),
+          {0.55f, 0.36f, 1.0f, 0.3f}, "circle");
+  h.frames(1);
+  const auto picture = [&](bool flat) {
+    ui.useFlatColourShader(flat);
+    for (int i = 0; i < 2; ++i) frame();
+    std::vector<uint8_t> px(static_cast<size_t>(kW) * kH * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    return px;
+  };
+  const auto callbacks = [] {
+    int n = 0;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; data != nullptr && l < data->CmdListsCount; ++l) {
+      for (const ImDrawCmd& cmd : data->CmdLists[l]->CmdBuffer) n += cmd.UserCallback != nullptr;
+    }
+    return n;
+  };
+  const std::vector<uint8_t> textured = picture(false);
+  EXPECT_EQ(callbacks(), 0);
+  const std::vector<uint8_t> flat = picture(true);
+  EXPECT_GE(callbacks(), 2) << "no run was switched to the flat shader";
+  size_t differing = 0;
+  int worst = 0;
+  for (size_t i = 0; i < flat.size(); ++i) {
+    const int d = std::abs(flat[i] - textured[i]);
+    differing += d != 0;
+    worst = std::max(worst, d);
+  }
+  EXPECT_EQ(worst, 0) << differing << " channel values differ";
+  EXPECT_GT(pixelsNear(flat, 0, 229, 255, 40), 500);  // and something was drawn
 }
 
 TEST(UiLayerWithoutWindow, InitRefusesAndDrawDoesNothing) {
