@@ -114,6 +114,7 @@ void FlatColourPass::split(ImDrawData& data, ImTextureID atlas, ImVec2 whiteUv, 
     for (const ImDrawCmd& cmd : list.CmdBuffer) {
       const bool splittable =
           cmd.UserCallback == nullptr && cmd.TextureId == atlas &&
+          cmd.VtxOffset <= static_cast<unsigned>(list.VtxBuffer.Size) &&
           cmd.IdxOffset + cmd.ElemCount <= static_cast<unsigned>(list.IdxBuffer.Size);
       if (!splittable) {
         if (flatNow) out.push_back(toTextured);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/log.h"
 #include "platform/ui/disc_mesh.h"
 
 namespace {
@@ -113,6 +114,90 @@ TEST(DiscMesh, TrianglesTileThePolygonOnceEach) {
     EXPECT_NEAR(sum, polygon, 1e-9);
   }
   EXPECT_TRUE(platform::discTriangles(2).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A draw list as ImGui leaves it after Render, without a context: one command per texture.
+struct ListFixture {
+  ImDrawList list{nullptr};
+  ImDrawList* lists[1] = {&list};
+  ImDrawData data;
+  engine::Log log;
+  ImTextureID atlas = reinterpret_cast<ImTextureID>(7);
+
+  ListFixture() {
+    data.CmdLists = lists;
+    data.CmdListsCount = 1;
+  }
+  void command(ImTextureID texture, const std::vector<Shape>& shapes) {
+    std::vector<ImDrawVert> v;
+    std::vector<ImDrawIdx> idx;
+    for (const Shape& s : shapes) square(v, idx, s.side, s.flat);
+    ImDrawCmd cmd;
+    cmd.TextureId = texture;
+    cmd.VtxOffset = static_cast<unsigned>(list.VtxBuffer.Size);
+    cmd.IdxOffset = static_cast<unsigned>(list.IdxBuffer.Size);
+    cmd.ElemCount = static_cast<unsigned>(idx.size());
+    for (const ImDrawVert& x : v) list.VtxBuffer.push_back(x);
+    for (const ImDrawIdx i : idx) list.IdxBuffer.push_back(i);
+    list.CmdBuffer.push_back(cmd);
+  }
+};
+
+TEST(FlatColourPass, SplitsTheAtlasCommandsAndSwitchesBackBeforeOthers) {
+  ListFixture f;
+  f.command(f.atlas, {{100, true}, {8, false}});
+  const ImTextureID picture = reinterpret_cast<ImTextureID>(9);
+  f.command(picture, {{100, true}});
+  f.command(f.atlas, {{100, true}});
+  platform::FlatColourPass pass;
+  pass.split(f.data, f.atlas, kWhite, f.log);
+
+  // flat panel | glyph | a picture (left alone) | flat panel, then back for the next list.
+  const ImVector<ImDrawCmd>& out = f.list.CmdBuffer;
+  ASSERT_EQ(out.Size, 8);
+  EXPECT_NE(out[0].UserCallback, nullptr);
+  EXPECT_NE(out[0].UserCallback, ImDrawCallback_ResetRenderState);
+  EXPECT_EQ(out[1].IdxOffset, 0u);
+  EXPECT_EQ(out[1].ElemCount, 6u);
+  EXPECT_EQ(out[2].UserCallback, ImDrawCallback_ResetRenderState);
+  EXPECT_EQ(out[3].IdxOffset, 6u);
+  EXPECT_EQ(out[3].ElemCount, 6u);
+  EXPECT_EQ(out[4].TextureId, picture);
+  EXPECT_EQ(out[4].ElemCount, 6u);
+  EXPECT_NE(out[5].UserCallback, nullptr);
+  EXPECT_EQ(out[6].IdxOffset, 18u);
+  EXPECT_EQ(out[6].VtxOffset, 12u);
+  EXPECT_EQ(out[7].UserCallback, ImDrawCallback_ResetRenderState);
+  int drawn = 0;
+  for (const ImDrawCmd& c : out) drawn += c.UserCallback == nullptr ? c.ElemCount : 0;
+  EXPECT_EQ(drawn, 24) << "every index is still drawn once";
+}
+
+TEST(FlatColourPass, LeavesCommandsAloneWhenOffOrWhenTheirOffsetsAreBroken) {
+  ListFixture f;
+  f.command(f.atlas, {{100, true}});
+  f.command(f.atlas, {{100, true}});
+  f.list.CmdBuffer[1].VtxOffset = 1000;  // past the vertices
+  f.command(f.atlas, {{100, true}});
+  f.list.CmdBuffer[2].ElemCount = 600;  // past the indices
+  platform::FlatColourPass pass;
+  pass.enabled = false;
+  pass.split(f.data, f.atlas, kWhite, f.log);
+  EXPECT_EQ(f.list.CmdBuffer.Size, 3);
+
+  pass.enabled = true;
+  pass.split(f.data, f.atlas, kWhite, f.log);
+  // Only the first is split; the broken ones go to ImGui's backend as they were, textured.
+  const ImVector<ImDrawCmd>& out = f.list.CmdBuffer;
+  ASSERT_EQ(out.Size, 5);
+  EXPECT_NE(out[0].UserCallback, nullptr);
+  EXPECT_EQ(out[2].UserCallback, ImDrawCallback_ResetRenderState);
+  EXPECT_EQ(out[3].VtxOffset, 1000u);
+  EXPECT_EQ(out[4].ElemCount, 600u);
 }
 
 }  // namespace
