@@ -14,7 +14,9 @@ bool isIntType(GLenum type) {
          type == GL_INT_VEC4;
 }
 
-GLuint compile(GLenum stage, const std::string& src, std::string& log) {
+}  // namespace
+
+GLuint compileShaderStage(GLenum stage, const std::string& src, std::string& log) {
   GLuint s = glCreateShader(stage);
   const char* text = src.c_str();
   glShaderSource(s, 1, &text, nullptr);
@@ -34,8 +36,6 @@ GLuint compile(GLenum stage, const std::string& src, std::string& log) {
   return s;
 }
 
-}  // namespace
-
 GlProgram::~GlProgram() {
   if (id_ != 0) {
     glDeleteProgram(id_);
@@ -44,8 +44,8 @@ GlProgram::~GlProgram() {
 
 bool GlProgram::build(const ShaderSource& source, std::string& log) {
   source_ = source;
-  GLuint vs = compile(GL_VERTEX_SHADER, source.vertex, log);
-  GLuint fs = compile(GL_FRAGMENT_SHADER, source.fragment, log);
+  GLuint vs = compileShaderStage(GL_VERTEX_SHADER, source.vertex, log);
+  GLuint fs = compileShaderStage(GL_FRAGMENT_SHADER, source.fragment, log);
   if (vs == 0 || fs == 0) {
     if (vs != 0) glDeleteShader(vs);
     if (fs != 0) glDeleteShader(fs);

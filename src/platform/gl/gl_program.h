@@ -11,6 +11,9 @@
 
 namespace platform {
 
+// One compiled shader stage, or 0 with the stage's info log added to log.
+GLuint compileShaderStage(GLenum stage, const std::string& source, std::string& log);
+
 // A linked GL program and its uniforms. Uniforms named "u_..." are the renderer's; every other
 // uniform is a material property of the same name, reset to the shader's declared default when
 // a material does not set it.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "platform/gl/gl_program.h"
 
 namespace platform {
 
@@ -44,22 +45,6 @@ in vec4 Frag_Color;
 layout (location = 0) out vec4 Out_Color;
 void main() { Out_Color = Frag_Color; }
 )";
-
-GLuint compile(GLenum kind, const char* source, std::string& error) {
-  const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    char text[512] = {};
-    glGetShaderInfoLog(shader, sizeof(text), nullptr, text);
-    error = text;
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
 
 }  // namespace
 
@@ -159,8 +144,8 @@ void FlatColourPass::useFlat(const ImDrawList*, const ImDrawCmd* cmd) {
 
 bool FlatColourPass::build(GLuint backendProgram) {
   std::string error;
-  const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
-  const GLuint fs = vs != 0 ? compile(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
+  const GLuint vs = compileShaderStage(GL_VERTEX_SHADER, kVertexShader, error);
+  const GLuint fs = vs != 0 ? compileShaderStage(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
   GLuint program = 0;
   if (fs != 0) {
     program = glCreateProgram();
