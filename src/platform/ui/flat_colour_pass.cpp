@@ -51,33 +51,33 @@ void main() { Out_Color = Frag_Color; }
 std::vector<TriangleRun> flatRuns(const ImDrawVert* vertices, size_t vertexCount,
                                   const ImDrawIdx* indices, unsigned indexCount, ImVec2 whiteUv,
                                   float minArea) {
-  // First the plain runs with the area of the flat ones...
-  struct Raw {
-    TriangleRun run;
-    float area;
+  // Runs of one kind as they come; a flat one is kept flat only if it covers minArea.
+  std::vector<TriangleRun> runs;
+  TriangleRun current;
+  float area = 0.0f;
+  const auto finish = [&] {
+    if (current.indexCount > 0) {
+      append(runs, current.firstIndex, current.indexCount, current.flat && area >= minArea);
+    }
   };
-  std::vector<Raw> raw;
   for (unsigned i = 0; i + 3 <= indexCount; i += 3) {
     bool flat = true;
     for (unsigned k = 0; k < 3 && flat; ++k) {
       flat = indices[i + k] < vertexCount && isWhite(vertices[indices[i + k]], whiteUv);
     }
-    const float area = flat ? triangleArea(vertices[indices[i]], vertices[indices[i + 1]],
-                                           vertices[indices[i + 2]])
-                            : 0.0f;
-    if (!raw.empty() && raw.back().run.flat == flat) {
-      raw.back().run.indexCount += 3;
-      raw.back().area += area;
-    } else {
-      raw.push_back({{i, 3, flat}, area});
+    if (current.indexCount == 0 || current.flat != flat) {
+      finish();
+      current = {i, 0, flat};
+      area = 0.0f;
+    }
+    current.indexCount += 3;
+    if (flat) {
+      area +=
+          triangleArea(vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]]);
     }
   }
-  // ...then the small flat ones go back to the texture and neighbours merge.
-  std::vector<TriangleRun> runs;
-  for (const Raw& r : raw) {
-    append(runs, r.run.firstIndex, r.run.indexCount, r.run.flat && r.area >= minArea);
-  }
-  // A last partial triangle (never written by ImGui) stays with whatever came before it.
+  finish();
+  // A last partial triangle (never written by ImGui) goes to the textured shader as it is.
   const unsigned whole = indexCount - indexCount % 3;
   if (whole < indexCount) append(runs, whole, indexCount - whole, false);
   return runs;
