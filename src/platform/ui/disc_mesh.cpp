@@ -33,7 +33,13 @@ std::vector<std::array<int, 3>> discTriangles(int corners) {
 
 void addDisc(ImDrawList& list, ImVec2 centre, float radius, ImU32 color, int corners) {
   if (corners < 3 || !(radius > 0.0f) || (color & IM_COL32_A_MASK) == 0) return;
-  const std::vector<std::array<int, 3>> triangles = discTriangles(corners);
+  // Every disc of a frame has the same corner count: the triangles are worked out once.
+  static std::vector<std::array<int, 3>> triangles;
+  static int trianglesFor = 0;
+  if (trianglesFor != corners) {
+    triangles = discTriangles(corners);
+    trianglesFor = corners;
+  }
   const ImU32 clear = color & ~IM_COL32_A_MASK;
   const ImVec2 uv = ImGui::GetFontTexUvWhitePixel();
   // Inner corners carry the colour, outer ones fade it out over one pixel.
