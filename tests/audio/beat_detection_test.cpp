@@ -24,7 +24,8 @@ struct BeatDetectionFixture : ::testing::Test {
     h.scene().endBuild();
   }
   long linesStartingWith(const std::string& prefix) const {
-    return std::count_if(h.logLines().begin(), h.logLines().end(),
+    const std::vector<std::string> lines = h.logLines();
+    return std::count_if(lines.begin(), lines.end(),
                          [&](const std::string& l) { return l.find(prefix) != std::string::npos; });
   }
 };

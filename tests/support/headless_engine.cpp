@@ -26,8 +26,10 @@ HeadlessEngine::HeadlessEngine(uint64_t seed, std::string prefsPath) {
   config.prefsPath = std::move(prefsPath);
   config.echoLog = false;
   engine_ = std::make_unique<engine::Engine>(config);
-  engine_->log().addSink(
-      [this](engine::LogLevel, const std::string& line) { lines_.push_back(line); });
+  engine_->log().addSink([this](engine::LogLevel, const std::string& line) {
+    std::lock_guard lock(linesMutex_);
+    lines_.push_back(line);
+  });
   engine::Paths paths;
   paths.assetsDir = assetsDir();
   auto system = std::make_unique<engine::HeadlessSystemServices>(paths);
@@ -43,7 +45,18 @@ void HeadlessEngine::frames(int count, float dt) {
   }
 }
 
+std::vector<std::string> HeadlessEngine::logLines() const {
+  std::lock_guard lock(linesMutex_);
+  return lines_;
+}
+
+void HeadlessEngine::clearLog() {
+  std::lock_guard lock(linesMutex_);
+  lines_.clear();
+}
+
 bool HeadlessEngine::logContains(const std::string& fragment) const {
+  std::lock_guard lock(linesMutex_);
   for (const auto& line : lines_) {
     if (line.find(fragment) != std::string::npos) {
       return true;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -41,15 +42,17 @@ class HeadlessEngine {
   engine::Scene& scene() { return engine_->activeScene(); }
   // Runs frames of dt seconds.
   void frames(int count, float dt = 1.0f / 60.0f);
-  // Lines logged since construction (or the last clearLog).
-  const std::vector<std::string>& logLines() const { return lines_; }
+  // Lines logged since construction (or the last clearLog). Background threads (a folder scan)
+  // log too, so the lines are kept under a lock and handed out as a copy.
+  std::vector<std::string> logLines() const;
   bool logContains(const std::string& fragment) const;
-  void clearLog() { lines_.clear(); }
+  void clearLog();
   engine::HeadlessSystemServices& system() { return *system_; }
 
  private:
   std::unique_ptr<engine::Engine> engine_;
   engine::HeadlessSystemServices* system_ = nullptr;
+  mutable std::mutex linesMutex_;
   std::vector<std::string> lines_;
 };
 
