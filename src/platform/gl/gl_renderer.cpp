@@ -524,6 +524,9 @@ void GlRenderer::render(engine::Engine& engine, glm::ivec2 screenSize) {
   stats_.blits = 0;
   stats_.particles = 0;
   glFrontFace(GL_CW);  // see engine::isFrontFacing
+  // Below full size the frame is short of time and blocky anyway: one mip level a texture read.
+  textures_.setCoarseMipmaps(renderScale_ < 0.999f);
+  stats_.coarseMipmaps = textures_.coarseMipmaps();
 
   if (world_.cameras.empty()) {
     warnOnce("no-camera", "no active camera in the scene; the screen stays black");

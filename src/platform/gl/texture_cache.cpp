@@ -50,13 +50,32 @@ void TextureCache::upload(const engine::Texture& t, Entry& e) {
   if (t.mipmaps) {
     glGenerateMipmap(GL_TEXTURE_2D);
   }
+  e.trilinear = t.mipmaps && linear;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                  t.mipmaps ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
-                            : (linear ? GL_LINEAR : GL_NEAREST));
+                  e.trilinear ? trilinearMinFilter()
+                  : t.mipmaps ? GL_NEAREST_MIPMAP_NEAREST
+                              : (linear ? GL_LINEAR : GL_NEAREST));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
   const GLint wrap = t.wrap == engine::WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+GLint TextureCache::trilinearMinFilter() const {
+  return coarse_ ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
+}
+
+void TextureCache::setCoarseMipmaps(bool coarse) {
+  if (coarse == coarse_) {
+    return;
+  }
+  coarse_ = coarse;
+  for (auto& [ptr, e] : entries_) {
+    if (e.trilinear && e.id != 0) {
+      glBindTexture(GL_TEXTURE_2D, e.id);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, trilinearMinFilter());
+    }
+  }
 }
 
 void TextureCache::collect() {

@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/render/bloom_effect.h"
 #include "engine/render/glow_effect.h"
@@ -13,6 +16,7 @@
 #include "platform/app/window_app.h"
 #include "platform/gl/lsan_scope.h"
 #include "platform/gl/screenshot.h"
+#include "platform/gl/texture_cache.h"
 #include "support/headless_engine.h"
 
 namespace {
@@ -172,6 +176,48 @@ TEST_F(GlRendererTest, AQuarterSizeSceneIsEnlargedIntoEvenSharpBlocks) {
   renderer->setRenderScale(0.375f);
   draw();
   EXPECT_GT(blended(), 0);
+  EXPECT_FALSE(h.logContains("GL error"));
+}
+
+TEST_F(GlRendererTest, BelowFullSizeFilteredTexturesReadOneMipLevel) {
+  platform::TextureCache cache(h.engine().log());
+  auto texture = [](engine::FilterMode filter, bool mipmaps) {
+    auto t = std::make_shared<engine::Texture>(8, 8);
+    t->filter = filter;
+    t->mipmaps = mipmaps;
+    return t;
+  };
+  auto minFilter = [](GLuint id) {
+    GLint f = 0;
+    glBindTexture(GL_TEXTURE_2D, id);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &f);
+    return f;
+  };
+  const auto trilinear = texture(engine::FilterMode::Bilinear, true);
+  const auto point = texture(engine::FilterMode::Point, true);
+  const auto flat = texture(engine::FilterMode::Bilinear, false);
+  const GLuint tri = cache.get(trilinear);
+  EXPECT_EQ(minFilter(tri), GL_LINEAR_MIPMAP_LINEAR);
+  cache.setCoarseMipmaps(true);
+  EXPECT_EQ(minFilter(tri), GL_LINEAR_MIPMAP_NEAREST);
+  // Uploaded while coarse; the others keep their own filter.
+  const auto later = texture(engine::FilterMode::Bilinear, true);
+  EXPECT_EQ(minFilter(cache.get(later)), GL_LINEAR_MIPMAP_NEAREST);
+  EXPECT_EQ(minFilter(cache.get(point)), GL_NEAREST_MIPMAP_NEAREST);
+  EXPECT_EQ(minFilter(cache.get(flat)), GL_LINEAR);
+  cache.setCoarseMipmaps(false);
+  EXPECT_EQ(minFilter(tri), GL_LINEAR_MIPMAP_LINEAR);
+  EXPECT_EQ(minFilter(cache.get(later)), GL_LINEAR_MIPMAP_LINEAR);
+  EXPECT_EQ(minFilter(cache.get(point)), GL_NEAREST_MIPMAP_NEAREST);
+
+  // The renderer goes coarse with its scale, and back at full size (a NaN scale is full size).
+  quad("unlit", -10, 10);
+  for (const auto& [scale, coarse] : std::vector<std::pair<float, bool>>{
+           {1.0f, false}, {0.25f, true}, {0.5f, true}, {1.0f, false}, {std::nanf(""), false}}) {
+    renderer->setRenderScale(scale);
+    draw();
+    EXPECT_EQ(renderer->stats().coarseMipmaps, coarse) << scale;
+  }
   EXPECT_FALSE(h.logContains("GL error"));
 }
 
