@@ -2,6 +2,7 @@
 // colours, so the same material shows its glow when the glow effect is off.
 #name glow
 #name emissive
+#coarse
 uniform mat4 u_model;
 uniform mat4 u_view;
 uniform mat4 u_proj;
@@ -89,6 +90,9 @@ void main() {
   vec4 base = _Color * texture(_MainTex, uv) * v_color;
   vec3 color = base.rgb * v_diffuse + _EmissionColor.rgb;
   // The highlight of the first (nearest, for the tube: the one riding with the camera) light.
+  // Left out below full size: a software rasterizer works both sides of a branch, and on a
+  // slow machine the highlight is a fifth of a lit fragment.
+#ifndef COARSE
   if (_Glossiness > 0.0 && u_lightCount > 0) {
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
@@ -111,6 +115,7 @@ void main() {
       color += u_lightColor[0] * pow(max(dot(n, h), 0.0), shininess) * atten * _Glossiness * 0.5;
     }
   }
+#endif
   vec3 glow = _MKGlowColor.rgb * _MKGlowPower;
   if (dot(_MKGlowTexColor.rgb, vec3(1.0)) > 0.0) {
     glow = max(glow, _MKGlowTexColor.rgb * texture(_MKGlowTex, uv).rgb * _MKGlowTexStrength);

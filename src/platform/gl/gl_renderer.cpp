@@ -283,7 +283,8 @@ void GlRenderer::drawCamera(const engine::Camera& camera, const engine::RenderTe
       const engine::Material* m = i < r->sharedMaterials.size() && r->sharedMaterials[i]
                                       ? r->sharedMaterials[i].get()
                                       : defaultMaterial_.get();
-      const GlProgram& program = shaders_.get(replacement != nullptr ? *replacement : m->shader());
+      const GlProgram& program =
+          shaders_.get(replacement != nullptr ? *replacement : m->shader(), stats_.coarse);
       const ShaderSource& src = program.source();
       DrawItem item{&program,  m,        &mesh,      model,     depth,
                     src.blend, src.cull, src.zwrite, src.ztest, opacity};
@@ -360,7 +361,7 @@ void GlRenderer::drawParticles(const engine::Camera& camera, const glm::mat4& vi
   std::vector<ParticleVertex> verts;
   for (const auto& [depth, ps] : systems) {
     const engine::Material* m = ps->material ? ps->material.get() : defaultParticleMaterial_.get();
-    const GlProgram& program = shaders_.get(m->shader());
+    const GlProgram& program = shaders_.get(m->shader(), stats_.coarse);
     const glm::mat4 toWorld = ps->simulationToWorld();
     const float scale = ps->simulationSpace == engine::SimulationSpace::Local
                             ? glm::length(glm::vec3(toWorld[0]))
@@ -524,9 +525,10 @@ void GlRenderer::render(engine::Engine& engine, glm::ivec2 screenSize) {
   stats_.blits = 0;
   stats_.particles = 0;
   glFrontFace(GL_CW);  // see engine::isFrontFacing
-  // Below full size the frame is short of time and blocky anyway: one mip level a texture read.
-  textures_.setCoarseMipmaps(renderScale_ < 0.999f);
-  stats_.coarseMipmaps = textures_.coarseMipmaps();
+  // Below full size the frame is short of time and blocky anyway: one mip level a texture read,
+  // and the shaders' cheaper finish.
+  stats_.coarse = renderScale_ < 0.999f;
+  textures_.setCoarseMipmaps(stats_.coarse);
 
   if (world_.cameras.empty()) {
     warnOnce("no-camera", "no active camera in the scene; the screen stays black");

@@ -30,8 +30,9 @@ struct RenderStats {
   int culled = 0;  // mesh renderers left out as wholly out of a camera's view
   int blits = 0;
   int particles = 0;
-  long meshUploads = 0;        // since start
-  bool coarseMipmaps = false;  // textures read one mip level (the scene is drawn smaller)
+  long meshUploads = 0;  // since start
+  // Drawn below full size: textures read one mip level, shaders their cheaper #coarse finish.
+  bool coarse = false;
 };
 
 // Draws the engine's scenes with OpenGL 3.3 core: meshes with their materials' shaders and

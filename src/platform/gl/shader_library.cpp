@@ -74,6 +74,19 @@ bool ShaderLibrary::add(const std::string& stem, const std::string& text) {
   }
   for (const std::string& name : src->names) {
     programs_[name] = program;
+    coarse_.erase(name);
+  }
+  if (src->coarseVariant) {
+    // Without it the shader draws as it does at full size.
+    auto coarse = std::make_shared<GlProgram>();
+    if (coarse->build(coarseVariantOf(*src), compileLog)) {
+      for (const std::string& name : src->names) {
+        coarse_[name] = coarse;
+      }
+    } else {
+      log_.error("shader " + stem + ": its COARSE variant does not compile; frames drawn " +
+                 "below full size use the full one:\n" + compileLog);
+    }
   }
   return true;
 }
@@ -92,8 +105,13 @@ void ShaderLibrary::loadFolder(const std::string& folder) {
             " compiled from " + engine::io::toValidUtf8(folder));
 }
 
-const GlProgram& ShaderLibrary::get(const std::string& name) {
+const GlProgram& ShaderLibrary::get(const std::string& name, bool coarse) {
   ensureBuiltins();
+  if (coarse) {
+    if (auto it = coarse_.find(name); it != coarse_.end()) {
+      return *it->second;
+    }
+  }
   if (auto it = programs_.find(name); it != programs_.end()) {
     return *it->second;
   }

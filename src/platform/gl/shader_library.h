@@ -23,8 +23,9 @@ class ShaderLibrary {
   // Compiles one shader from text, as if from the file stem.glsl (tests, built-ins).
   bool add(const std::string& stem, const std::string& text);
 
-  // The program for a name; never null (the plain shader as the last resort).
-  const GlProgram& get(const std::string& name);
+  // The program for a name; never null (the plain shader as the last resort). Coarse asks for
+  // the shader's cheaper finish (#coarse) where it has one.
+  const GlProgram& get(const std::string& name, bool coarse = false);
   // The full-screen copy used by blits without a material.
   const GlProgram& copy() const { return *copy_; }
   // True when the name is a shader that compiled.
@@ -36,6 +37,7 @@ class ShaderLibrary {
 
   engine::Log& log_;
   std::map<std::string, std::shared_ptr<GlProgram>> programs_;
+  std::map<std::string, std::shared_ptr<GlProgram>> coarse_;
   std::shared_ptr<GlProgram> plain_;
   std::shared_ptr<GlProgram> copy_;
   std::set<std::string> reported_;

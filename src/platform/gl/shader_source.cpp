@@ -117,6 +117,11 @@ std::optional<ShaderSource> parseShaderSource(const std::string& stem, const std
       if (!onOff(value, out.ztest)) {
         return fail("#ztest takes on or off");
       }
+    } else if (word == "#coarse") {
+      if (!value.empty()) {
+        return fail("#coarse takes nothing, not \"" + value + "\"");
+      }
+      out.coarseVariant = true;
     } else if (word == "#version") {
       return fail("leave out #version; the loader adds it");
     } else {
@@ -137,6 +142,17 @@ std::optional<ShaderSource> parseShaderSource(const std::string& stem, const std
   const std::string head = "#version 330 core\n";
   out.vertex = head + "#define VERTEX 1\n" + common + vertex;
   out.fragment = head + "#define FRAGMENT 1\n" + common + fragment;
+  return out;
+}
+
+ShaderSource coarseVariantOf(const ShaderSource& source) {
+  ShaderSource out = source;
+  out.coarseVariant = false;
+  for (std::string* stage : {&out.vertex, &out.fragment}) {
+    // After the #version line, which must come first.
+    const auto lineEnd = stage->find('\n');
+    stage->insert(lineEnd == std::string::npos ? stage->size() : lineEnd + 1, "#define COARSE 1\n");
+  }
   return out;
 }
 

@@ -216,7 +216,33 @@ TEST_F(GlRendererTest, BelowFullSizeFilteredTexturesReadOneMipLevel) {
            {1.0f, false}, {0.25f, true}, {0.5f, true}, {1.0f, false}, {std::nanf(""), false}}) {
     renderer->setRenderScale(scale);
     draw();
-    EXPECT_EQ(renderer->stats().coarseMipmaps, coarse) << scale;
+    EXPECT_EQ(renderer->stats().coarse, coarse) << scale;
+  }
+  EXPECT_FALSE(h.logContains("GL error"));
+}
+
+TEST_F(GlRendererTest, BelowFullSizeAShaderDrawsWithItsCoarseFinish) {
+  const char* twoFinishes =
+      "uniform mat4 u_model;\nuniform mat4 u_view;\nuniform mat4 u_proj;\n#coarse\n"
+      "#vertex\nin vec3 a_position;\n"
+      "void main() { gl_Position = u_proj * u_view * u_model * vec4(a_position, 1.0); }\n"
+      "#fragment\nout vec4 fragColor;\nvoid main() {\n#ifdef COARSE\n"
+      "  fragColor = vec4(1, 0, 0, 1);\n#else\n  fragColor = vec4(0, 1, 0, 1);\n#endif\n}\n";
+  ASSERT_TRUE(renderer->shaders().add("two_finishes", twoFinishes));
+  // A variant that does not build is logged; below full size the full finish draws instead.
+  std::string broken = twoFinishes;
+  broken.replace(broken.find("vec4(1, 0, 0, 1)"), 16, "nonsense");
+  ASSERT_TRUE(renderer->shaders().add("broken_coarse", broken));
+  EXPECT_TRUE(h.logContains("shader broken_coarse: its COARSE variant does not compile"));
+  quad("two_finishes", -10, 0);
+  quad("broken_coarse", 0, 10);
+  const std::pair<float, glm::vec3> frames[] = {
+      {1.0f, {0, 1, 0}}, {0.25f, {1, 0, 0}}, {0.5f, {1, 0, 0}}, {1.0f, {0, 1, 0}}};
+  for (const auto& [scale, left] : frames) {
+    renderer->setRenderScale(scale);
+    draw();
+    expectColor(pixel(16, 32), left);
+    expectColor(pixel(48, 32), {0, 1, 0});
   }
   EXPECT_FALSE(h.logContains("GL error"));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -66,6 +67,26 @@ TEST(ShaderSource, AFullscreenVertexBringsTheQuadStageWithoutCullingOrDepth) {
   EXPECT_NE(src->fragment.find("#line 5\n"), std::string::npos);
 }
 
+TEST(ShaderSource, ACoarseVariantDefinesCoarseInBothStagesAndKeepsTheLines) {
+  std::string error;
+  const auto src = platform::parseShaderSource(
+      "lit", "#coarse\n#vertex\nvoid main(){}\n#fragment\nvoid main(){}\n", error);
+  ASSERT_TRUE(src.has_value()) << error;
+  EXPECT_TRUE(src->coarseVariant);
+  const platform::ShaderSource coarse = platform::coarseVariantOf(*src);
+  EXPECT_FALSE(coarse.coarseVariant);
+  for (const auto& [full, cheap] :
+       {std::pair{&src->vertex, &coarse.vertex}, std::pair{&src->fragment, &coarse.fragment}}) {
+    EXPECT_EQ(full->find("COARSE"), std::string::npos);
+    EXPECT_EQ(cheap->rfind("#version 330 core\n#define COARSE 1\n", 0), 0u);
+    // The rest as it was, so compile errors still name the file's lines.
+    EXPECT_EQ(cheap->substr(std::string("#version 330 core\n#define COARSE 1\n").size()),
+              full->substr(std::string("#version 330 core\n").size()));
+  }
+  EXPECT_FALSE(platform::parseShaderSource("s", "#vertex\nvoid main(){}\n#fragment\n", error)
+                   ->coarseVariant);
+}
+
 TEST(ShaderSource, BadFilesAreRefusedWithTheLine) {
   struct Case {
     const char* text;
@@ -77,6 +98,7 @@ TEST(ShaderSource, BadFilesAreRefusedWithTheLine) {
       {"#zwrite maybe\n#vertex\n#fragment\n", "#zwrite takes on or off"},
       {"#version 330 core\n#vertex\n#fragment\n", "leave out #version"},
       {"#name\n#vertex\n#fragment\n", "#name needs a name"},
+      {"#coarse yes\n#vertex\n#fragment\n", "#coarse takes nothing"},
       {"#vertex sideways\n#fragment\n", "#vertex takes nothing or fullscreen"},
       {"#vertex fullscreen\nvoid main(){}\n#fragment\n", "bad.glsl:2: #vertex fullscreen brings"},
       {"#vertex\nvoid main(){}\n", "needs a #vertex and a #fragment"},
