@@ -100,7 +100,7 @@ void renderCameraFrame(Camera& camera, RenderTargets& targets,
   };
   // Only a camera that clears the screen may draw elsewhere first: others draw over what is
   // already there.
-  const bool scaled = !std::isnan(renderScale) && renderScale < 0.999f && output.isScreen() &&
+  const bool scaled = belowFullSize(renderScale) && output.isScreen() &&
                       camera.clearFlags == CameraClearFlags::SolidColor;
   const float s = scaled ? std::max(renderScale, 0.1f) : 1.0f;
   const int workWidth = std::max(static_cast<int>(std::lround(output.width * s)), 1);

@@ -50,6 +50,9 @@ class ImageEffect : public Component {
 // The enabled image effects on the camera's object, in order.
 std::vector<ImageEffect*> imageEffectsOf(const Camera& camera);
 
+// True when a render scale draws the scene below full size (a NaN scale is full size).
+inline bool belowFullSize(float renderScale) { return renderScale < 0.999f; }
+
 // One camera's frame: the pre-render hooks, drawScene into the camera's target (or into a
 // temporary one when effects have an image step), the effect chain into the camera's target, the
 // post-render hooks. Every temporary it takes is given back. drawScene gets the target to draw

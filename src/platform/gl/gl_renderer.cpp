@@ -527,7 +527,7 @@ void GlRenderer::render(engine::Engine& engine, glm::ivec2 screenSize) {
   glFrontFace(GL_CW);  // see engine::isFrontFacing
   // Below full size the frame is short of time and blocky anyway: one mip level a texture read,
   // and the shaders' cheaper finish.
-  stats_.coarse = renderScale_ < 0.999f;
+  stats_.coarse = engine::belowFullSize(renderScale_);
   textures_.setCoarseMipmaps(stats_.coarse);
 
   if (world_.cameras.empty()) {
