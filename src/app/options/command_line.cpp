@@ -23,7 +23,7 @@ const char* usageText() {
          "  --ad-seconds S      length of a sponsor video (default 5)\n"
          "  --autoplay-crash-at S  the autopilot heads for a hazard from S seconds on, once\n"
          "  --frame-stats FILE  write every frame's time (ms) to FILE as CSV at the end\n"
-         "  --render-scale S    draw the 3D scene at S (0.25 to 1) of the window's size;\n"
+         "  --render-scale S    draw the 3D scene at S (0.2 to 1) of the window's size;\n"
          "                      0 lowers it by itself while frames run long (the default,\n"
          "                      but 1 with --script or --screenshot)\n"
          "  --cycle-graphics N  switch the graphics setting every N frames (none, post, glow,\n"
@@ -90,11 +90,11 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argv
       args.nonEmptyText(cl.frameStats);
     } else if (a == "--render-scale") {
       double s = 0.0;
-      if (args.number(s, 0.0, 1.0, "a number from 0.25 to 1, or 0 for automatic")) {
-        if (s == 0.0 || s >= 0.25) {
+      if (args.number(s, 0.0, 1.0, "a number from 0.2 to 1, or 0 for automatic")) {
+        if (s == 0.0 || s >= 0.2) {
           cl.renderScale = s;
         } else {
-          args.fail("needs a number from 0.25 to 1, or 0 for automatic");
+          args.fail("needs a number from 0.2 to 1, or 0 for automatic");
         }
       }
     } else if (a == "--cycle-graphics") {

@@ -43,7 +43,7 @@ bool DynamicResolution::addFrame(double frameMs) {
     ++slowFrames_;
     slowAverage_ += (frameMs - slowAverage_) / slowFrames_;
     if (slowFrames_ >= settings_.lowerAfterFrames && scale_ > settings_.minScale) {
-      const double aim = aimedScale(budget * 0.85);
+      const double aim = aimedScale(budget * settings_.aimBelow);
       const float stepsDown =
           std::max(1.0f, std::ceil((scale_ - static_cast<float>(aim)) / step - 1e-4f));
       lastScale_ = scale_;
@@ -59,7 +59,9 @@ bool DynamicResolution::addFrame(double frameMs) {
       ++fastFrames_;
       if (fastFrames_ >= settings_.raiseAfterFrames && scale_ < settings_.maxScale) {
         lastScale_ = 0.0f;  // the earlier measurement no longer describes the frames
-        scale_ = std::min(settings_.maxScale, scale_ + settings_.step);
+        // Back onto the grid from a floor that lies off it.
+        const float up = std::floor((scale_ + step) / step + 1e-4f) * step;
+        scale_ = std::min(settings_.maxScale, up);
         changed = true;
       }
     } else {
@@ -67,7 +69,9 @@ bool DynamicResolution::addFrame(double frameMs) {
     }
   }
   if (!changed && windowFrames_ >= settings_.missWindowFrames) {
-    if (windowMisses_ >= settings_.missesToLower && scale_ > settings_.minScale) {
+    const int misses =
+        scale_ <= settings_.holdBelow + 1e-4f ? settings_.holdMisses : settings_.missesToLower;
+    if (windowMisses_ >= misses && scale_ > settings_.minScale) {
       scale_ = std::max(settings_.minScale, scale_ - step);
       changed = true;
       stutter = true;

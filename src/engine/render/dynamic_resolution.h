@@ -8,25 +8,34 @@ namespace engine {
 // when frames run over the budget (as many steps at once as their time asks for: at first as if
 // the cost followed the drawn area, then from the times at the last two sizes, which tell apart
 // the part of a frame that does not shrink), or a step when many frames in a stretch miss it
-// though most make it; up a step only after a long run of frames well under it (hysteresis, so
-// the picture does not pump). The interface is always drawn at full size.
+// though most make it (at the smallest sizes, a few); up a step only after a long run of frames
+// well under it (hysteresis, so the picture does not pump). The interface is always drawn at
+// full size.
 class DynamicResolution {
  public:
   struct Settings {
     double budgetMs = 1000.0 / 60.0;  // the frame time to hold
     double lowerAbove = 0.92;         // of the budget: frames slower than this lower the scale
     double raiseBelow = 0.6;          // of the budget: frames faster than this may raise it
-    int lowerAfterFrames = 12;        // slow frames in a row (on average) before stepping down
-    int raiseAfterFrames = 120;       // fast frames in a row before stepping up
-    int settleFrames = 30;            // frames after a change before the next
+    // Of the budget: the mean frame a step down aims at. The slowest frames in a hundred run
+    // about a third over the mean, and they too must make the budget.
+    double aimBelow = 0.75;
+    int lowerAfterFrames = 12;   // slow frames in a row (on average) before stepping down
+    int raiseAfterFrames = 120;  // fast frames in a row before stepping up
+    int settleFrames = 30;       // frames after a change before the next
     // A stretch of missWindowFrames frames with at least missesToLower of them over the budget
     // lowers the scale a step: the frames may mostly make it and still stutter every few.
     int missWindowFrames = 60;
     int missesToLower = 12;
-    float step = 0.125f;  // of the window's size per change
-    // A quarter of the size is the last resort of a machine that cannot hold the budget at 3/8:
-    // softer, but the tube's lattice and the items stay readable, and the HUD stays sharp.
-    float minScale = 0.25f;
+    // At 3/8 of the size or less the picture is soft already and a steady frame rate is worth
+    // more than what is left of it: there a few misses in a stretch lower it too.
+    float holdBelow = 0.375f;
+    int holdMisses = 2;
+    float step = 0.125f;  // of the window's size per change (the sizes lie on its grid)
+    // A fifth of the size is the last resort of a machine that cannot hold the budget at a
+    // quarter: softer, but the tube's lattice and the items stay readable, the blocks stay even
+    // (five pixels, on the common window sizes), and the HUD stays sharp.
+    float minScale = 0.2f;
     float maxScale = 1.0f;
   };
 

@@ -84,7 +84,7 @@ TEST(CommandLine, RefusesBadValuesNamingTheFlag) {
       {{"--ad-seconds", "0"}, "--ad-seconds needs a number of seconds above 0"},
       {{"--ad-seconds", "601"}, "--ad-seconds needs a number of seconds above 0 from 0 to 600"},
       {{"--ad-seconds", "nan"}, "--ad-seconds needs"},
-      {{"--render-scale", "0.1"}, "--render-scale needs a number from 0.25 to 1"},
+      {{"--render-scale", "0.1"}, "--render-scale needs a number from 0.2 to 1"},
       {{"--render-scale", "nan"}, "--render-scale needs"},
       {{"--render-scale", "2"}, "--render-scale needs"},
       {{"--frame-stats", ""}, "--frame-stats needs a non-empty value"},

@@ -22,11 +22,11 @@ TEST(DynamicResolution, SlowFramesLowerTheScaleStepByStepDownToTheFloor) {
   EXPECT_EQ(d.scale(), 1.0f);
   EXPECT_EQ(feed(d, 18.0, 11), 0) << "a short run of slow frames is not enough";
   EXPECT_EQ(feed(d, 18.0, 1), 1);
-  EXPECT_EQ(d.scale(), 0.875f);
+  EXPECT_EQ(d.scale(), 0.75f);
   EXPECT_NE(d.why().find("over the 16.7 ms budget"), std::string::npos) << d.why();
   EXPECT_EQ(feed(d, 18.0, 29), 0) << "settling after a change";
   feed(d, 18.0, 1000);
-  EXPECT_EQ(d.scale(), 0.25f) << "a quarter of the size at the lowest";
+  EXPECT_EQ(d.scale(), 0.2f) << "a fifth of the size at the lowest";
 }
 
 TEST(DynamicResolution, FramesFarOverTheBudgetStepDownSeveralStepsAtOnce) {
@@ -34,9 +34,9 @@ TEST(DynamicResolution, FramesFarOverTheBudgetStepDownSeveralStepsAtOnce) {
     double ms;
     float expect;
   };
-  // sqrt(16.7 * 0.85 / ms) of the full size, rounded down to the 1/8 grid; a frame counts as
+  // sqrt(16.7 * 0.75 / ms) of the full size, rounded down to the 1/8 grid; a frame counts as
   // three budgets at most.
-  const Case cases[] = {{17.0, 0.875f}, {24.0, 0.75f}, {40.0, 0.5f}, {50.0, 0.5f}, {200.0, 0.5f}};
+  const Case cases[] = {{17.0, 0.75f}, {24.0, 0.625f}, {40.0, 0.5f}, {50.0, 0.5f}, {200.0, 0.5f}};
   for (const Case& c : cases) {
     DynamicResolution d;
     EXPECT_EQ(feed(d, c.ms, 12), 1) << c.ms;
@@ -67,10 +67,13 @@ TEST(DynamicResolution, TheSecondStepDownAllowsForThePartOfAFrameThatDoesNotShri
   const Case cases[] = {
       // 38 ms at full size, 22.25 at half: 17 ms never shrink, more than the budget can hold, so
       // straight to the floor (the area alone would have asked for 3/8).
-      {17.0, 21.0, 0.25f},
-      // 39 ms at full size, half to begin with, 16.5 there: a fixed 9 ms leaves room for 3/8,
+      {17.0, 21.0, 0.2f},
+      // 43 ms at full size, half to begin with, 16 there: a fixed 7 ms leaves room for 3/8,
       // one step, as the area alone would say (the estimate goes further only when it must).
-      {9.0, 30.0, 0.375f},
+      {7.0, 36.0, 0.375f},
+      // 39 ms at full size, 16.5 at half: a fixed 9 ms leaves room for a quarter only, where the
+      // area alone would have said 3/8.
+      {9.0, 30.0, 0.25f},
   };
   for (const Case& c : cases) {
     DynamicResolution d;
@@ -83,21 +86,23 @@ TEST(DynamicResolution, TheSecondStepDownAllowsForThePartOfAFrameThatDoesNotShri
   // Frames that do not get faster at a smaller size tell nothing: one step at a time as before.
   DynamicResolution d;
   feed(d, 18.0, 12);
-  ASSERT_EQ(d.scale(), 0.875f);
+  ASSERT_EQ(d.scale(), 0.75f);
   feed(d, 18.0, 42);
-  EXPECT_EQ(d.scale(), 0.75f);
+  EXPECT_EQ(d.scale(), 0.625f);
 }
 
 TEST(DynamicResolution, FastFramesRaiseItOnlyAfterALongRunAndTheMiddleHolds) {
   DynamicResolution d;
   feed(d, 18.0, 12);
-  ASSERT_EQ(d.scale(), 0.875f);
+  ASSERT_EQ(d.scale(), 0.75f);
   feed(d, 18.0, 30);  // settle
   // Frames just under the budget neither lower nor raise it: no pumping around the edge.
   EXPECT_EQ(feed(d, 14.0, 1000), 0);
-  EXPECT_EQ(d.scale(), 0.875f);
+  EXPECT_EQ(d.scale(), 0.75f);
   EXPECT_EQ(feed(d, 6.0, 119), 0);
   EXPECT_EQ(feed(d, 6.0, 1), 1);
+  EXPECT_EQ(d.scale(), 0.875f);
+  EXPECT_EQ(feed(d, 6.0, 30 + 120), 1);
   EXPECT_EQ(d.scale(), 1.0f);
   EXPECT_EQ(feed(d, 6.0, 1000), 0) << "never above full size";
 }
@@ -129,7 +134,46 @@ TEST(DynamicResolution, FramesThatMostlyMakeItButOftenMissLowerItAStep) {
   for (int i = 0; i < 3000; ++i) {
     d.addFrame(i % 4 == 0 ? 20.0 : 12.0);
   }
+  EXPECT_EQ(d.scale(), 0.2f);
+}
+
+// Brings d down to scale a step at a time (frames just over the budget), then lets it settle.
+void lowerTo(DynamicResolution& d, float scale) {
+  while (d.scale() > scale) {
+    feed(d, 18.0, 1);
+  }
+  ASSERT_EQ(d.scale(), scale);
+  feed(d, 12.0, 30);
+}
+
+TEST(DynamicResolution, AtTheSmallestSizesAFewMissesLowerItAndFastFramesGoBackOntoTheGrid) {
+  struct Case {
+    float scale;
+    int misses;  // of 60 frames at 20 ms, the others 12 ms
+    float after;
+  };
+  const Case cases[] = {
+      {0.25f, 2, 0.2f},    // two frames in sixty stutter: the last resort
+      {0.25f, 1, 0.25f},   // one may be the machine
+      {0.375f, 2, 0.25f},  // the softest sizes all hold the frame rate so
+      {0.5f, 2, 0.5f},     // above them it takes many, as before
+      {0.2f, 30, 0.2f},    // and below the floor there is nothing
+  };
+  for (const Case& c : cases) {
+    DynamicResolution d;
+    lowerTo(d, c.scale);
+    for (int i = 0; i < 60; ++i) {
+      d.addFrame(i < c.misses ? 20.0 : 12.0);
+    }
+    EXPECT_EQ(d.scale(), c.after) << c.scale << " with " << c.misses << " misses";
+  }
+  // Up from the fifth a step lands on the quarter, then on the eighths as before.
+  DynamicResolution d;
+  lowerTo(d, 0.2f);
+  feed(d, 6.0, 120);
   EXPECT_EQ(d.scale(), 0.25f);
+  feed(d, 6.0, 30 + 120);
+  EXPECT_EQ(d.scale(), 0.375f);
 }
 
 TEST(DynamicResolution, OneHitchOrBrokenTimesChangeNothing) {
