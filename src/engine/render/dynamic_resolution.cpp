@@ -21,6 +21,8 @@ double DynamicResolution::aimedScale(double targetMs) const {
   return s * std::sqrt(targetMs / t);
 }
 
+int DynamicResolution::raiseAfter() const { return settings_.raiseAfterFrames * raiseBackoff_; }
+
 bool DynamicResolution::addFrame(double frameMs) {
   if (!std::isfinite(frameMs) || frameMs < 0.0) {
     return false;
@@ -57,7 +59,7 @@ bool DynamicResolution::addFrame(double frameMs) {
     slowAverage_ = 0.0;
     if (frameMs < budget * settings_.raiseBelow) {
       ++fastFrames_;
-      if (fastFrames_ >= settings_.raiseAfterFrames && scale_ < settings_.maxScale) {
+      if (fastFrames_ >= raiseAfter() && scale_ < settings_.maxScale) {
         lastScale_ = 0.0f;  // the earlier measurement no longer describes the frames
         // Back onto the grid from a floor that lies off it.
         const float up = std::floor((scale_ + step) / step + 1e-4f) * step;
@@ -68,14 +70,21 @@ bool DynamicResolution::addFrame(double frameMs) {
       fastFrames_ = 0;
     }
   }
-  if (!changed && windowFrames_ >= settings_.missWindowFrames) {
+  if (!changed) {
+    // The stretch's misses count as they come: once there are enough, waiting for the end of
+    // the stretch would only stutter longer.
     const int misses =
         scale_ <= settings_.holdBelow + 1e-4f ? settings_.holdMisses : settings_.missesToLower;
     if (windowMisses_ >= misses && scale_ > settings_.minScale) {
       scale_ = std::max(settings_.minScale, scale_ - step);
       changed = true;
       stutter = true;
-    } else {
+      if (misses == settings_.holdMisses) {
+        // The size above stuttered: going back to it takes longer each time, so the picture
+        // does not pump between two sizes of which only the smaller holds.
+        raiseBackoff_ = std::min(raiseBackoff_ * 2, kMaxRaiseBackoff);
+      }
+    } else if (windowFrames_ >= settings_.missWindowFrames) {
       windowFrames_ = 0;
       windowMisses_ = 0;
     }

@@ -23,8 +23,8 @@ class DynamicResolution {
     int lowerAfterFrames = 12;   // slow frames in a row (on average) before stepping down
     int raiseAfterFrames = 120;  // fast frames in a row before stepping up
     int settleFrames = 30;       // frames after a change before the next
-    // A stretch of missWindowFrames frames with at least missesToLower of them over the budget
-    // lowers the scale a step: the frames may mostly make it and still stutter every few.
+    // missesToLower frames over the budget within a stretch of missWindowFrames lower the scale
+    // a step: the frames may mostly make it and still stutter every few.
     int missWindowFrames = 60;
     int missesToLower = 12;
     // At 3/8 of the size or less the picture is soft already and a steady frame rate is worth
@@ -57,11 +57,16 @@ class DynamicResolution {
   int windowFrames_ = 0;  // frames of the current stretch
   int windowMisses_ = 0;  // of them over the budget
   int settle_ = 0;
+  // Times raiseAfterFrames the fast frames a step up needs: doubles whenever the few-misses rule
+  // steps down, up to kMaxRaiseBackoff.
+  static constexpr int kMaxRaiseBackoff = 16;
+  int raiseBackoff_ = 1;
   // The scale stepped down from and its frames' mean, for the next step (0: none to go by).
   float lastScale_ = 0.0f;
   double lastAverage_ = 0.0;
   std::string why_;
 
+  int raiseAfter() const;
   // The scale whose frames would take targetMs, from the current slow average.
   double aimedScale(double targetMs) const;
 };

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -124,7 +126,8 @@ TEST(DynamicResolution, FramesThatMostlyMakeItButOftenMissLowerItAStep) {
     EXPECT_EQ(changes, c.lowers ? 1 : 0) << "one in " << c.missEvery;
     EXPECT_EQ(d.scale(), c.lowers ? 0.875f : 1.0f) << "one in " << c.missEvery;
     if (c.lowers) {
-      EXPECT_NE(d.why().find("of the last 60 frames took over the 16.7 ms budget"),
+      EXPECT_NE(d.why().find("12 of the last " + std::to_string(c.missEvery * 11 + 1) +
+                             " frames took over the 16.7 ms budget"),
                 std::string::npos)
           << d.why();
     }
@@ -170,10 +173,36 @@ TEST(DynamicResolution, AtTheSmallestSizesAFewMissesLowerItAndFastFramesGoBackOn
   // Up from the fifth a step lands on the quarter, then on the eighths as before.
   DynamicResolution d;
   lowerTo(d, 0.2f);
-  feed(d, 6.0, 120);
+  runUntilChange(d, 0.0, 24.0, 10000);  // 0.96 ms at a fifth: fast
   EXPECT_EQ(d.scale(), 0.25f);
-  feed(d, 6.0, 30 + 120);
+  runUntilChange(d, 0.0, 24.0, 10000);
   EXPECT_EQ(d.scale(), 0.375f);
+}
+
+TEST(DynamicResolution, ASizeThatStutteredIsTriedAgainOnlyAfterLongerAndLonger) {
+  DynamicResolution d;
+  lowerTo(d, 0.25f);
+  // Each time the quarter stutters (two misses), the run of fast frames that brings it back
+  // from the fifth doubles, up to 16 times the usual 120.
+  int previous = 0;
+  for (int round = 0; round < 6; ++round) {
+    d.addFrame(20.0);
+    d.addFrame(20.0);
+    ASSERT_EQ(d.scale(), 0.2f) << round;
+    feed(d, 6.0, 30);  // settle
+    int fast = 0;
+    while (d.scale() == 0.2f && fast < 5000) {
+      d.addFrame(6.0);
+      ++fast;
+    }
+    ASSERT_EQ(d.scale(), 0.25f) << round;
+    if (previous > 0) {
+      EXPECT_EQ(fast, std::min(previous * 2, 16 * 120)) << round;
+    }
+    previous = fast;
+    feed(d, 12.0, 30);
+  }
+  EXPECT_EQ(previous, 16 * 120);
 }
 
 TEST(DynamicResolution, OneHitchOrBrokenTimesChangeNothing) {
