@@ -73,13 +73,13 @@ bool DynamicResolution::addFrame(double frameMs) {
   if (!changed) {
     // The stretch's misses count as they come: once there are enough, waiting for the end of
     // the stretch would only stutter longer.
-    const int misses =
-        scale_ <= settings_.holdBelow + 1e-4f ? settings_.holdMisses : settings_.missesToLower;
+    const bool holding = scale_ <= settings_.holdBelow + 1e-4f;
+    const int misses = holding ? settings_.holdMisses : settings_.missesToLower;
     if (windowMisses_ >= misses && scale_ > settings_.minScale) {
       scale_ = std::max(settings_.minScale, scale_ - step);
       changed = true;
       stutter = true;
-      if (misses == settings_.holdMisses) {
+      if (holding) {
         // The size above stuttered: going back to it takes longer each time, so the picture
         // does not pump between two sizes of which only the smaller holds.
         raiseBackoff_ = std::min(raiseBackoff_ * 2, kMaxRaiseBackoff);

@@ -28,7 +28,6 @@ class TextureCache {
   // two: a scene drawn below full size is blocky anyway, and on a software rasterizer the
   // second level's reads are a large part of a lit fragment.
   void setCoarseMipmaps(bool coarse);
-  bool coarseMipmaps() const { return coarse_; }
   // Frees copies of textures that no longer exist.
   void collect();
   long uploads() const { return uploads_; }
