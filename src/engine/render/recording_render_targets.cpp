@@ -24,6 +24,17 @@ void RecordingRenderTargets::releaseTemporary(const RenderTexture& target) {
   ops.push_back({Op::Kind::Release, {}, target, {}, Material("")});
 }
 
+bool RecordingRenderTargets::blurInOneStep(const RenderTexture& source,
+                                           const RenderTexture& destination, float spread) {
+  if (!oneStepBlurs) {
+    return false;
+  }
+  Op op{Op::Kind::BlurInOneStep, source, destination, {}, Material("")};
+  op.spread = spread;
+  ops.push_back(op);
+  return true;
+}
+
 void RecordingRenderTargets::blit(const RenderTexture& source, const RenderTexture& destination,
                                   const Material* material) {
   Op op{Op::Kind::Blit, source, destination, {}, Material("")};

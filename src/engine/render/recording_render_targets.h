@@ -13,11 +13,12 @@ namespace engine {
 class RecordingRenderTargets : public RenderTargets {
  public:
   struct Op {
-    enum class Kind { Get, Release, Blit, RenderWithShader } kind;
+    enum class Kind { Get, Release, Blit, BlurInOneStep, RenderWithShader } kind;
     RenderTexture source;       // Blit
     RenderTexture destination;  // Get (the target), Release, Blit, RenderWithShader
     std::string shader;         // Blit (empty = copy), RenderWithShader
     Material material{""};      // Blit: a copy of the material as it was at the call
+    float spread = 0.0f;        // BlurInOneStep
   };
 
   explicit RecordingRenderTargets(int screenWidth = 1280, int screenHeight = 720)
@@ -30,6 +31,9 @@ class RecordingRenderTargets : public RenderTargets {
             const Material* material = nullptr) override;
   void renderWithShader(const Camera& camera, const RenderTexture& destination,
                         const std::string& shader) override;
+  // Records the step and takes it when oneStepBlurs is set.
+  bool blurInOneStep(const RenderTexture& source, const RenderTexture& destination,
+                     float spread) override;
   bool shaderSupported(const std::string& shader) const override {
     return unsupported.count(shader) == 0;
   }
@@ -39,6 +43,7 @@ class RecordingRenderTargets : public RenderTargets {
   std::vector<Op> ops;
   std::set<std::string> unsupported;  // shader names to report as not working
   bool failTargets = false;           // getTemporary hands out invalid targets (id -1)
+  bool oneStepBlurs = false;          // blurInOneStep blurs (else it declines, unrecorded)
   int releaseErrors = 0;              // releases of unknown or already released targets
 
   // The blits, in order.

@@ -38,6 +38,17 @@ class RenderTargets {
   // shader replaced by the named one; the objects' material properties still apply.
   virtual void renderWithShader(const Camera& camera, const RenderTexture& destination,
                                 const std::string& shader) = 0;
+  // The soft blur of softBlur in one step where this renderer has a quicker way than two passes:
+  // destination gets source read filtered at each of its texel centres, blurred across and down
+  // by a Gaussian of sigma 3 x spread destination texels. False, with nothing drawn, where it
+  // has none; the caller then blurs with two blits.
+  virtual bool blurInOneStep(const RenderTexture& source, const RenderTexture& destination,
+                             float spread) {
+    (void)source;
+    (void)destination;
+    (void)spread;
+    return false;
+  }
   // True when the named shader compiled on this machine.
   virtual bool shaderSupported(const std::string& shader) const = 0;
 };

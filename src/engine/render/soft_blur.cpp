@@ -10,8 +10,11 @@ RenderTexture softBlur(const RenderTexture& source, int width, int height, float
   const float s = std::isfinite(spread) ? std::clamp(spread, 0.0f, 8.0f) : 1.0f;
   width = std::max(width, 1);
   height = std::max(height, 1);
-  RenderTexture across = targets.getTemporary(width, height);
   RenderTexture down = targets.getTemporary(width, height);
+  if (down.valid() && targets.blurInOneStep(source, down, s)) {
+    return down;
+  }
+  RenderTexture across = targets.getTemporary(width, height);
   if (!across.valid() || !down.valid()) {
     targets.releaseTemporary(across);
     targets.releaseTemporary(down);

@@ -12,6 +12,7 @@
 #include "engine/render/view_culling.h"
 #include "engine/texture_registry.h"
 #include "engine/transform.h"
+#include "platform/gl/gl_driver.h"
 
 namespace platform {
 namespace {
@@ -62,6 +63,8 @@ bool GlRenderer::init(const std::string& assetsDir) {
     return false;
   }
   shaders_.loadFolder(assetsDir + "/shaders");
+  const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  cpuBlurs_ = rendererName != nullptr && isSoftwareRenderer(rendererName);
 
   // A full-screen quad: position in clip space, uv 0..1.
   const float quad[] = {-1, -1, 0, 0, 1, -1, 1, 0, -1, 1, 0, 1, 1, 1, 1, 1};
@@ -492,6 +495,47 @@ void GlRenderer::blit(const engine::RenderTexture& source, const engine::RenderT
     setFilter(GL_LINEAR);
   }
   ++stats_.blits;
+}
+
+bool GlRenderer::blurInOneStep(const engine::RenderTexture& source,
+                               const engine::RenderTexture& destination, float spread) {
+  // A quarter of a 4K window's texels at most: beyond that the copy is no longer small.
+  constexpr long kMaxTexels = 960L * 540L;
+  if (!cpuBlurs_) {
+    return false;
+  }
+  const RenderTargetPool::Target* src = pool_.find(source.id);
+  const RenderTargetPool::Target* dst = pool_.find(destination.id);
+  if (src == nullptr || dst == nullptr || src == dst ||
+      static_cast<long>(source.width) * source.height > kMaxTexels) {
+    return false;
+  }
+  // An error from before the read is the frame's own: said as the frame's end would say it.
+  if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
+    warnOnce("glerror", "GL error " + std::to_string(err) + " while drawing the frame");
+  }
+  readBack_.resize(static_cast<size_t>(source.width) * static_cast<size_t>(source.height) * 4);
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, src->fbo);
+  glReadPixels(0, 0, source.width, source.height, GL_RGBA, GL_FLOAT, readBack_.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
+    cpuBlurs_ = false;
+    warnOnce("cpu-blur", "reading an effect's picture back failed (GL error " +
+                             std::to_string(err) + "); its blurs take two passes from now on");
+    return false;
+  }
+  cpuBlur_.run(readBack_.data(), source.width, source.height, spread, destination.width,
+               destination.height, blurred_);
+  glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, dst->color);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, destination.width, destination.height, GL_RGBA, GL_FLOAT,
+                  blurred_.data());
+  ++stats_.blits;
+  return true;
 }
 
 void GlRenderer::renderWithShader(const engine::Camera& camera,

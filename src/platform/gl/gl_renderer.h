@@ -5,9 +5,11 @@
 #include <glm/glm.hpp>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/image_blur.h"
 #include "engine/render/render_targets.h"
 #include "engine/render/render_world.h"
 #include "platform/gl/mesh_cache.h"
@@ -61,6 +63,14 @@ class GlRenderer : public engine::RenderTargets {
   void renderWithShader(const engine::Camera& camera, const engine::RenderTexture& destination,
                         const std::string& shader) override;
   bool shaderSupported(const std::string& shader) const override;
+  // On a software rasterizer: reads the source back and blurs it on this thread, which waits
+  // for the GPU at each pass anyway (one read instead of two passes' round trips).
+  bool blurInOneStep(const engine::RenderTexture& source, const engine::RenderTexture& destination,
+                     float spread) override;
+
+  // Whether blurInOneStep blurs on the CPU: on by itself on software rasterizers.
+  void setCpuBlurs(bool on) { cpuBlurs_ = on; }
+  bool cpuBlurs() const { return cpuBlurs_; }
 
   // Share of the screen's size the cameras that clear the screen draw at (0.1 .. 1); the
   // picture is enlarged onto the screen in the last pass.
@@ -89,6 +99,10 @@ class GlRenderer : public engine::RenderTargets {
   MeshCache meshes_;
   TextureCache textures_;
   RenderTargetPool pool_;
+  engine::ImageBlur cpuBlur_;
+  std::vector<float> readBack_;
+  std::vector<float> blurred_;
+  bool cpuBlurs_ = false;
   RenderStats stats_;
   std::set<std::string> warned_;
 

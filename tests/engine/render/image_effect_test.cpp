@@ -325,6 +325,33 @@ TEST_F(ImageEffectChain, TheFastBloomAddsItsLightOntoThePictureWhereItIs) {
   EXPECT_TRUE(targets.live().empty());
 }
 
+TEST_F(ImageEffectChain, ABlurTheRendererDoesInOneStepTakesNoBlurPasses) {
+  targets.oneStepBlurs = true;
+  auto& bloom = camera().gameObject().addComponent<engine::BloomEffect>();
+  bloom.diffusion = 4.0f;
+  run();
+  std::vector<std::string> shaders;
+  for (const auto* op : targets.blits()) {
+    shaders.push_back(op->shader);
+  }
+  EXPECT_EQ(shaders, (std::vector<std::string>{"post_bloom_prefilter", "post_bloom_combine"}));
+  const engine::RecordingRenderTargets::Op* step = nullptr;
+  for (const auto& op : targets.ops) {
+    if (op.kind == engine::RecordingRenderTargets::Op::Kind::BlurInOneStep) {
+      ASSERT_EQ(step, nullptr) << "one step only";
+      step = &op;
+    }
+  }
+  ASSERT_NE(step, nullptr);
+  const auto blits = targets.blits();
+  EXPECT_EQ(step->source, blits[0]->destination);
+  EXPECT_EQ(step->destination.width, blits[0]->destination.width / 2);
+  EXPECT_FLOAT_EQ(step->spread, bloom.chain().blurSpread());
+  EXPECT_EQ(blits[1]->material.texture("_BloomTex"), step->destination.textureName());
+  EXPECT_TRUE(targets.live().empty());
+  EXPECT_EQ(targets.releaseErrors, 0);
+}
+
 TEST_F(ImageEffectChain, AnEffectWhoseShaderFailsSwitchesItselfOffAndSaysSoOnce) {
   auto& bloom = camera().gameObject().addComponent<engine::BloomEffect>();
   auto& glow = camera().gameObject().addComponent<engine::GlowEffect>();

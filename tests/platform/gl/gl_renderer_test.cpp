@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "platform/app/window_app.h"
+#include "platform/gl/gl_driver.h"
 #include "platform/gl/lsan_scope.h"
 #include "platform/gl/screenshot.h"
 #include "platform/gl/texture_cache.h"
@@ -302,6 +305,45 @@ TEST_F(GlRendererTest, ImageEffectsRunThroughOffscreenTargets) {
   EXPECT_FALSE(h.logContains("GL error"));
   EXPECT_FALSE(h.logContains("render targets past the frame"));
   EXPECT_FALSE(h.logContains("not available"));
+}
+
+TEST_F(GlRendererTest, OnASoftwareRasterizerBlursRunOnTheCpuAsAnEvenGaussian) {
+  const std::string name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  EXPECT_EQ(renderer->cpuBlurs(), platform::isSoftwareRenderer(name)) << name;
+  // A bright bar in the middle; the bloom spreads its light to either side.
+  auto& bar = quad("unlit", -0.3f, 0.3f);
+  bar.material().setColor("_Color", glm::vec4(2, 2, 2, 1));
+  auto& bloom = camera->gameObject().addComponent<engine::BloomEffect>();
+  bloom.threshold = 0.6f;
+  auto picture = [&](bool cpu) {
+    renderer->setCpuBlurs(cpu);
+    draw();
+    std::vector<unsigned char> px(kSize * kSize * 4);
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    return px;
+  };
+  const std::vector<unsigned char> passes = picture(false);
+  const std::vector<unsigned char> cpu = picture(true);
+  // Along the middle row (red: the background has none), the light falls off evenly and alike
+  // on both sides of the bar. (At this size the two nine-tap passes ripple; the CPU blur is the
+  // true Gaussian.)
+  auto red = [&](const std::vector<unsigned char>& px, int x) {
+    return static_cast<int>(px[(static_cast<size_t>(32) * kSize + x) * 4]);
+  };
+  EXPECT_EQ(red(cpu, 32), 255);
+  int cpuSum = 0;
+  int passSum = 0;
+  for (int d = 4; d <= 28; d += 4) {
+    SCOPED_TRACE(d);
+    EXPECT_GT(red(cpu, 32 - d), 15);
+    EXPECT_NEAR(red(cpu, 32 - d), red(cpu, 32 + d - 1), 3);
+    EXPECT_LE(red(cpu, 32 - d), red(cpu, 32 - d + 4));
+    cpuSum += red(cpu, 32 - d) + red(cpu, 32 + d - 1);
+    passSum += red(passes, 32 - d) + red(passes, 32 + d - 1);
+  }
+  EXPECT_NEAR(cpuSum, passSum, passSum * 0.35) << "about as much light either way";
+  EXPECT_FALSE(h.logContains("GL error"));
+  EXPECT_FALSE(h.logContains("render targets past the frame"));
 }
 
 TEST_F(GlRendererTest, ParticlesAreDrawnAsCameraFacingQuads) {
