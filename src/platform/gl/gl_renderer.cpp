@@ -43,7 +43,7 @@ struct GlRenderer::DrawItem {
   float opacity;
 };
 
-GlRenderer::GlRenderer(engine::Log& log) : log_(log), shaders_(log), meshes_(log), textures_(log) {
+GlRenderer::GlRenderer(engine::Log& log) : log_(log), shaders_(log), meshes_(log) {
   defaultMaterial_ = std::make_shared<engine::Material>("lit");
   defaultParticleMaterial_ = std::make_shared<engine::Material>("particle");
   defaultParticleMaterial_->setTexture("_MainTex", "particle_dot");

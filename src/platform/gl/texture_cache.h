@@ -7,7 +7,6 @@
 #include <set>
 #include <string>
 
-#include "engine/log.h"
 #include "engine/texture.h"
 
 namespace platform {
@@ -16,7 +15,7 @@ namespace platform {
 // context.
 class TextureCache {
  public:
-  explicit TextureCache(engine::Log& log) : log_(log) {}
+  TextureCache() = default;
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
   ~TextureCache();
@@ -42,7 +41,6 @@ class TextureCache {
   void upload(const engine::Texture& t, Entry& e);
   GLint trilinearMinFilter() const;
 
-  engine::Log& log_;
   std::map<const engine::Texture*, Entry> entries_;
   GLuint white_ = 0;
   bool coarse_ = false;

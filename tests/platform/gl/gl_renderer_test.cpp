@@ -183,7 +183,7 @@ TEST_F(GlRendererTest, AQuarterSizeSceneIsEnlargedIntoEvenSharpBlocks) {
 }
 
 TEST_F(GlRendererTest, BelowFullSizeFilteredTexturesReadOneMipLevel) {
-  platform::TextureCache cache(h.engine().log());
+  platform::TextureCache cache;
   auto texture = [](engine::FilterMode filter, bool mipmaps) {
     auto t = std::make_shared<engine::Texture>(8, 8);
     t->filter = filter;
