@@ -28,15 +28,13 @@ Texel finiteOrZero(Texel t) {
   return std::bit_cast<Texel>(std::bit_cast<Mask>(t) & finite);
 }
 
-// The bilinear footprint of each destination texel centre along one axis.
-struct Tap {
-  int low;
-  int high;
-  float toHigh;
-};
+// The Gaussian's sigma in texels for a positive spread.
+float sigmaFor(float spread) { return 3.0f * std::min(spread, 1000.0f); }
 
-std::vector<Tap> tapsAlong(int sourceSize, int size) {
-  std::vector<Tap> taps(static_cast<size_t>(size));
+}  // namespace
+
+void ImageBlur::tapsAlong(int sourceSize, int size, std::vector<Tap>& taps) {
+  taps.resize(static_cast<size_t>(size));
   const double scale = static_cast<double>(sourceSize) / size;
   for (int i = 0; i < size; ++i) {
     const double at = std::clamp((i + 0.5) * scale - 0.5, 0.0, sourceSize - 1.0);
@@ -44,17 +42,13 @@ std::vector<Tap> tapsAlong(int sourceSize, int size) {
     taps[static_cast<size_t>(i)] = {low, std::min(low + 1, sourceSize - 1),
                                     static_cast<float>(at - low)};
   }
-  return taps;
 }
-
-}  // namespace
 
 int ImageBlur::radiusFor(float spread) {
   if (!(spread > 0.0f)) {
     return 0;
   }
-  const float sigma = 3.0f * std::min(spread, 1000.0f);
-  return std::max(static_cast<int>(std::ceil(2.5f * sigma)), 1);
+  return std::max(static_cast<int>(std::ceil(2.5f * sigmaFor(spread))), 1);
 }
 
 void ImageBlur::run(const float* source, int sourceWidth, int sourceHeight, float spread, int width,
@@ -67,14 +61,14 @@ void ImageBlur::run(const float* source, int sourceWidth, int sourceHeight, floa
   const auto h = static_cast<size_t>(height);
   const auto sw = static_cast<size_t>(sourceWidth);
   resampled_.resize(w * h * 4);
-  const std::vector<Tap> columns = tapsAlong(sourceWidth, width);
-  const std::vector<Tap> rows = tapsAlong(sourceHeight, height);
+  tapsAlong(sourceWidth, width, columns_);
+  tapsAlong(sourceHeight, height, rows_);
   for (size_t y = 0; y < h; ++y) {
-    const float* low = source + static_cast<size_t>(rows[y].low) * sw * 4;
-    const float* high = source + static_cast<size_t>(rows[y].high) * sw * 4;
-    const float down = rows[y].toHigh;
+    const float* low = source + static_cast<size_t>(rows_[y].low) * sw * 4;
+    const float* high = source + static_cast<size_t>(rows_[y].high) * sw * 4;
+    const float down = rows_[y].toHigh;
     for (size_t x = 0; x < w; ++x) {
-      const Tap& c = columns[x];
+      const Tap& c = columns_[x];
       const auto l = static_cast<size_t>(c.low) * 4;
       const auto r = static_cast<size_t>(c.high) * 4;
       const Texel top = load(low + l) + (load(low + r) - load(low + l)) * c.toHigh;
@@ -83,14 +77,15 @@ void ImageBlur::run(const float* source, int sourceWidth, int sourceHeight, floa
     }
   }
 
-  const int radius = radiusFor(std::isnan(spread) ? 0.0f : spread);
+  const int radius = radiusFor(spread);  // 0 for a NaN spread too
   out.resize(w * h * 4);
   if (radius == 0) {
     std::copy(resampled_.begin(), resampled_.end(), out.begin());
     return;
   }
-  const float sigma = 3.0f * std::min(spread, 1000.0f);
-  std::vector<float> weight(static_cast<size_t>(radius) + 1);
+  const float sigma = sigmaFor(spread);
+  std::vector<float>& weight = weights_;
+  weight.resize(static_cast<size_t>(radius) + 1);
   float sum = 0.0f;
   for (int k = 0; k <= radius; ++k) {
     weight[static_cast<size_t>(k)] = std::exp(-static_cast<float>(k * k) / (2.0f * sigma * sigma));

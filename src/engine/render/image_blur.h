@@ -8,7 +8,7 @@ namespace engine {
 // own cores: an RGBA float image (four floats a texel, rows in order) read bilinearly at each
 // destination texel's centre, then blurred across and down by a Gaussian of sigma
 // 3 x spread destination texels, its edges clamped. Samples that are not finite count as
-// black, so one broken pixel cannot spread over the picture. Keeps its scratch rows between
+// black, so one broken pixel cannot spread over the picture. Keeps its scratch buffers between
 // calls.
 class ImageBlur {
  public:
@@ -21,6 +21,16 @@ class ImageBlur {
            int height, std::vector<float>& out);
 
  private:
+  struct Tap {  // the bilinear footprint of a destination texel centre along one axis
+    int low;
+    int high;
+    float toHigh;
+  };
+  static void tapsAlong(int sourceSize, int size, std::vector<Tap>& taps);
+
+  std::vector<Tap> columns_;
+  std::vector<Tap> rows_;
+  std::vector<float> weights_;
   std::vector<float> resampled_;
   std::vector<float> across_;
   std::vector<float> row_;

@@ -511,9 +511,7 @@ bool GlRenderer::blurInOneStep(const engine::RenderTexture& source,
     return false;
   }
   // An error from before the read is the frame's own: said as the frame's end would say it.
-  if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
-    warnOnce("glerror", "GL error " + std::to_string(err) + " while drawing the frame");
-  }
+  reportFrameGlError();
   readBack_.resize(static_cast<size_t>(source.width) * static_cast<size_t>(source.height) * 4);
   glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -613,10 +611,14 @@ void GlRenderer::render(engine::Engine& engine, glm::ivec2 screenSize) {
   glActiveTexture(GL_TEXTURE0);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
+  reportFrameGlError();
+  engine_ = nullptr;
+}
+
+void GlRenderer::reportFrameGlError() {
   if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
     warnOnce("glerror", "GL error " + std::to_string(err) + " while drawing the frame");
   }
-  engine_ = nullptr;
 }
 
 }  // namespace platform

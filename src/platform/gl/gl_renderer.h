@@ -93,6 +93,8 @@ class GlRenderer : public engine::RenderTargets {
   void applyState(BlendMode blend, CullMode cull, bool zwrite, bool ztest);
   GLuint resolveTexture(const std::string& name);
   void warnOnce(const std::string& key, const std::string& line);
+  // Logs (once) a GL error raised while drawing the frame, if there is one.
+  void reportFrameGlError();
 
   engine::Log& log_;
   ShaderLibrary shaders_;
