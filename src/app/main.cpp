@@ -64,11 +64,19 @@ int main(int argc, char** argv) {
   std::string error;
   auto cl = app::parseCommandLine(args, error);
   if (!cl) {
-    std::fprintf(stderr, "torusonic: %s\n%s", error.c_str(), app::usageText());
+    std::fprintf(stderr, "torusonic: %s\n%s", error.c_str(), app::usageText().c_str());
     return 2;
   }
   if (cl->help) {
-    std::fputs(app::usageText(), stdout);
+    std::fputs(app::usageText().c_str(), stdout);
+    return 0;
+  }
+  if (cl->version) {
+    std::puts("torusonic " TORUSONIC_VERSION);
+    return 0;
+  }
+  if (cl->man) {
+    std::fputs(engine::io::manPage(app::manual(), TORUSONIC_VERSION).c_str(), stdout);
     return 0;
   }
   std::optional<platform::InputScript> script;

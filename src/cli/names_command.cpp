@@ -11,13 +11,14 @@
 #include "platform/tags/taglib_tag_reader.h"
 
 namespace cli {
-namespace {
 
-const char* kUsage =
+const char* const kNamesUsage =
     "usage: torusonic-cli names [--] FILE...\n"
     "Prints {\"FILE\":\"name\",...}: the name each file's row in the track list shows, from\n"
     "its file name and its tags (album artists - title (album)). Bytes that are not UTF-8 are\n"
     "shown as U+FFFD.\n";
+
+namespace {
 
 // What a row starts from: the scanner's name for a file it lists, else (a picked file) the
 // file name without its extension.
@@ -40,14 +41,14 @@ int runNamesCommand(const std::vector<std::string>& args) {
     if (!onlyFiles && a == "--") {
       onlyFiles = true;
     } else if (!onlyFiles && a == "--help") {
-      std::fputs(kUsage, stdout);
+      std::fputs(kNamesUsage, stdout);
       return 0;
     } else {
       files.push_back(a);
     }
   }
   if (files.empty()) {
-    std::fprintf(stderr, "torusonic-cli names: needs at least one file\n%s", kUsage);
+    std::fprintf(stderr, "torusonic-cli names: needs at least one file\n%s", kNamesUsage);
     return 2;
   }
   engine::Log log;

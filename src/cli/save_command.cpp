@@ -12,17 +12,18 @@
 #include "progression/game_save.h"
 
 namespace cli {
-namespace {
 
-const char* kUsage =
+const char* const kSaveUsage =
     "usage: torusonic-cli save show FILE\n"
     "       torusonic-cli save write FILE [--cubes N] [--ships a,b,...] [--levels a,b,...]\n"
     "show prints the cube balance and the unlock tables of a save file as JSON (null for a\n"
     "missing table). write stores them in a new save file; a table that is not given is\n"
     "written as null. An existing file is only replaced when it is a save file.\n";
 
+namespace {
+
 int usageError(const std::string& message) {
-  std::fprintf(stderr, "torusonic-cli save: %s\n%s", message.c_str(), kUsage);
+  std::fprintf(stderr, "torusonic-cli save: %s\n%s", message.c_str(), kSaveUsage);
   return 2;
 }
 
@@ -150,7 +151,7 @@ int write(const std::string& path, const std::vector<std::string>& flags) {
 
 int runSaveCommand(const std::vector<std::string>& args) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "help")) {
-    std::fputs(kUsage, stdout);
+    std::fputs(kSaveUsage, stdout);
     return 0;
   }
   if (args.size() < 2 || (args[0] != "show" && args[0] != "write")) {

@@ -10,16 +10,17 @@
 #include "menu/settings_manager.h"
 
 namespace cli {
-namespace {
 
-const char* kUsage =
+const char* const kScanUsage =
     "usage: torusonic-cli scan [--lang Spanish|English] [--] PATH...\n"
     "Scans each folder in turn for music as the main menu does, into the same lists, and\n"
     "prints them as {\"Media\":[...],\"MediaNames\":[...]}. Names that are not UTF-8 are shown\n"
     "with U+FFFD in place of their bad bytes.\n";
 
+namespace {
+
 int usageError(const std::string& message) {
-  std::fprintf(stderr, "torusonic-cli scan: %s\n%s", message.c_str(), kUsage);
+  std::fprintf(stderr, "torusonic-cli scan: %s\n%s", message.c_str(), kScanUsage);
   return 2;
 }
 
@@ -50,7 +51,7 @@ int runScanCommand(const std::vector<std::string>& args) {
                     engine::io::ArgumentReader::shown(language) + "\"");
       }
     } else if (arg == "--help") {
-      std::fputs(kUsage, stdout);
+      std::fputs(kScanUsage, stdout);
       return 0;
     } else {
       reader.unknown();

@@ -9,5 +9,7 @@ namespace cli {
 // lists, as the menu's folder pick does, and prints {"Media":[...],"MediaNames":[...]}. Exit
 // code 0, or 2 for bad arguments.
 int runScanCommand(const std::vector<std::string>& args);
+// The command's usage text, printed by `torusonic-cli scan --help` and in the manual page.
+extern const char* const kScanUsage;
 
 }  // namespace cli

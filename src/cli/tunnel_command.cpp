@@ -12,15 +12,24 @@
 #include "platform/system/asset_locator.h"
 
 namespace cli {
-namespace {
 
-using Limits = content::TunnelPlanLimits;
-
-const char* kUsage =
+const char* const kTunnelUsage =
     "usage: torusonic-cli tunnel [--seed S] [--steps K] [--runs N] [--mesh] [--complete-after N]\n"
     "                            [--centered-late] [--level NAME] [--plan FILE]\n"
     "Builds runs of the tunnel headless and prints every random draw, segment shape, placed\n"
-    "object and chain state as one JSON object. Flags win over the plan's values.\n";
+    "object and chain state as one JSON object. Flags win over the plan's values.\n"
+    "  --seed S            seed of the run's random source\n"
+    "  --steps K           one SetupFirstPipe, then K SetupNextPipe (default 20)\n"
+    "  --runs N            N runs in new run scenes; the generator's counters carry on\n"
+    "  --mesh              print every segment's mesh too\n"
+    "  --complete-after N  no items from the N-th step on\n"
+    "  --centered-late     the generator's first frame comes after SetupFirstPipe\n"
+    "  --level NAME        the level's tunnel (default Level1)\n"
+    "  --plan FILE         read the configuration and the values above from a JSON plan\n";
+
+namespace {
+
+using Limits = content::TunnelPlanLimits;
 
 int refuse(const std::string& message) {
   std::fprintf(stderr, "torusonic-cli tunnel: %s\n", message.c_str());
@@ -97,11 +106,11 @@ int runTunnelCommand(const std::vector<std::string>& args) {
   std::string error;
   auto flags = parseFlags(args, error);
   if (!flags) {
-    std::fprintf(stderr, "torusonic-cli tunnel: %s\n%s", error.c_str(), kUsage);
+    std::fprintf(stderr, "torusonic-cli tunnel: %s\n%s", error.c_str(), kTunnelUsage);
     return 2;
   }
   if (flags->help) {
-    std::fputs(kUsage, stdout);
+    std::fputs(kTunnelUsage, stdout);
     return 0;
   }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `cmake --install` into a temporary prefix gives a game that runs from any working folder: the
 # installed programs find their data in share/torusonic (levels headless, every shader in the
-# window), the desktop entry is valid, and the icon is there. Without any data the game stops
+# window), the desktop entry and the AppStream metadata are valid, the icon is there in every
+# size, and the manual pages are installed. Without any data the game stops
 # with a clear error instead of drawing a game out of built-in stand-ins.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -10,25 +11,33 @@ build=${TORUSONIC_BUILD_DIR:?set TORUSONIC_BUILD_DIR to the build tree}
 need desktop-file-validate desktop-file-utils
 need xvfb-run "xvfb xauth"
 need convert imagemagick
+need appstreamcli appstream
 
 prefix="$out/prefix"
 cmake --install "$build" --prefix "$prefix" >"$out/install.txt" 2>&1 ||
   { cat "$out/install.txt" >&2; fail "cmake --install failed"; }
+desktop="$prefix/share/applications/io.github.torusonic.Torusonic.desktop"
+metainfo="$prefix/share/metainfo/io.github.torusonic.Torusonic.metainfo.xml"
 for f in bin/torusonic bin/torusonic-cli share/torusonic/shaders/lit.glsl \
-  share/torusonic/levels/Level1.json share/applications/torusonic.desktop \
-  share/icons/hicolor/256x256/apps/torusonic.png; do
+  share/torusonic/levels/Level1.json share/man/man6/torusonic.6.gz \
+  share/man/man6/torusonic-cli.6.gz; do
   [ -s "$prefix/$f" ] || fail "the install has no $f"
 done
+[ -s "$desktop" ] || fail "the install has no desktop entry at $desktop"
+[ -s "$metainfo" ] || fail "the install has no AppStream metadata at $metainfo"
 [ -x "$prefix/bin/torusonic" ] || fail "bin/torusonic is not executable"
-if [ -e "$prefix/share/torusonic/icons" ] || [ -e "$prefix/share/torusonic/torusonic.desktop" ]; then
-  fail "the desktop entry or the icon went into the game's data folder"
+if find "$prefix/share/torusonic" -name '*.png' -o -name '*.desktop' -o -name '*.xml' | grep -q .; then
+  fail "the desktop entry, metadata or an icon went into the game's data folder"
 fi
-desktop-file-validate "$prefix/share/applications/torusonic.desktop" ||
-  fail "the desktop entry does not validate"
-grep -qx 'Exec=torusonic' "$prefix/share/applications/torusonic.desktop" ||
-  fail "the desktop entry does not start the installed program"
-[ "$(png_size "$prefix/share/icons/hicolor/256x256/apps/torusonic.png")" = 256x256 ] ||
-  fail "the icon is not 256x256"
+desktop-file-validate "$desktop" || fail "the desktop entry does not validate"
+grep -qx 'Exec=torusonic' "$desktop" || fail "the desktop entry does not start the installed program"
+appstreamcli validate --no-net "$metainfo" >"$out/appstream.txt" 2>&1 ||
+  { cat "$out/appstream.txt" >&2; fail "the AppStream metadata does not validate"; }
+for size in 16 24 32 48 64 128 256; do
+  icon="$prefix/share/icons/hicolor/${size}x${size}/apps/torusonic.png"
+  [ -s "$icon" ] || fail "the install has no ${size}x${size} icon"
+  [ "$(png_size "$icon")" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $(png_size "$icon")"
+done
 
 # From now on only the installed copy is used, from a folder that has nothing of the game.
 unset TORUSONIC_ASSETS

@@ -3,32 +3,83 @@
 #include <limits>
 
 #include "engine/io/arguments.h"
+#include "engine/io/program_manual.h"
 
 namespace app {
 
-const char* usageText() {
-  return "usage: torusonic [options]\n"
-         "  --help              show this text\n"
-         "  --headless          run without a window or sound\n"
-         "  --frames N          quit after N frames\n"
-         "  --seconds S         quit after S seconds of game time\n"
-         "  --scene NAME        start in the scene NAME\n"
-         "  --seed N            seed of the shared random source\n"
-         "  --data-dir DIR      keep preferences, save file, music cache and log under DIR\n"
-         "  --screenshot FILE   write a PNG of the last frame to FILE\n"
-         "  --script FILE       feed scripted input from FILE\n"
-         "  --track FILE        play FILE as the run's track\n"
-         "  --autoplay          let the autopilot steer\n"
-         "  --ads MODE          sponsor videos: ready, unavailable, skip, fail or error\n"
-         "  --ad-seconds S      length of a sponsor video (default 5)\n"
-         "  --autoplay-crash-at S  the autopilot heads for a hazard from S seconds on, once\n"
-         "  --frame-stats FILE  write every frame's time (ms) to FILE as CSV at the end\n"
-         "  --render-scale S    draw the 3D scene at S (0.2 to 1) of the window's size;\n"
-         "                      0 lowers it by itself while frames run long (the default,\n"
-         "                      but 1 with --script or --screenshot)\n"
-         "  --cycle-graphics N  switch the graphics setting every N frames (none, post, glow,\n"
-         "                      cheap bloom in turn; for the frame benchmark)\n";
-}
+namespace {
+
+using engine::io::ManualSection;
+using engine::io::OptionDoc;
+
+// Every option the game takes, written once for --help and the manual page. --version and
+// --man are left out: they print and exit before anything else.
+constexpr OptionDoc kOptions[] = {
+    {"--help", "", "show this text and exit"},
+    {"--version", "", "print the game's version and exit"},
+    {"--headless", "", "run without a window or sound"},
+    {"--frames", "N", "quit after N frames"},
+    {"--seconds", "S", "quit after S seconds of game time"},
+    {"--scene", "NAME",
+     "start in the scene NAME (Level1 to Level5, MainMenu, TunnelPreview, "
+     "VehiclePreview, PlatformCheck, RenderCheck, ...)"},
+    {"--seed", "N", "seed of the shared random source"},
+    {"--data-dir", "DIR", "keep preferences, save file, music cache and log under DIR"},
+    {"--screenshot", "FILE", "write a PNG of the last frame to FILE"},
+    {"--script", "FILE", "feed scripted input from FILE"},
+    {"--track", "FILE", "play FILE as the run's track"},
+    {"--autoplay", "", "let the autopilot steer"},
+    {"--ads", "MODE", "sponsor videos: ready, unavailable, skip, fail or error"},
+    {"--ad-seconds", "S", "length of a sponsor video (default 5)"},
+    {"--autoplay-crash-at", "S", "the autopilot heads for a hazard from S seconds on, once"},
+    {"--frame-stats", "FILE", "write every frame's time (ms) to FILE as CSV at the end"},
+    {"--render-scale", "S",
+     "draw the 3D scene at S (0.2 to 1) of the window's size; 0 lowers it by itself while "
+     "frames run long (the default, but 1 with --script or --screenshot)"},
+    {"--cycle-graphics", "N",
+     "switch the graphics setting every N frames (none, post, glow, cheap bloom in turn; for "
+     "the frame benchmark)"},
+};
+
+constexpr ManualSection kSections[] = {
+    {"CONTROLS",
+     "In a run, steer with Left and Right (or A and D), a touch or click on the left or right "
+     "lower part of the screen, or a gamepad's d-pad or stick. F11 toggles fullscreen."},
+    {"FILES",
+     "Preferences are kept in $XDG_CONFIG_HOME/torusonic/prefs.json (~/.config/torusonic). The "
+     "save file, the cached music and the log torusonic.log are kept in "
+     "$XDG_DATA_HOME/torusonic (~/.local/share/torusonic). With --data-dir DIR they are all "
+     "kept under DIR instead.\n\nThe game's data (shaders, levels) is read from "
+     "../share/torusonic beside the program, for an installed game /usr/share/torusonic."},
+    {"ENVIRONMENT",
+     "TORUSONIC_ASSETS names another data folder. XDG_MUSIC_DIR is the folder the music "
+     "browser opens first (else the home folder)."},
+    {"EXIT STATUS",
+     "0 when the game ends normally, 1 when it cannot start (no data, no window) "
+     "or an input script's expectation fails, 2 for a bad command line or an input script that "
+     "does not parse."},
+    {"SEE ALSO", "torusonic-cli(6)"},
+};
+
+constexpr engine::io::ProgramManual kManual = {
+    .program = "torusonic",
+    .synopsis = "[options]",
+    .summary = "fly through an endless curving tube to your own music",
+    .description =
+        "Torusonic is a game: a small vehicle flies through an endless, curving neon tube, and "
+        "the music, the player's own or the game's, sets its speed. Steer around the "
+        "obstacles, collect cubes, and spend them on vehicles and colours in the garage.\n\n"
+        "Without options the game opens its window in the main menu.",
+    .optionsTitle = "OPTIONS",
+    .options = kOptions,
+    .sections = kSections,
+};
+
+}  // namespace
+
+const engine::io::ProgramManual& manual() { return kManual; }
+
+std::string usageText() { return engine::io::helpText(kManual); }
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argv,
                                             std::string& error) {
@@ -38,6 +89,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argv
     const std::string& a = args.flag();
     if (a == "--help" || a == "-h") {
       cl.help = true;
+    } else if (a == "--version") {
+      cl.version = true;
+    } else if (a == "--man") {
+      cl.man = true;
     } else if (a == "--headless") {
       cl.headless = true;
     } else if (a == "--autoplay") {

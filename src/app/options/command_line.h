@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/program_manual.h"
+
 namespace app {
 
 // The game's command line.
@@ -12,6 +14,8 @@ struct CommandLine {
   // The longest --seconds: a hundred years of game time.
   static constexpr double kMaxSeconds = 100.0 * 365.25 * 24 * 3600;
   bool help = false;
+  bool version = false;
+  bool man = false;  // print the manual page's roff source (the build writes torusonic.6 so)
   bool headless = false;
   long frames = -1;       // stop after this many frames; -1 = run until quit
   double seconds = -1.0;  // stop after this much game time; negative = no limit
@@ -40,6 +44,9 @@ struct CommandLine {
 // trailing text or overflow; file and folder names may not be empty.
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
                                             std::string& error);
-const char* usageText();
+// The --help text, written from the same table as manual().
+std::string usageText();
+// What --help and the manual page are written from.
+const engine::io::ProgramManual& manual();
 
 }  // namespace app

@@ -101,3 +101,33 @@ TEST(CommandLine, RefusesBadValuesNamingTheFlag) {
 }
 
 }  // namespace
+
+// --help and the manual page are written from manual(): every option listed there must be one
+// the parser takes, or the page would document a flag the game refuses.
+TEST(CommandLine, EveryDocumentedOptionIsOneItTakes) {
+  for (const auto& option : app::manual().options) {
+    std::string error;
+    parseCommandLine({std::string(option.name)}, error);
+    EXPECT_EQ(error.find("unknown option"), std::string::npos) << option.name << ": " << error;
+    if (option.value.empty()) {
+      EXPECT_TRUE(error.empty()) << option.name << " is a switch but wants a value: " << error;
+    } else {
+      EXPECT_NE(error.find(std::string(option.name) + " needs"), std::string::npos)
+          << option.name << " " << option.value << " takes no value: " << error;
+    }
+    EXPECT_NE(app::usageText().find("  " + std::string(option.name)), std::string::npos)
+        << option.name;
+  }
+}
+
+TEST(CommandLine, VersionAndManualPageAreSwitches) {
+  std::string error;
+  const auto version = parseCommandLine({"--version"}, error);
+  ASSERT_TRUE(version) << error;
+  EXPECT_TRUE(version->version);
+  EXPECT_FALSE(version->man);
+  const auto man = parseCommandLine({"--man"}, error);
+  ASSERT_TRUE(man) << error;
+  EXPECT_TRUE(man->man);
+  EXPECT_FALSE(man->help);
+}
