@@ -27,6 +27,9 @@ Engine::~Engine() {
   // Hooks call into services and components: none may run or linger during the teardown.
   frameHooks_->clear();
   fixedHooks_->clear();
+  // A quit during a background load (the first frames of the menu) must not take the scene
+  // manager away from a builder still searching the kept scene through the engine.
+  scenes_->finishBackgroundBuilds();
   scenes_.reset();
   // After the scenes, so what their destroy hooks store is written too.
   flushPrefs();

@@ -26,14 +26,18 @@ SceneManager::SceneManager(Engine& engine)
       active_(std::make_unique<Scene>(engine, "Empty")) {}
 
 SceneManager::~SceneManager() {
+  finishBackgroundBuilds();
+  loads_.clear();
+  active_.reset();
+  persistent_.reset();
+}
+
+void SceneManager::finishBackgroundBuilds() {
   for (auto& load : loads_) {
     if (load->worker_.joinable()) {
       load->worker_.join();
     }
   }
-  loads_.clear();
-  active_.reset();
-  persistent_.reset();
 }
 
 void SceneManager::registerScene(const std::string& name, SceneBuilder builder) {

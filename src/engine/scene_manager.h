@@ -63,6 +63,9 @@ class SceneManager {
   void endOfFrame();
   // Builds and activates a scene right now (start-up and tests).
   bool activateNow(const std::string& name);
+  // Waits for the scenes still building on their threads; the engine calls it before it takes
+  // the scene manager down, since a builder may look into the kept scene through the engine.
+  void finishBackgroundBuilds();
 
  private:
   void activate(std::unique_ptr<Scene> scene);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "support/headless_engine.h"
@@ -47,6 +48,32 @@ TEST(SceneManager, BackgroundLoadHoldsActivationAtNinetyPercent) {
   EXPECT_EQ(h.scene().name(), "Level1");
   EXPECT_EQ(Marker::awakes, 1);
   EXPECT_NE(h.scene().find("vehicle"), nullptr);
+}
+
+// The game may quit in the first frames of the menu, while the menu still builds on its thread
+// and looks up objects (in the kept scene too, through the engine).
+TEST(SceneManager, AQuitDuringABackgroundBuildLetsTheBuildFinish) {
+  std::atomic<bool> tearingDown{false};
+  std::atomic<bool> searched{false};
+  engine::HookHandle teardownMark;  // outlives the engine: then it does nothing
+  auto h = std::make_unique<HeadlessEngine>();
+  h->engine().scenes().registerScene("Menu", [&](engine::Scene& s) {
+    while (!tearingDown) {
+      std::this_thread::yield();
+    }
+    // Gives the teardown the time to reach the scene manager.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(s.find("kept"), nullptr);
+    searched = true;
+  });
+  // The engine clears its hooks first when it goes; this one's capture says so as it goes.
+  auto mark = std::shared_ptr<void>(nullptr, [&tearingDown](void*) { tearingDown = true; });
+  teardownMark = h->engine().addFrameHook([mark] {});
+  mark.reset();
+  ASSERT_TRUE(h->engine().scenes().loadSceneAsync("Menu"));
+  h->frames(1);
+  h.reset();
+  EXPECT_TRUE(searched);
 }
 
 TEST(SceneManager, UnknownOrFailingScenesAreLoggedAndTheGameStays) {
