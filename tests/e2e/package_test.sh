@@ -20,9 +20,10 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/torusonic-package.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
 # One package build at a time per tree (another run of this test, or scripts/package by hand);
-# four jobs leave the machine to the tests running beside this one.
+# half the cores leave the other half to the tests running beside this one.
 mkdir -p "$root/build"
-deb=$(TORUSONIC_JOBS=4 flock "$root/build/deb.lock" "$root/scripts/package" "$scratch/pkg" \
+jobs=$(($(nproc) / 2 > 2 ? $(nproc) / 2 : 2))
+deb=$(TORUSONIC_JOBS=$jobs flock "$root/build/deb.lock" "$root/scripts/package" "$scratch/pkg" \
   2>"$out/package.log") || { tail -n 40 "$out/package.log" >&2; fail "scripts/package failed"; }
 [ -s "$deb" ] || fail "scripts/package printed no package ($deb)"
 version=$(dpkg-deb -f "$deb" Version)
