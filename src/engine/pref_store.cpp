@@ -1,13 +1,11 @@
 #include "engine/pref_store.h"
 
-#include <sys/stat.h>
-
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <limits>
 
 #include "engine/io/file_io.h"
+#include "engine/io/move_aside.h"
 #include "engine/io/utf8.h"
 #include "engine/log.h"
 #include "engine/player_notices.h"
@@ -18,11 +16,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr float kFloatMax = std::numeric_limits<float>::max();
-
-bool exists(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
-}
 
 }  // namespace
 
@@ -59,25 +52,14 @@ void PrefStore::markUnreadable(const std::string& reason) {
 }
 
 bool PrefStore::moveAside(const std::string& reason) {
-  // A symlinked file is moved aside at its target, so the link stays for the new file.
-  std::error_code ec;
-  const fs::path target = fs::canonical(path_, ec);
-  const std::string from = ec ? path_ : target.string();
-  const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
-  std::string aside = from + ".corrupt-" + std::to_string(stamp);
-  for (int n = 2; exists(aside); ++n) {
-    aside = from + ".corrupt-" + std::to_string(stamp) + "-" + std::to_string(n);
-  }
-  fs::rename(from, aside, ec);
-  if (ec) {
+  const io::MovedAside moved = io::moveAside(path_, "corrupt");
+  if (!moved.status.ok()) {
     markUnreadable(io::toValidUtf8(path_) + " is corrupt (" + reason +
-                   ") and cannot be moved aside (" + ec.message() + ")");
+                   ") and cannot be moved aside (" + moved.status.message + ")");
     return false;
   }
   warn("preferences file " + io::toValidUtf8(path_) + " is corrupt (" + reason + "); moved to " +
-       io::toValidUtf8(aside) + ", starting with empty preferences");
+       io::toValidUtf8(moved.copy) + ", starting with empty preferences");
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/io/file_io.h"
+#include "engine/io/move_aside.h"
 #include "engine/io/utf8.h"
 #include "engine/log.h"
 #include "engine/player_notices.h"
@@ -20,8 +21,8 @@ struct SaveState {
   SaveStorage storage;
   std::string lastError;
   std::string lastLogged;
-  std::string lastCopied;  // bytes of the last damaged file kept, to keep each one once
   bool toldReadOnly = false;
+  bool unsaved = false;  // the values in memory hold changes the file lacks
 };
 
 SaveState& state() {
@@ -48,71 +49,67 @@ void tell(engine::PlayerNotice notice) {
   }
 }
 
-// Keeps the bytes of a file that is not a save file beside it, under the first free name, or
-// finds them already kept there.
-void keepCopy(const std::string& path, const std::string& bytes) {
-  SaveState& s = state();
-  if (s.storage.readOnly || bytes == s.lastCopied) {
-    return;
-  }
-  for (int n = 1; n <= SaveLoad::kMaxDamagedCopies; ++n) {
-    const std::string copy =
-        path + SaveLoad::kDamagedSuffix + (n == 1 ? "" : "-" + std::to_string(n));
-    const engine::io::ReadResult existing =
-        engine::io::readRegularFile(copy, GameSave::kMaxFileBytes);
-    if (existing.ok() && existing.bytes == bytes) {
-      s.lastCopied = bytes;
-      return;
-    }
-    if (existing.status.error != engine::io::FileError::Missing) {
-      continue;  // another copy, or something we must not touch
-    }
-    const engine::io::FileStatus written = engine::io::writeFileAtomically(copy, bytes);
-    if (written.ok()) {
-      s.lastCopied = bytes;
-      logOnce("save file: a copy of the unreadable file is kept as " +
-              engine::io::toValidUtf8(copy));
-    } else {
-      logOnce("save file: no copy of the unreadable file could be kept: " + written.message);
-    }
-    return;
-  }
-  logOnce("save file: no copy kept, " + std::to_string(SaveLoad::kMaxDamagedCopies) +
-          " copies are there already");
-}
-
 // A file is there that we could not use: nothing changes in memory or on disk.
-void refuseFile(const std::string& reason, const std::string* bytes) {
+void refuseFile(const std::string& reason) {
   SaveState& s = state();
   s.lastError = reason;
   logOnce("save file " + reason +
           "; the cubes and unlocks stay in memory and the file is left as it is");
-  if (bytes != nullptr) {
-    keepCopy(SaveLoad::filePath(), *bytes);
-  }
   tell(SaveLoad::unreadableNotice());
 }
 
-// The file at the save path: missing (nothing), healthy (its record) or refused (reason
-// logged and told). Returns false when it was refused.
-bool inspect(std::optional<GameSave>& save, bool& missing) {
+// A regular file that holds no save: it goes out of the way (the player keeps its bytes) so
+// the values in memory can be saved again. False when it stays where it is.
+bool setAside(const std::string& reason) {
+  SaveState& s = state();
+  if (s.storage.readOnly) {
+    return false;  // the other instance decides about its file
+  }
+  const auto when = s.storage.now ? s.storage.now() : std::chrono::system_clock::now();
+  const engine::io::MovedAside moved =
+      engine::io::moveAside(SaveLoad::filePath(), SaveLoad::kDamagedTag, when);
+  if (!moved.status.ok()) {
+    logOnce("save file " + reason + "; it cannot be moved aside (" + moved.status.message + ")");
+    return false;
+  }
+  const std::string copy = engine::io::toValidUtf8(moved.copy);
+  s.lastLogged.clear();
+  logOnce("save file " + reason + "; moved to " + copy +
+          ", a new one is written from the cubes and unlocks in memory");
+  tell(SaveLoad::movedAsideNotice(copy));
+  return true;
+}
+
+enum class Found { Missing, Healthy, Refused };
+
+// The file at the save path: missing (nothing there, or a damaged file just moved aside),
+// healthy (its record in save) or refused (the reason logged and told).
+Found inspect(std::optional<GameSave>& save) {
   const std::string path = SaveLoad::filePath();
   const engine::io::ReadResult read = engine::io::readRegularFile(path, GameSave::kMaxFileBytes);
-  missing = read.status.error == engine::io::FileError::Missing;
-  if (missing) {
-    return true;
+  if (read.status.error == engine::io::FileError::Missing) {
+    return Found::Missing;
   }
-  if (!read.ok()) {
-    refuseFile(read.status.message, nullptr);
-    return false;
+  // A regular file far larger than any save is as damaged as one that does not parse.
+  const bool tooLarge = read.status.error == engine::io::FileError::TooLarge;
+  if (!read.ok() && !tooLarge) {
+    refuseFile(read.status.message);
+    return Found::Refused;
   }
-  std::string error;
-  save = GameSave::deserialize(read.bytes, error);
-  if (!save) {
-    refuseFile(engine::io::toValidUtf8(path) + ": " + error, &read.bytes);
-    return false;
+  std::string reason = read.status.message;
+  if (read.ok()) {
+    std::string error;
+    save = GameSave::deserialize(read.bytes, error);
+    if (save) {
+      return Found::Healthy;
+    }
+    reason = engine::io::toValidUtf8(path) + ": " + error;
   }
-  return true;
+  if (setAside(reason)) {
+    return Found::Missing;
+  }
+  refuseFile(reason);
+  return Found::Refused;
 }
 
 bool haveStorage() {
@@ -124,6 +121,53 @@ bool haveStorage() {
   return true;
 }
 
+// Writes the values in memory. changes: the caller changed them (a purchase, a reward, a run's
+// cubes), so a failed write leaves them unsaved; LoadFile's own writes only put back what the
+// file held or what it lacked.
+void writeFile(bool changes) {
+  if (!haveStorage()) {
+    return;
+  }
+  SaveState& s = state();
+  const auto notWritten = [&] { s.unsaved = s.unsaved || changes; };
+  if (s.storage.readOnly) {
+    s.lastError = "the data folder is in use by another instance; nothing is written";
+    if (!s.toldReadOnly) {
+      s.toldReadOnly = true;
+      logOnce("save file: " + s.lastError);
+    }
+    notWritten();
+    return;
+  }
+  std::optional<GameSave> existing;
+  if (inspect(existing) == Found::Refused) {
+    notWritten();
+    return;
+  }
+  if (!SaveLoad::unlockedShips) {
+    SaveLoad::unlockedShips = SaveLoad::defaultTable(Quantity::cantidadNaves);
+  }
+  if (!SaveLoad::unlockedLevels) {
+    SaveLoad::unlockedLevels = SaveLoad::defaultTable(Quantity::cantidadLevels);
+  }
+  const std::string bytes =
+      GameSave(SaveLoad::overallCubesQ, SaveLoad::unlockedShips, SaveLoad::unlockedLevels)
+          .serialize();
+  engine::io::WriteOptions options;
+  options.sync = s.storage.sync;
+  const engine::io::FileStatus written =
+      engine::io::writeFileAtomically(SaveLoad::filePath(), bytes, options);
+  if (!written.ok()) {
+    s.lastError = written.message;
+    logOnce("save file not written: " + written.message);
+    tell(SaveLoad::notWrittenNotice());
+    notWritten();
+    return;
+  }
+  s.lastError.clear();
+  s.unsaved = false;
+}
+
 }  // namespace
 
 void SaveLoad::useStorage(SaveStorage storage) { state().storage = std::move(storage); }
@@ -132,12 +176,22 @@ std::string SaveLoad::filePath() { return state().storage.dataFolder + "/" + kFi
 
 const std::string& SaveLoad::lastError() { return state().lastError; }
 
+bool SaveLoad::unsaved() { return state().unsaved; }
+
 engine::PlayerNotice SaveLoad::unreadableNotice() {
   return {"save-unreadable",
           "Your save file could not be read. Your cubes and unlocks are kept for this session "
           "but not saved, and the file has not been touched.",
           "No se pudo leer tu archivo de guardado. Tus cubos y desbloqueos se mantienen en esta "
           "sesión pero no se guardan, y el archivo no se ha tocado."};
+}
+
+engine::PlayerNotice SaveLoad::movedAsideNotice(const std::string& copy) {
+  return {"save-moved-aside:" + copy,
+          "Your save file was damaged and could not be read. It has been kept as " + copy +
+              ", and a new save file holds your cubes and unlocks from now on.",
+          "Tu archivo de guardado estaba dañado y no se pudo leer. Se ha guardado como " + copy +
+              ", y un archivo nuevo guarda tus cubos y desbloqueos a partir de ahora."};
 }
 
 engine::PlayerNotice SaveLoad::notWrittenNotice() {
@@ -163,13 +217,18 @@ void SaveLoad::LoadFile() {
   if (!haveStorage()) {
     return;
   }
-  std::optional<GameSave> save;
-  bool missing = false;
-  if (!inspect(save, missing)) {
+  if (state().unsaved) {
+    // The file is older than what the player has now: try again to write, never read it back.
+    writeFile(true);
     return;
   }
-  if (missing) {
-    SaveFile();
+  std::optional<GameSave> save;
+  const Found found = inspect(save);
+  if (found == Found::Refused) {
+    return;
+  }
+  if (found == Found::Missing) {
+    writeFile(false);
     return;
   }
   state().lastError.clear();
@@ -179,51 +238,15 @@ void SaveLoad::LoadFile() {
   // A table the file lacks is repaired at once; saving fills any other missing table too.
   if (!unlockedShips) {
     unlockedShips = defaultTable(Quantity::cantidadNaves);
-    SaveFile();
+    writeFile(false);
   }
   if (!unlockedLevels) {
     unlockedLevels = defaultTable(Quantity::cantidadLevels);
-    SaveFile();
+    writeFile(false);
   }
 }
 
-void SaveLoad::SaveFile() {
-  if (!haveStorage()) {
-    return;
-  }
-  SaveState& s = state();
-  if (s.storage.readOnly) {
-    s.lastError = "the data folder is in use by another instance; nothing is written";
-    if (!s.toldReadOnly) {
-      s.toldReadOnly = true;
-      logOnce("save file: " + s.lastError);
-    }
-    return;
-  }
-  std::optional<GameSave> existing;
-  bool missing = false;
-  if (!inspect(existing, missing)) {
-    return;
-  }
-  if (!unlockedShips) {
-    unlockedShips = defaultTable(Quantity::cantidadNaves);
-  }
-  if (!unlockedLevels) {
-    unlockedLevels = defaultTable(Quantity::cantidadLevels);
-  }
-  const std::string bytes = GameSave(overallCubesQ, unlockedShips, unlockedLevels).serialize();
-  engine::io::WriteOptions options;
-  options.sync = s.storage.sync;
-  const engine::io::FileStatus written =
-      engine::io::writeFileAtomically(filePath(), bytes, options);
-  if (!written.ok()) {
-    s.lastError = written.message;
-    logOnce("save file not written: " + written.message);
-    tell(notWrittenNotice());
-    return;
-  }
-  s.lastError.clear();
-}
+void SaveLoad::SaveFile() { writeFile(true); }
 
 void SaveLoad::addCubes(int64_t cubes) {
   const int64_t sum = static_cast<int64_t>(overallCubesQ) + cubes;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +27,8 @@ struct SaveStorage {
   bool readOnly = false;
   // Flush each write to the disk before it replaces the old file (off only in benchmarks).
   bool sync = true;
+  // The time that names the copy of a damaged file (none: the system clock).
+  std::function<std::chrono::system_clock::time_point()> now = nullptr;
 };
 
 // The cube balance and the two unlock tables, kept for as long as the program runs, and the
@@ -36,34 +40,40 @@ class SaveLoad {
   static UnlockTable unlockedLevels;
 
   // Refreshes the three values from the file. A missing file is created from the values in
-  // memory; a file lacking a table gets the default table and is written back. A file that
-  // cannot be read or is not a save file leaves the values and the file untouched: the
-  // reason is logged, a copy of the file is kept beside it ("a0sd45.dat.damaged") and the
-  // player is told (unreadableNotice).
+  // memory; a file lacking a table gets the default table and is written back. Values that
+  // could not be written (unsaved()) are newer than the file: they stay, and the write is tried
+  // again. A regular file that is not a save file (damaged, cut short, far too large) is moved
+  // aside ("a0sd45.dat.damaged-YYYYmmdd-HHMMSS"), the player is told where it went, and a new
+  // file is written from the values in memory. A file that cannot be read (permissions, a FIFO,
+  // a folder, a symlink loop), or any file while another instance holds the data folder, leaves
+  // the values and the file untouched: the reason is logged and the player told.
   static void LoadFile();
   // Writes the three values (absent tables first get their default) to a new file that then
-  // replaces the old one, so a crash leaves the old file or the new one. An existing file
-  // that cannot be read or is not a save file is never replaced (see LoadFile).
+  // replaces the old one, so a crash leaves the old file or the new one. A damaged file is
+  // moved aside first (see LoadFile); one that cannot be read is never replaced. When nothing
+  // could be written, the values stay in memory for the session (unsaved()).
   static void SaveFile();
 
   static constexpr const char* kFileName = "a0sd45.dat";
-  // Suffix of the copy kept of a file that is not a save file; later different copies get
-  // "-2", "-3", ...
-  static constexpr const char* kDamagedSuffix = ".damaged";
-  static constexpr int kMaxDamagedCopies = 20;
+  // The word in the name a damaged file is moved aside to.
+  static constexpr const char* kDamagedTag = "damaged";
 
   static void useStorage(SaveStorage storage);
   static std::string filePath();
   // Why the last LoadFile or SaveFile stopped short, or empty when it did its work.
   static const std::string& lastError();
+  // True while the values in memory hold changes a SaveFile could not write to the file.
+  static bool unsaved();
   // Adds cubes to the balance, held at the largest balance the file can store rather than
   // wrapping round to a negative one.
   static void addCubes(int64_t cubes);
   // Entries with entry 0 unlocked.
   static std::vector<int32_t> defaultTable(int entries);
 
-  // Posted once per session when a save file is there that cannot be read or is not ours.
+  // Posted once per session when a save file is there that cannot be read or moved aside.
   static engine::PlayerNotice unreadableNotice();
+  // Posted when a damaged save file was moved aside to copy (once for each copy).
+  static engine::PlayerNotice movedAsideNotice(const std::string& copy);
   // Posted once per session when the new file cannot be written.
   static engine::PlayerNotice notWrittenNotice();
 

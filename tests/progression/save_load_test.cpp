@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "content/game_statics.h"
@@ -33,7 +36,26 @@ class SaveLoadTest : public ::testing::Test {
 
   void useFolder(const std::string& folder, bool readOnly = false) {
     SaveLoad::useStorage(
-        {.dataFolder = folder, .log = &log_, .notices = &notices_, .readOnly = readOnly});
+        {.dataFolder = folder, .log = &log_, .notices = &notices_, .readOnly = readOnly, .now = [] {
+           return kDamageTime();
+         }});
+  }
+  // 4 January 2027, 13:03:12 local time: the damaged copies below are named after it.
+  static std::chrono::system_clock::time_point kDamageTime() {
+    std::tm local{};
+    local.tm_year = 2027 - 1900;
+    local.tm_mon = 0;
+    local.tm_mday = 4;
+    local.tm_hour = 13;
+    local.tm_min = 3;
+    local.tm_sec = 12;
+    local.tm_isdst = -1;
+    return std::chrono::system_clock::from_time_t(std::mktime(&local));
+  }
+  // The name of the n-th copy of a damaged file moved aside at kDamageTime (n from 1).
+  static std::string damagedCopy(int n = 1) {
+    return std::string(SaveLoad::kFileName) + ".damaged-20270104-130312" +
+           (n == 1 ? "" : "-" + std::to_string(n));
   }
   // Ids of the notices posted since the last call.
   std::vector<std::string> noticesTold() {
@@ -178,23 +200,30 @@ TEST_F(SaveLoadTest, MissingTablesAreRepairedAndWritten) {
   }
 }
 
-TEST_F(SaveLoadTest, EveryTruncationIsRefusedAndChangesNothing) {
+// A save file cut short at any byte is moved aside, never over an earlier copy, and the values
+// in memory go into a new file, so the next save works.
+TEST_F(SaveLoadTest, EveryTruncationIsMovedAsideAndTheValuesInMemorySaved) {
   const std::string whole = GameSave(5000, kDefaultShips, kDefaultLevels).serialize();
+  const std::string sentinels =
+      GameSave(4242, std::vector<int32_t>{1, 1, 0, 1}, std::vector<int32_t>{1, 0, 1, 0, 1})
+          .serialize();
   for (size_t n = 0; n < whole.size(); ++n) {
     const std::string cut = whole.substr(0, n);
     put(cut);
     setSentinels();
     SaveLoad::LoadFile();
     expectSentinels();
-    EXPECT_EQ(contents(), cut) << "cut at " << n;
-    EXPECT_FALSE(SaveLoad::lastError().empty()) << "cut at " << n;
-    SaveLoad::SaveFile();  // never written over
-    EXPECT_EQ(contents(), cut) << "cut at " << n;
+    EXPECT_EQ(contents(), sentinels) << "cut at " << n;
+    EXPECT_EQ(contents(damagedCopy(static_cast<int>(n) + 1)), cut) << "cut at " << n;
+    EXPECT_TRUE(SaveLoad::lastError().empty()) << "cut at " << n << ": " << SaveLoad::lastError();
   }
+  EXPECT_EQ(contents(damagedCopy(1)), "");  // the first copy is still the empty file
+  EXPECT_EQ(filesInFolder(), whole.size() + 1);
 }
 
-// Files that are not save files: the values in memory and the file stay as they are.
-TEST_F(SaveLoadTest, ForeignAndHostileFilesAreRefused) {
+// Files that are not save files: kept aside with their bytes, the values in memory stay and
+// are what the save file holds from then on.
+TEST_F(SaveLoadTest, ForeignAndHostileFilesAreMovedAside) {
   struct Case {
     const char* name;
     std::string bytes;
@@ -210,9 +239,11 @@ TEST_F(SaveLoadTest, ForeignAndHostileFilesAreRefused) {
       {"huge string",
        NrbfBytes().header(1).u8(12).i32(2).raw(std::string("\xff\xff\xff\xff\x07", 5)).end(),
        "bytes with"},
+      {"all zeros", std::string(224, '\0'), "no stream header"},
       {"larger than a save file can be", std::string(GameSave::kMaxFileBytes + 1, '\0'),
        "too large"},
   };
+  int copies = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     put(c.bytes);
@@ -220,35 +251,70 @@ TEST_F(SaveLoadTest, ForeignAndHostileFilesAreRefused) {
     SaveLoad::LoadFile();
     SaveLoad::SaveFile();
     expectSentinels();
-    EXPECT_EQ(contents(), c.bytes);
-    EXPECT_NE(SaveLoad::lastError().find(c.reason), std::string::npos) << SaveLoad::lastError();
+    EXPECT_EQ(contents(damagedCopy(++copies)), c.bytes);
+    std::string error;
+    const auto saved = GameSave::deserialize(contents(), error);
+    ASSERT_TRUE(saved) << error;
+    EXPECT_EQ(saved->overallCubesQ, 4242);
+    EXPECT_TRUE(SaveLoad::lastError().empty()) << SaveLoad::lastError();
     EXPECT_TRUE(logged(c.reason));
+    EXPECT_TRUE(logged("moved to " + dir_.file(damagedCopy(copies))));
   }
 }
 
-TEST_F(SaveLoadTest, ARefusedFileIsCopiedOnceAndThePlayerToldOnce) {
+TEST_F(SaveLoadTest, ThePlayerIsToldOnceWhereTheDamagedFileWent) {
   const std::string damaged = "not a save file";
   put(damaged);
   SaveLoad::LoadFile();
   SaveLoad::LoadFile();
   SaveLoad::SaveFile();
-  const std::string copy = std::string(SaveLoad::kFileName) + SaveLoad::kDamagedSuffix;
-  EXPECT_EQ(contents(copy), damaged);
+  EXPECT_EQ(contents(damagedCopy()), damaged);
   EXPECT_EQ(filesInFolder(), 2u);
 
   const auto told = notices_.take();
   ASSERT_EQ(told.size(), 1u);
-  EXPECT_EQ(told[0].id, "save-unreadable");
-  EXPECT_EQ(told[0].text("English"), SaveLoad::unreadableNotice().english);
-  EXPECT_EQ(told[0].text("Spanish"), SaveLoad::unreadableNotice().spanish);
+  const std::string copyPath = dir_.file(damagedCopy());
+  EXPECT_EQ(told[0].english, SaveLoad::movedAsideNotice(copyPath).english);
+  for (const char* language : {"English", "Spanish"}) {
+    EXPECT_NE(told[0].text(language).find(copyPath), std::string::npos) << language;
+  }
 
-  // Another damaged file gets a copy of its own; the first copy stays, nobody is told again.
+  // Another damaged file in the same second gets a name of its own: the first copy stays, and
+  // the player hears where the second one went.
   put("damaged in another way");
   SaveLoad::LoadFile();
-  EXPECT_EQ(contents(copy), damaged);
-  EXPECT_EQ(contents(copy + "-2"), "damaged in another way");
-  EXPECT_TRUE(noticesTold().empty());
-  EXPECT_TRUE(logged("kept as"));
+  EXPECT_EQ(contents(damagedCopy()), damaged);
+  EXPECT_EQ(contents(damagedCopy(2)), "damaged in another way");
+  const auto second = notices_.take();
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_NE(second[0].english.find(dir_.file(damagedCopy(2))), std::string::npos);
+}
+
+TEST_F(SaveLoadTest, AFileDamagedWhileTheGameRunsDoesNotStopTheNextSave) {
+  SaveLoad::LoadFile();
+  SaveLoad::overallCubesQ = 300;
+  SaveLoad::SaveFile();
+  put(std::string(40, '\xff'));  // written over outside the game
+  SaveLoad::addCubes(120);       // a run's cubes
+  SaveLoad::SaveFile();
+  EXPECT_EQ(contents(), GameSave(420, kDefaultShips, kDefaultLevels).serialize());
+  EXPECT_EQ(contents(damagedCopy()), std::string(40, '\xff'));
+  EXPECT_FALSE(SaveLoad::unsaved());
+}
+
+TEST_F(SaveLoadTest, ADamagedFileThatCannotBeMovedAsideIsLeftAlone) {
+  // A file of the kernel's: regular, readable, not a save file, and not to be renamed even by
+  // root.
+  fs::create_symlink("/proc/self/status", path());
+  setSentinels();
+  SaveLoad::LoadFile();
+  SaveLoad::SaveFile();
+  expectSentinels();
+  EXPECT_TRUE(fs::is_symlink(path()));
+  EXPECT_EQ(filesInFolder(), 1u);
+  EXPECT_TRUE(SaveLoad::unsaved());
+  EXPECT_TRUE(logged("cannot be moved aside"));
+  EXPECT_EQ(noticesTold(), std::vector<std::string>{"save-unreadable"});
 }
 
 TEST_F(SaveLoadTest, SpecialFilesAreNeverOpenedForLongOrReplaced) {
@@ -325,14 +391,67 @@ TEST_F(SaveLoadTest, ReadOnlyStorageNeverWrites) {
   SaveLoad::LoadFile();
   EXPECT_EQ(SaveLoad::overallCubesQ, 70);
   EXPECT_EQ(SaveLoad::unlockedShips, kDefaultShips);  // repaired in memory only
-  SaveLoad::overallCubesQ = 99;
-  SaveLoad::SaveFile();
   EXPECT_EQ(contents(), lacking);
 
   put("damaged");
   SaveLoad::LoadFile();
-  EXPECT_EQ(filesInFolder(), 1u);  // no copy either
+  EXPECT_EQ(filesInFolder(), 1u);  // not moved aside: the other instance owns it
+  EXPECT_EQ(contents(), "damaged");
+  SaveLoad::overallCubesQ = 99;
+  SaveLoad::SaveFile();
+  EXPECT_EQ(contents(), "damaged");
   EXPECT_TRUE(logged("another instance"));
+}
+
+// A write that fails while the old file can still be read (a full disk, a folder the game may
+// no longer write): the changes stand for the session and are never replaced by the old file,
+// and they are written as soon as the file can be written again.
+TEST_F(SaveLoadTest, ChangesThatCouldNotBeWrittenAreNotReadBackOver) {
+  const std::string old = GameSave(1500, kDefaultShips, kDefaultLevels).serialize();
+  // The save file as a link to a file whose name leaves no room for a temporary file beside
+  // it: reading works, writing fails, even for root.
+  const std::string longName(250, 'x');
+  struct Case {
+    const char* name;
+    std::function<void()> breakWrites;
+    std::function<void()> mendWrites;
+  };
+  const Case cases[] = {
+      {"another instance holds the folder",
+       [this] { useFolder(dir_.path().string(), /*readOnly=*/true); },
+       [this] { useFolder(dir_.path().string()); }},
+      {"no temporary file can be made",
+       [&] {
+         fs::rename(path(), dir_.file(longName));
+         fs::create_symlink(longName, path());
+       },
+       [&] {
+         fs::remove(path());
+         fs::rename(dir_.file(longName), path());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    content::resetGameStatics();
+    useFolder(dir_.path().string());
+    put(old);
+    SaveLoad::LoadFile();
+    ASSERT_EQ(SaveLoad::overallCubesQ, 1500);
+    c.breakWrites();
+    SaveLoad::overallCubesQ -= 1000;  // a purchase of level slot 1
+    SaveLoad::unlockedLevels->at(1) = 1;
+    SaveLoad::SaveFile();
+    EXPECT_TRUE(SaveLoad::unsaved());
+    SaveLoad::LoadFile();  // the wallet shows the balance again
+    EXPECT_EQ(SaveLoad::overallCubesQ, 500);
+    EXPECT_EQ(SaveLoad::unlockedLevels, (std::vector<int32_t>{1, 1, 0, 0, 0}));
+    EXPECT_EQ(contents(), old);
+    c.mendWrites();
+    SaveLoad::LoadFile();  // tries again and gets through
+    EXPECT_FALSE(SaveLoad::unsaved());
+    EXPECT_EQ(contents(),
+              GameSave(500, kDefaultShips, std::vector<int32_t>{1, 1, 0, 0, 0}).serialize());
+  }
 }
 
 TEST_F(SaveLoadTest, WithoutADataFolderNothingHappens) {

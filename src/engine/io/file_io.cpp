@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "engine/io/temp_files.h"
 #include "engine/io/utf8.h"
 
 namespace engine::io {
@@ -120,6 +121,31 @@ const char* fileErrorName(FileError error) {
   return "failed";
 }
 
+FileStatus followLinks(const std::string& path, std::string& target) {
+  target = path;
+  for (int hop = 0;; ++hop) {
+    if (hop > kMaxLinkHops) {
+      return failure(FileError::SymlinkLoop, path, "a symlink loop");
+    }
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0) {
+      const int err = errno;
+      if (err == ENOENT) return {};  // a new file (or a dangling link's target)
+      return systemFailure(path, "looking up", err);
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      return {};
+    }
+    std::string link(4096, '\0');
+    const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+    if (n < 0 || static_cast<size_t>(n) >= link.size()) {
+      return systemFailure(path, "reading the link", n < 0 ? errno : ENAMETOOLONG);
+    }
+    link.resize(static_cast<size_t>(n));
+    target = link.front() == '/' ? link : parentOf(target) + "/" + link;
+  }
+}
+
 ReadResult readRegularFile(const std::string& path, uint64_t maxBytes) {
   ReadResult result;
   Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -174,29 +200,16 @@ FileStatus writeFileAtomically(const std::string& path, const std::string& bytes
     return failure(FileError::Missing, path, "no file name");
   }
   // Follow links to the file that is really replaced, so a symlinked file stays a link.
-  std::string target = path;
+  std::string target;
+  if (FileStatus followed = followLinks(path, target); !followed.ok()) {
+    return followed;
+  }
   struct stat st {};
   bool exists = false;
-  for (int hop = 0;; ++hop) {
-    if (hop > kMaxLinkHops) {
-      return failure(FileError::SymlinkLoop, path, "a symlink loop");
-    }
-    if (::lstat(target.c_str(), &st) != 0) {
-      const int err = errno;
-      if (err == ENOENT) break;  // a new file (or a dangling link's target)
-      return systemFailure(path, "looking up", err);
-    }
-    if (!S_ISLNK(st.st_mode)) {
-      exists = true;
-      break;
-    }
-    std::string link(4096, '\0');
-    const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
-    if (n < 0 || static_cast<size_t>(n) >= link.size()) {
-      return systemFailure(path, "reading the link", n < 0 ? errno : ENAMETOOLONG);
-    }
-    link.resize(static_cast<size_t>(n));
-    target = link.front() == '/' ? link : parentOf(target) + "/" + link;
+  if (::lstat(target.c_str(), &st) == 0) {
+    exists = true;
+  } else if (errno != ENOENT) {
+    return systemFailure(path, "looking up", errno);
   }
   if (exists && !S_ISREG(st.st_mode)) {
     return failure(FileError::NotRegular, path,
@@ -206,8 +219,8 @@ FileStatus writeFileAtomically(const std::string& path, const std::string& bytes
   static std::atomic<unsigned> counter{0};
   const std::string folder = parentOf(target);
   const std::string base = target.substr(target.find_last_of('/') + 1);
-  const std::string temp = folder + "/." + base + ".tmp-" + std::to_string(::getpid()) + "-" +
-                           std::to_string(counter.fetch_add(1));
+  const std::string temp =
+      folder + "/" + tempFileName(base, static_cast<long>(::getpid()), counter.fetch_add(1));
   Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
   if (fd.get() < 0) {
     return systemFailure(path, "creating a temporary file", errno);

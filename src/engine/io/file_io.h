@@ -44,6 +44,11 @@ struct ReadResult {
 // are followed. A file that grows past maxBytes while being read is refused as TooLarge.
 ReadResult readRegularFile(const std::string& path, uint64_t maxBytes);
 
+// The file path finally names: symlinks followed one by one (a relative link from its own
+// folder), at most as many as the kernel allows (more is SymlinkLoop). The end may be missing
+// (the place of a new file).
+FileStatus followLinks(const std::string& path, std::string& target);
+
 struct WriteOptions {
   // fsync the file before the rename and the folder after it, so a crash leaves the old or
   // the new contents, never a torn or empty file. Off only for benchmarks and throwaway files.
