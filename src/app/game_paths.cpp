@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "content/music/level_track_cache.h"
 #include "engine/engine.h"
+#include "engine/io/utf8.h"
 
 namespace app {
 namespace {
@@ -65,6 +67,33 @@ void reportFolderClaim(const FolderClaim& claim, engine::Engine& engine) {
         "another game is running on the same folders: this one writes no preferences, save "
         "file or log");
     engine.notices().post(engine::FolderLock::busyNotice());
+  }
+}
+
+engine::io::TempFileSweep removeAbandonedTempFiles(const engine::Paths& paths) {
+  const std::string musicCache =
+      std::filesystem::path(content::levelTrackPath(1, paths.dataDir)).parent_path().string();
+  std::vector<std::string> folders = {paths.configDir, paths.dataDir, musicCache};
+  std::error_code ec;
+  if (std::filesystem::equivalent(paths.configDir, paths.dataDir, ec)) {
+    folders.erase(folders.begin());
+  }
+  engine::io::TempFileSweep all;
+  for (const std::string& folder : folders) {
+    engine::io::TempFileSweep one = engine::io::removeAbandonedTempFiles(folder);
+    all.removed.insert(all.removed.end(), one.removed.begin(), one.removed.end());
+    all.problems.insert(all.problems.end(), one.problems.begin(), one.problems.end());
+  }
+  return all;
+}
+
+void reportTempFileSweep(const engine::io::TempFileSweep& sweep, engine::Engine& engine) {
+  for (const std::string& path : sweep.removed) {
+    engine.log().info("removed " + engine::io::toValidUtf8(path) +
+                      ", left by a write that was cut short");
+  }
+  for (const std::string& problem : sweep.problems) {
+    engine.log().warning("a temporary file left by a write that was cut short: " + problem);
   }
 }
 

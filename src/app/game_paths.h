@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/folder_lock.h"
+#include "engine/io/temp_files.h"
 #include "engine/system_services.h"
 
 namespace engine {
@@ -29,5 +30,11 @@ FolderClaim claimFolders(const engine::Paths& paths);
 
 // Logs the claim's problems; when busy, also tells the player that nothing will be saved.
 void reportFolderClaim(const FolderClaim& claim, engine::Engine& engine);
+
+// The temporary files of writes that a kill or a crash cut short, removed from the folders the
+// game writes (config, data, the music cache) once the folders are ours. Call it before the
+// game writes anything; the lines are for the log (see reportTempFileSweep).
+engine::io::TempFileSweep removeAbandonedTempFiles(const engine::Paths& paths);
+void reportTempFileSweep(const engine::io::TempFileSweep& sweep, engine::Engine& engine);
 
 }  // namespace app

@@ -100,6 +100,9 @@ int main(int argc, char** argv) {
   // Before anything is written: a second game on the same folders must not overwrite them.
   const app::FolderClaim folderClaim = app::claimFolders(paths);
   paths.readOnly = folderClaim.busy;
+  // Before this game writes anything of its own, and only in folders no other game is using.
+  const engine::io::TempFileSweep tempSweep =
+      folderClaim.busy ? engine::io::TempFileSweep{} : app::removeAbandonedTempFiles(paths);
   engine::EngineConfig config;
   config.readOnly = folderClaim.busy;
   config.seed = cl->seed.value_or(static_cast<uint64_t>(std::random_device{}()));
@@ -109,6 +112,7 @@ int main(int argc, char** argv) {
   engine.services().set(std::make_unique<engine::LaunchTime>(engine::LaunchTime{processStart}));
   engine.log().info("assets: " + assets.dir + " (" + assets.rule + ")");
   app::reportFolderClaim(folderClaim, engine);
+  app::reportTempFileSweep(tempSweep, engine);
   engine::PhysicsWorld::install(engine);
   platform::installTagLibReader(engine);
   platform::installFileBrowserPanel(engine, paths.musicDir);
