@@ -135,6 +135,7 @@ void Quantity::unlockShip() {
     table[static_cast<size_t>(vehicle)] = 1;
     SaveLoad::overallCubesQ -= VehicleSelect::price;
     SaveLoad::SaveFile();
+    tellIfUnsaved();
   }
   if (vehicleSelect != nullptr) {
     vehicleSelect->setIniVehicles();
@@ -155,6 +156,7 @@ void Quantity::unlockLevel() {
   table[slot] = 1;
   SaveLoad::overallCubesQ -= priceLevel[slot];
   SaveLoad::SaveFile();
+  tellIfUnsaved();
   show(at(objUnlock, slot), false);
   show(at(objPlay, slot), true);
 }
@@ -177,6 +179,16 @@ void Quantity::cancelOkButton() {
     anim->setBool("Show", false);
   }
   unlockLB = false;
+}
+
+void Quantity::tellIfUnsaved() {
+  if (!SaveLoad::unsaved()) {
+    return;
+  }
+  ShowMessage(spanish() ? "Desbloqueado para esta sesión, pero no se pudo guardar: tus cubos y "
+                          "desbloqueos se mantienen mientras el juego siga abierto."
+                        : "Unlocked for this session, but it could not be saved: your cubes and "
+                          "unlocks are kept while the game stays open.");
 }
 
 bool Quantity::spanish() const { return language != nullptr && *language == "Spanish"; }

@@ -81,5 +81,7 @@ class Quantity : public engine::Component {
  private:
   void layout(const std::string& text, bool cancel, bool accept, bool ok);
   void confirmOrRefuse(int32_t price);
+  // After a purchase: says so when the save file could not take it (it stands for the session).
+  void tellIfUnsaved();
   bool spanish() const;
 };

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "content/game_statics.h"
 #include "engine/animator/animator.h"
 #include "engine/ui/text.h"
 #include "progression/save_load.h"
@@ -175,6 +179,66 @@ TEST_F(WalletTest, ShortOrEmptyTablesFromTheFileAreSafe) {
     reload();
     EXPECT_EQ(SaveLoad::unlockedLevels, c.afterBuyingSlot3);
     EXPECT_EQ(SaveLoad::overallCubesQ, 3000);
+  }
+}
+
+// The save file stays readable but cannot be written (a link to a file whose name leaves no
+// room for a temporary file beside it: root is stopped too). Each purchase stands for the
+// session, the screen agrees with memory, the player hears it is not saved, and the file (the
+// next session) keeps the old balance and the item locked: nothing comes free.
+TEST_F(WalletTest, APurchaseThatCannotBeSavedStandsForTheSessionOnly) {
+  struct Case {
+    const char* name;
+    std::function<void()> buy;
+    std::function<bool()> bought;
+    int32_t start;  // the balance before: the price plus 500
+  };
+  const char* kNotSaved =
+      "Unlocked for this session, but it could not be saved: your cubes and unlocks are kept "
+      "while the game stays open.";
+  const Case cases[] = {
+      {"level slot 1",
+       [this] {
+         qty->activateUnlockPanelLevel(1);
+         qty->acceptButton();
+       },
+       [this] { return shown(1, true) && !shown(1, false) && (*SaveLoad::unlockedLevels)[1] == 1; },
+       1500},
+      {"vehicle 1",
+       [this] {
+         VehicleSelect::n = 1;
+         vehicle->setIniVehicles();
+         qty->activateUnlockPanel();
+         qty->acceptButton();
+       },
+       [this] { return vehicle->selectButton->activeSelf() && (*SaveLoad::unlockedShips)[1] == 1; },
+       5500},
+  };
+  const std::string longName(250, 'x');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    content::resetGameStatics();
+    SaveLoad::useStorage({.dataFolder = dir.path().string()});
+    std::filesystem::remove(dir.file("a0sd45.dat"));
+    std::filesystem::remove(dir.file(longName));
+    saved(c.start, std::vector<int32_t>{1, 0, 0, 0}, std::vector<int32_t>{1, 0, 0, 0, 0});
+    const std::string before =
+        GameSave(SaveLoad::overallCubesQ, SaveLoad::unlockedShips, SaveLoad::unlockedLevels)
+            .serialize();
+    std::filesystem::rename(dir.file("a0sd45.dat"), dir.file(longName));
+    std::filesystem::create_symlink(longName, dir.file("a0sd45.dat"));
+    qty->setIniPricesLevels();
+    qty->updateQuantity();
+    c.buy();
+    EXPECT_TRUE(c.bought());
+    EXPECT_EQ(balance->text, Quantity::paddedBalance(SaveLoad::overallCubesQ));
+    EXPECT_EQ(SaveLoad::overallCubesQ, 500);
+    EXPECT_EQ(qty->PanelText->text, kNotSaved);
+    EXPECT_EQ(controls(), "--O");
+    qty->updateQuantity();  // any later refresh of the wallet
+    EXPECT_EQ(balance->text, "000000500");
+    std::ifstream in(dir.file(longName), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
   }
 }
 
