@@ -157,6 +157,17 @@ void AdsRewarded::ShowRewardBasedVideo() {
         inT = Clock::time_point::min();
       }
     }
+    // A wait never ends later than one wait from now: a reward granted while the clock ran
+    // ahead would otherwise keep the next video away for as long as the clock was wrong. The
+    // shortened end is stored, so that it really comes.
+    if (const Clock::time_point longest = now + kWaitAfterReward; inT > longest) {
+      if (waiting) {
+        scene().log().warning("AdsRewarded: the stored end of the wait, " + formatUtc(inT) +
+                              ", is more than one wait away; it ends at " + formatUtc(longest));
+        prefs.setString(PrefKeys::kTAds.name, formatUtc(longest));
+      }
+      inT = longest;
+    }
     if (inT > now) {
       const auto r = inT - now;
       const auto m = std::chrono::duration_cast<std::chrono::minutes>(r).count();

@@ -143,6 +143,28 @@ TEST_F(MenuAds, TheWaitAfterARewardCountsSecondsThenMinutesPlusOne) {
   EXPECT_EQ(h.engine().prefs().getInt("WaitingAd"), 0);
 }
 
+// The clock ran a year ahead when the reward was granted and was put right afterwards: the
+// stored end of the wait is a year away. The wait lasts one wait from the first request, and
+// then really ends (also for a menu started later, which reads the stored end).
+TEST_F(MenuAds, ARewardGrantedWhileTheClockRanAheadWaitsOneWaitAtMost) {
+  const Clock::time_point realTime = clock;
+  clock = realTime + std::chrono::hours(24 * 365);
+  rewardNow();
+  clock = realTime;
+  ads->ShowRewardBasedVideo();
+  EXPECT_EQ(panelText(), "You must wait 2 minutes.");  // a whole minute left: minutes + 1
+  EXPECT_EQ(h.engine().prefs().getString("TAds"), AdsRewarded::formatUtc(realTime + seconds(60)));
+  EXPECT_TRUE(h.logContains("more than one wait away"));
+  clock = realTime + seconds(30);
+  ads->ShowRewardBasedVideo();
+  EXPECT_EQ(panelText(), "You must wait 30 seconds.");
+  ads->inT = Clock::time_point::min();  // what a new menu starts with
+  clock = realTime + seconds(61);
+  ads->ShowRewardBasedVideo();
+  EXPECT_EQ(service->shown, 1);
+  EXPECT_EQ(h.engine().prefs().getInt("WaitingAd"), 0);
+}
+
 TEST_F(MenuAds, FirstUseHasNoWaitAndANotReadyAdSaysItIsLoading) {
   ASSERT_FALSE(h.engine().prefs().hasKey("WaitingAd"));
   ads->ShowRewardBasedVideo();
