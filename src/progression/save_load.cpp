@@ -187,10 +187,15 @@ engine::PlayerNotice SaveLoad::unreadableNotice() {
 }
 
 engine::PlayerNotice SaveLoad::movedAsideNotice(const std::string& copy) {
+  // Name and folder apart, so that a long path can wrap between them.
+  const size_t slash = copy.find_last_of('/');
+  const std::string name = slash == std::string::npos ? copy : copy.substr(slash + 1);
+  const std::string folder = slash == std::string::npos ? "." : copy.substr(0, slash);
   return {"save-moved-aside:" + copy,
-          "Your save file was damaged and could not be read. It has been kept as " + copy +
-              ", and a new save file holds your cubes and unlocks from now on.",
-          "Tu archivo de guardado estaba dañado y no se pudo leer. Se ha guardado como " + copy +
+          "Your save file was damaged and could not be read. It has been kept as " + name + " in " +
+              folder + ", and a new save file holds your cubes and unlocks from now on.",
+          "Tu archivo de guardado estaba dañado y no se pudo leer. Se ha guardado como " + name +
+              " en " + folder +
               ", y un archivo nuevo guarda tus cubos y desbloqueos a partir de ahora."};
 }
 

@@ -275,9 +275,12 @@ TEST_F(SaveLoadTest, ThePlayerIsToldOnceWhereTheDamagedFileWent) {
   ASSERT_EQ(told.size(), 1u);
   const std::string copyPath = dir_.file(damagedCopy());
   EXPECT_EQ(told[0].english, SaveLoad::movedAsideNotice(copyPath).english);
-  for (const char* language : {"English", "Spanish"}) {
-    EXPECT_NE(told[0].text(language).find(copyPath), std::string::npos) << language;
-  }
+  EXPECT_NE(told[0].english.find("kept as " + damagedCopy() + " in " + dir_.path().string()),
+            std::string::npos)
+      << told[0].english;
+  EXPECT_NE(told[0].spanish.find("como " + damagedCopy() + " en " + dir_.path().string()),
+            std::string::npos)
+      << told[0].spanish;
 
   // Another damaged file in the same second gets a name of its own: the first copy stays, and
   // the player hears where the second one went.
@@ -287,7 +290,7 @@ TEST_F(SaveLoadTest, ThePlayerIsToldOnceWhereTheDamagedFileWent) {
   EXPECT_EQ(contents(damagedCopy(2)), "damaged in another way");
   const auto second = notices_.take();
   ASSERT_EQ(second.size(), 1u);
-  EXPECT_NE(second[0].english.find(dir_.file(damagedCopy(2))), std::string::npos);
+  EXPECT_NE(second[0].english.find(damagedCopy(2)), std::string::npos);
 }
 
 TEST_F(SaveLoadTest, AFileDamagedWhileTheGameRunsDoesNotStopTheNextSave) {
