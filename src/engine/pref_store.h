@@ -18,9 +18,8 @@ class PlayerNotices;
 // - a file that cannot be read (permissions, a FIFO, a folder, a symlink loop, a huge file, a
 //   newer format) is left alone and never written; the values live in memory for the session,
 //   the log says why and the player is told once;
-// - a corrupt file is moved aside (kept as "prefs.json.corrupt-YYYYmmdd-HHMMSS") and the store
-// starts
-//   empty;
+// - a corrupt file is moved aside (kept as "prefs.json.corrupt-YYYYmmdd-HHMMSS", never over an
+//   earlier copy) and the store starts empty;
 // - writes are atomic (temporary file, fsync, rename) and go through a symlinked file to its
 //   target, so the link stays;
 // - a folder that cannot be written keeps the values in memory with one warning and a notice.

@@ -59,11 +59,12 @@ class Quantity : public engine::Component {
   void setIniPricesLevels();
   // The confirm or the cannot-afford panel for the vehicle on show.
   void activateUnlockPanel();
-  // Buys the vehicle on show when the balance covers its price.
+  // Buys the vehicle on show when the balance covers its price. When the save file cannot take
+  // the purchase it stands for the session and the panel says it is not saved.
   void unlockShip();
   // The confirm or the cannot-afford panel for level slot num (a pending level purchase).
   void activateUnlockPanelLevel(int num);
-  // Buys level slot numL when the balance covers its price.
+  // Buys level slot numL when the balance covers its price (not saved: as unlockShip).
   void unlockLevel();
   // The panel's accept control: completes the pending purchase, then shows the balance.
   void acceptButton();
