@@ -192,10 +192,9 @@ TEST_F(WalletTest, APurchaseThatCannotBeSavedStandsForTheSessionOnly) {
     std::function<void()> buy;
     std::function<bool()> bought;
     int32_t start;  // the balance before: the price plus 500
+    const char* language;
+    const char* message;
   };
-  const char* kNotSaved =
-      "Unlocked for this session, but it could not be saved: your cubes and unlocks are kept "
-      "while the game stays open.";
   const Case cases[] = {
       {"level slot 1",
        [this] {
@@ -203,7 +202,9 @@ TEST_F(WalletTest, APurchaseThatCannotBeSavedStandsForTheSessionOnly) {
          qty->acceptButton();
        },
        [this] { return shown(1, true) && !shown(1, false) && (*SaveLoad::unlockedLevels)[1] == 1; },
-       1500},
+       1500, "English",
+       "Unlocked for this session, but it could not be saved: your cubes and unlocks are kept "
+       "while the game stays open."},
       {"vehicle 1",
        [this] {
          VehicleSelect::n = 1;
@@ -212,12 +213,15 @@ TEST_F(WalletTest, APurchaseThatCannotBeSavedStandsForTheSessionOnly) {
          qty->acceptButton();
        },
        [this] { return vehicle->selectButton->activeSelf() && (*SaveLoad::unlockedShips)[1] == 1; },
-       5500},
+       5500, "Spanish",
+       "Desbloqueado para esta sesión, pero no se pudo guardar: tus cubos y desbloqueos se "
+       "mantienen mientras el juego siga abierto."},
   };
   const std::string longName(250, 'x');
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     content::resetGameStatics();
+    language = c.language;
     SaveLoad::useStorage({.dataFolder = dir.path().string()});
     std::filesystem::remove(dir.file("a0sd45.dat"));
     std::filesystem::remove(dir.file(longName));
@@ -233,7 +237,7 @@ TEST_F(WalletTest, APurchaseThatCannotBeSavedStandsForTheSessionOnly) {
     EXPECT_TRUE(c.bought());
     EXPECT_EQ(balance->text, Quantity::paddedBalance(SaveLoad::overallCubesQ));
     EXPECT_EQ(SaveLoad::overallCubesQ, 500);
-    EXPECT_EQ(qty->PanelText->text, kNotSaved);
+    EXPECT_EQ(qty->PanelText->text, c.message);
     EXPECT_EQ(controls(), "--O");
     qty->updateQuantity();  // any later refresh of the wallet
     EXPECT_EQ(balance->text, "000000500");
