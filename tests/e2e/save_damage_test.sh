@@ -42,7 +42,7 @@ status=$(LANG=en_US.UTF-8 run_game 90 "$out/damaged.log" --data-dir "$data" --ad
 [ "$status" = 0 ] || { show_log "$out/damaged.log"; fail "damaged save: exit status $status"; }
 check_log "$out/damaged.log"
 copies=("$data"/data/a0sd45.dat.damaged-*)
-[ ${#copies[@]} -eq 1 ] && [ -f "${copies[0]}" ] || fail "damaged save: copies ${copies[*]}"
+{ [ ${#copies[@]} -eq 1 ] && [ -f "${copies[0]}" ]; } || fail "damaged save: copies ${copies[*]}"
 copy=${copies[0]}
 [[ $(basename "$copy") =~ ^a0sd45\.dat\.damaged-[0-9]{8}-[0-9]{6}$ ]] || fail "copy named $copy"
 cmp -s "$copy" "$out/damaged.bytes" || fail "the copy does not hold the damaged bytes"
@@ -72,7 +72,7 @@ for kind in empty zeros huge; do
   [ "$status" -eq 0 ] || { show_log "$out/$kind.log"; fail "$kind save: status $status"; }
   check_log "$out/$kind.log"
   kept=("$d"/data/a0sd45.dat.damaged-*)
-  [ -f "${kept[0]}" ] && [ "$(stat -c %s "${kept[0]}")" -eq "$size" ] ||
+  { [ -f "${kept[0]}" ] && [ "$(stat -c %s "${kept[0]}")" -eq "$size" ]; } ||
     fail "$kind save: no copy of $size bytes (${kept[*]})"
   "$cli" save show "$d/data/a0sd45.dat" >/dev/null || fail "$kind save: no new save file"
 done
