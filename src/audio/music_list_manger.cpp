@@ -239,7 +239,10 @@ void MusicListManger::startTagReads(std::vector<std::pair<int, std::string>> fil
   tagJob_ = std::make_unique<TagJob>();
   tagJob_->files = std::move(files);
   TagJob* job = tagJob_.get();
-  tagWorker_ = std::thread([job, reader] {
+  engine::Log* log = &scene().log();
+  tagWorker_ = std::thread([job, reader, log] {
+    // A folder of unreadable files leaves a few examples and a count, not a line each.
+    engine::RepeatLimit quiet(*log, "tag reads");
     for (const auto& [index, path] : job->files) {
       if (job->cancel.load(std::memory_order_relaxed)) {
         break;

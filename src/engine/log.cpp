@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "engine/io/utf8.h"
 
@@ -50,6 +51,9 @@ bool writeAll(int fd, const std::string& text) {
   return true;
 }
 
+// The innermost RepeatLimit of this thread, if any.
+thread_local RepeatLimit* currentLimit = nullptr;
+
 }  // namespace
 
 const char* logLevelName(LogLevel level) {
@@ -71,6 +75,10 @@ Log::~Log() {
 }
 
 void Log::write(LogLevel level, const std::string& line) {
+  if (level != LogLevel::Error && currentLimit != nullptr && &currentLimit->log_ == this &&
+      !currentLimit->pass()) {
+    return;
+  }
   std::vector<Sink> sinks;
   {
     std::lock_guard lock(mutex_);
@@ -78,17 +86,7 @@ void Log::write(LogLevel level, const std::string& line) {
     if (echo_) {
       std::fputs(text.c_str(), stderr);
     }
-    if (fd_ >= 0) {
-      const long after = fileBytes_ + static_cast<long>(text.size());
-      if (after > kMaxFileBytes || !writeAll(fd_, text)) {
-        // Full (or failing): a last line says so, later lines go to stderr only.
-        writeAll(fd_, "[warning] the log file is full or failing; later lines only on stderr\n");
-        ::close(fd_);
-        fd_ = -1;
-      } else {
-        fileBytes_ = after;
-      }
-    }
+    writeToFile(level, text);
     for (auto& [id, sink] : sinks_) {
       sinks.push_back(sink);
     }
@@ -97,6 +95,31 @@ void Log::write(LogLevel level, const std::string& line) {
   for (auto& sink : sinks) {
     sink(level, line);
   }
+}
+
+void Log::writeToFile(LogLevel level, const std::string& text) {
+  if (fd_ < 0) {
+    return;
+  }
+  const long after = fileBytes_ + static_cast<long>(text.size());
+  const bool error = level == LogLevel::Error;
+  if (!error && (fullForWarnings_ || after > kMaxFileBytes)) {
+    if (!fullForWarnings_) {
+      fullForWarnings_ = true;
+      writeAll(fd_,
+               "[warning] the log file is full; later info and warnings only on stderr, errors "
+               "still here\n");
+    }
+    return;
+  }
+  if (after > kMaxFileBytes + kErrorReserveBytes || !writeAll(fd_, text)) {
+    // Full even for errors (or failing): a last line says so, later lines go to stderr only.
+    writeAll(fd_, "[warning] the log file is full or failing; later lines only on stderr\n");
+    ::close(fd_);
+    fd_ = -1;
+    return;
+  }
+  fileBytes_ = after;
 }
 
 bool Log::openFile(const std::string& path) {
@@ -124,6 +147,7 @@ bool Log::openFile(const std::string& path) {
   }
   fd_ = fd;
   fileBytes_ = 0;
+  fullForWarnings_ = false;
   return true;
 }
 
@@ -142,6 +166,28 @@ int Log::addSink(Sink sink) {
 void Log::removeSink(int id) {
   std::lock_guard lock(mutex_);
   std::erase_if(sinks_, [id](const auto& entry) { return entry.first == id; });
+}
+
+RepeatLimit::RepeatLimit(Log& log, std::string what)
+    : log_(log), what_(std::move(what)), outer_(currentLimit) {
+  currentLimit = this;
+}
+
+RepeatLimit::~RepeatLimit() {
+  currentLimit = outer_;
+  if (held_ > 0) {
+    log_.warning(what_ + ": " + std::to_string(held_) + " more lines like the " +
+                 std::to_string(kShown) + " above were not logged");
+  }
+}
+
+bool RepeatLimit::pass() {
+  if (shown_ < kShown) {
+    ++shown_;
+    return true;
+  }
+  ++held_;
+  return false;
 }
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include "engine/animator/animator.h"
 #include "engine/audio/tag_reader.h"
 #include "engine/input.h"
+#include "engine/log.h"
 #include "engine/ui/file_picker.h"
 #include "engine/ui/grid_layout.h"
 #include "engine/ui/rect_transform.h"
@@ -177,6 +178,38 @@ TEST_F(MusicBrowser, RowsShowFileNamesAtOnceAndTagNamesAsTheyArrive) {
     EXPECT_EQ(mlm->o[i]->getComponent<MusicPanel>()->MusicIndex, static_cast<int>(i));
   }
   EXPECT_FALSE(mlm->readingTags());
+}
+
+// A tag reader that finds nothing it can read and says so for every file, as TagLib's does for
+// a folder of broken files.
+class ComplainingTagReader : public engine::TagReader {
+ public:
+  explicit ComplainingTagReader(engine::Log& log) : log_(log) {}
+  engine::TagInfo read(const std::string& path) override {
+    log_.warning("Tags: \"" + path + "\" holds no audio that can be read");
+    return {};
+  }
+
+ private:
+  engine::Log& log_;
+};
+
+TEST_F(MusicBrowser, TagReadsOfManyBrokenFilesLogAFewOfThemAndACount) {
+  h.engine().services().set<engine::TagReader>(
+      std::make_unique<ComplainingTagReader>(h.engine().log()));
+  std::vector<std::string> media, names;
+  for (int i = 0; i < 200; ++i) {
+    media.push_back("file:////m/" + std::to_string(i) + ".mp3");
+    names.push_back(std::to_string(i));
+  }
+  build(media, names);
+  mlm->finishTagReads();
+  const std::vector<std::string> lines = h.logLines();
+  const auto told = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.find("holds no audio") != std::string::npos;
+  });
+  EXPECT_EQ(told, engine::RepeatLimit::kShown);
+  EXPECT_TRUE(h.logContains("tag reads: 195 more lines like the 5 above were not logged"));
 }
 
 TEST_F(MusicBrowser, TheHelpRowIsShownUpToFourteenEntries) {
