@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/game_paths.h"
 #include "app/options/command_line.h"
+#include "app/paths/game_paths.h"
 #include "content/neon_palette.h"
 #include "content/scene_kit/graphics_cycle.h"
 #include "content/scene_registry.h"
@@ -106,16 +106,19 @@ int main(int argc, char** argv) {
   engine::EngineConfig config;
   config.readOnly = folderClaim.busy;
   config.seed = cl->seed.value_or(static_cast<uint64_t>(std::random_device{}()));
-  config.prefsPath = paths.configDir + "/prefs.json";
-  config.logPath = paths.dataDir + "/torusonic.log";
+  // An empty folder (no home) keeps its files in memory; "/prefs.json" is never a fallback.
+  config.prefsPath = paths.configDir.empty() ? "" : paths.configDir + "/prefs.json";
+  config.logPath = paths.dataDir.empty() ? "" : paths.dataDir + "/torusonic.log";
   engine::Engine engine(config);
   engine.services().set(std::make_unique<engine::LaunchTime>(engine::LaunchTime{processStart}));
   engine.log().info("assets: " + assets.dir + " (" + assets.rule + ")");
+  app::reportPaths(paths, engine);
   app::reportFolderClaim(folderClaim, engine);
   app::reportTempFileSweep(tempSweep, engine);
   engine::PhysicsWorld::install(engine);
   platform::installTagLibReader(engine);
-  platform::installFileBrowserPanel(engine, paths.musicDir);
+  // With no music folder the picker opens at the top of the disk, to be looked through.
+  platform::installFileBrowserPanel(engine, paths.musicDir.empty() ? "/" : paths.musicDir);
   platform::SponsorAdService::install(engine,
                                       platform::SponsorAdService::parseMode(cl->ads).value_or(
                                           platform::SponsorAdService::Mode::Ready),

@@ -27,13 +27,15 @@ AME::~AME() {
 
 void AME::start() {
   engine::PrefStore& prefs = scene().prefs();
+  bool leaveOutHidden = false;
   if (prefs.hasKey(PrefKeys::kFolder.name)) {
     path = prefs.getString(PrefKeys::kFolder.name);
   } else if (auto* system = scene().engine().services().get<engine::SystemServices>()) {
     // The player's music folder plays the part of the device's shared storage root.
     path = system->paths().musicDir;
+    leaveOutHidden = system->paths().musicDirIsHome;
   }
-  beginScan();
+  beginScan(leaveOutHidden);
 }
 
 void AME::update() { pollScan(); }
@@ -57,20 +59,29 @@ void AME::onDestroy() {
 void AME::ScanForMedia() {
   finishScan();
   Storage = absolutePath();
-  MediaWalkResult walk = walkMediaTree(Storage, MediaFormats, scene().log());
+  MediaWalkResult walk;
+  if (!Storage.empty()) {
+    walk = walkMediaTree(Storage, MediaFormats, scene().log());
+  }
   apply(walk);
 }
 
-void AME::beginScan() {
+void AME::beginScan(bool leaveOutHidden) {
   finishScan();
   Storage = absolutePath();
+  if (Storage.empty()) {
+    // Never the current folder (nor "/") in its place: with no home there is no default.
+    apply(MediaWalkResult{});
+    return;
+  }
   progress_ = std::make_unique<MediaWalkProgress>();
   pending_ = std::make_unique<MediaWalkResult>();
   MediaWalkProgress* progress = progress_.get();
   MediaWalkResult* out = pending_.get();
   engine::Log* log = &scene().log();
-  worker_ = std::thread([root = Storage, formats = MediaFormats, log, progress, out] {
-    *out = walkMediaTree(root, formats, *log, progress);
+  const MediaWalkOptions options{.leaveOutHiddenFolders = leaveOutHidden};
+  worker_ = std::thread([root = Storage, formats = MediaFormats, log, progress, out, options] {
+    *out = walkMediaTree(root, formats, *log, progress, options);
     progress->done.store(true, std::memory_order_release);
   });
 }
@@ -139,7 +150,11 @@ void AME::apply(const MediaWalkResult& walk) {
   // Media is a public list the browser also inserts into; the duplicate set follows it.
   known_.rebuild(Media);
   const size_t before = Media.size();
-  if (walk.rootMissing) {
+  if (Storage.empty()) {
+    scene().log().warning(
+        "music scan: there is no music folder to scan (no home folder); a folder can be chosen "
+        "in the settings");
+  } else if (walk.rootMissing) {
     scene().log().warning("music scan: nothing found in " + engine::io::toValidUtf8(Storage));
   }
   for (const auto& file : walk.files) {

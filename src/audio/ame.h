@@ -50,16 +50,19 @@ class AME : public engine::Component {
   AME();
   ~AME() override;
 
-  // Chooses path ("Folder", else the player's music folder) and starts the scan.
+  // Chooses path ("Folder", else the player's music folder) and starts the scan. The home
+  // folder taken as the music folder is walked without its hidden folders; a folder the player
+  // chose is walked whole.
   void start() override;
   void update() override;
   void onDestroy() override;
 
-  // Scans path now, on the calling thread, appending to the lists.
+  // Scans path now, on the calling thread, appending to the lists. An empty path (no music
+  // folder at all) is not walked: the lists get the help entry only.
   void ScanForMedia();
   // Starts a scan of path on a worker thread; the lists are filled by a later update. A scan
-  // already running is finished first.
-  void beginScan();
+  // already running is finished first. leaveOutHidden: skip folders whose names start with ".".
+  void beginScan(bool leaveOutHidden = false);
   bool scanning() const { return worker_.joinable(); }
   // Folders listed and candidate files found by the scan that is running.
   long foldersListed() const;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <set>
 #include <utility>
 
@@ -30,33 +31,54 @@ bool nameMatches(const char* name, const std::vector<std::string>& formats) {
 
 struct Listing {
   std::vector<std::string> files;    // candidate regular files
-  std::vector<std::string> folders;  // real (not symlinked) subfolders
+  std::vector<std::string> folders;  // subfolders, symlinked ones included
 };
+
+bool hidden(const char* name) { return name[0] == '.'; }
 
 // Reads one folder. Entries are classified from the listing's own type field where the file
 // system gives one, so plain files cost no extra system call; only names that could matter
-// are looked at more closely.
-bool listFolder(const std::string& folder, bool followLink, const std::vector<std::string>& formats,
-                std::set<std::pair<dev_t, ino_t>>& seen, engine::Log& log, Listing& out) {
-  int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK;
-  if (!followLink) {
-    flags |= O_NOFOLLOW;
+// are looked at more closely (a symlink costs one stat).
+using FolderIds = std::set<std::pair<dev_t, ino_t>>;
+
+// The folders above root, up to "/": a link up to one of them would walk out of the chosen
+// folder (a link to "/" would walk the whole disk).
+FolderIds foldersAbove(const std::string& root) {
+  FolderIds above;
+  std::error_code ec;
+  std::filesystem::path at = std::filesystem::canonical(root, ec);
+  if (ec) {
+    return above;
   }
-  const int fd = ::open(folder.c_str(), flags);
-  if (fd < 0) {
-    const int err = errno;
-    if (err == ELOOP && !followLink) {
-      log.info("music scan: skipped symlinked folder " + shown(folder));
-    } else {
-      log.warning("music scan: cannot list folder " + shown(folder) + ": " + std::strerror(err));
+  while (at.has_parent_path() && at.parent_path() != at) {
+    at = at.parent_path();
+    struct stat st {};
+    if (::stat(at.c_str(), &st) == 0) {
+      above.insert({st.st_dev, st.st_ino});
     }
+  }
+  return above;
+}
+
+bool listFolder(const std::string& folder, const std::vector<std::string>& formats,
+                const MediaWalkOptions& options, const FolderIds& above, FolderIds& seen,
+                engine::Log& log, Listing& out) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    log.warning("music scan: cannot list folder " + shown(folder) + ": " + std::strerror(errno));
     return false;
   }
   struct stat self {};
-  if (::fstat(fd, &self) == 0 && !seen.insert({self.st_dev, self.st_ino}).second) {
-    ::close(fd);
-    log.info("music scan: folder listed already, skipped: " + shown(folder));
-    return true;
+  if (::fstat(fd, &self) == 0) {
+    const std::pair<dev_t, ino_t> id{self.st_dev, self.st_ino};
+    const bool up = above.count(id) > 0;
+    if (up || !seen.insert(id).second) {
+      ::close(fd);
+      log.info((up ? "music scan: link to a folder above the scan, skipped: "
+                   : "music scan: folder listed already, skipped: ") +
+               shown(folder));
+      return true;
+    }
   }
   DIR* dir = ::fdopendir(fd);
   if (dir == nullptr) {
@@ -64,6 +86,11 @@ bool listFolder(const std::string& folder, bool followLink, const std::vector<st
     ::close(fd);
     return false;
   }
+  const auto addFolder = [&](const char* name) {
+    if (!(options.leaveOutHiddenFolders && hidden(name))) {
+      out.folders.emplace_back(name);
+    }
+  };
   while (true) {
     errno = 0;
     const dirent* entry = ::readdir(dir);
@@ -86,46 +113,25 @@ bool listFolder(const std::string& folder, bool followLink, const std::vector<st
       continue;
     }
     if (type == DT_DIR) {
-      out.folders.emplace_back(name);
+      addFolder(name);
       continue;
     }
     if (type != DT_LNK && type != DT_UNKNOWN) {
       continue;  // FIFOs, devices, sockets: never opened
     }
+    // A symlink or an entry of unknown type: what it leads to decides.
     struct stat st {};
-    if (type == DT_UNKNOWN) {
-      if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        log.warning("music scan: cannot examine " + shown(joinPath(folder, name)) + ": " +
-                    std::strerror(errno));
-        continue;
-      }
-      if (S_ISDIR(st.st_mode)) {
-        out.folders.emplace_back(name);
-        continue;
-      }
-      if (S_ISREG(st.st_mode)) {
-        if (nameMatches(name, formats)) {
-          out.files.emplace_back(name);
-        }
-        continue;
-      }
-      if (!S_ISLNK(st.st_mode)) {
-        continue;
-      }
-    }
-    // A symlink: a file when it leads to a regular file; a folder link is never followed.
-    const bool candidate = nameMatches(name, formats);
     if (::fstatat(fd, name, &st, 0) != 0) {
-      if (candidate) {
+      if (nameMatches(name, formats)) {
         log.warning("music scan: cannot examine " + shown(joinPath(folder, name)) + ": " +
                     std::strerror(errno));
       }
       continue;
     }
-    if (S_ISREG(st.st_mode) && candidate) {
+    if (S_ISDIR(st.st_mode)) {
+      addFolder(name);
+    } else if (S_ISREG(st.st_mode) && nameMatches(name, formats)) {
       out.files.emplace_back(name);
-    } else if (S_ISDIR(st.st_mode)) {
-      log.info("music scan: skipped symlinked folder " + shown(joinPath(folder, name)));
     }
   }
   ::closedir(dir);
@@ -144,9 +150,13 @@ std::string joinPath(const std::string& folder, const std::string& name) {
 }
 
 MediaWalkResult walkMediaTree(const std::string& root, const std::vector<std::string>& formats,
-                              engine::Log& log, MediaWalkProgress* progress) {
+                              engine::Log& log, MediaWalkProgress* progress,
+                              MediaWalkOptions options) {
+  // A big folder of unreadable entries leaves a few examples and a count, not a line each.
+  engine::RepeatLimit quiet(log, "music scan");
   MediaWalkResult result;
-  std::set<std::pair<dev_t, ino_t>> seen;
+  const FolderIds above = foldersAbove(root);
+  FolderIds seen;
   // Folders of the level being walked, then of the next: the walk goes level by level.
   std::deque<std::string> queue;
   bool top = true;
@@ -158,8 +168,7 @@ MediaWalkResult walkMediaTree(const std::string& root, const std::vector<std::st
     std::string folder = std::move(queue.front());
     queue.pop_front();
     Listing listing;
-    // The chosen top folder may itself be a link (a music folder on another disk).
-    const bool listed = listFolder(folder, top, formats, seen, log, listing);
+    const bool listed = listFolder(folder, formats, options, above, seen, log, listing);
     if (top && !listed) {
       result.rootMissing = true;
     }

@@ -24,14 +24,23 @@ struct MediaWalkResult {
   bool rootMissing = false;  // the top folder could not be listed at all
 };
 
-// Walks the tree under root without following symlinked folders (a link that points back up
-// cannot loop) and without listing one folder twice. Only regular files count (a FIFO or a
-// device named "x.mp3" is skipped without being opened); symlinks to regular files count. A
-// folder that cannot be listed and an entry that cannot be examined are skipped with a log
-// line. Safe to run on a worker thread: it touches nothing but the file system, the log (which
-// is thread-safe) and progress.
+struct MediaWalkOptions {
+  // Leaves out folders whose names start with "." at every depth: the home folder walked as the
+  // default music folder holds other programs' data there (a game's sound effects are no songs).
+  bool leaveOutHiddenFolders = false;
+};
+
+// Walks the tree under root, following symlinked folders (a music library on another disk is
+// often linked in) but never listing one folder twice, by device and inode, so a link that
+// points back cannot loop; a link up to a folder above root is not followed (a link to "/"
+// would walk the whole disk). Only regular files count (a FIFO or a device named "x.mp3" is
+// skipped without being opened); symlinks to regular files count. A folder that cannot be
+// listed and an entry that cannot be examined are skipped with a log line (the first few of a
+// walk, then one count). Safe to run on a worker thread: it touches nothing but the file
+// system, the log (which is thread-safe) and progress.
 MediaWalkResult walkMediaTree(const std::string& root, const std::vector<std::string>& formats,
-                              engine::Log& log, MediaWalkProgress* progress = nullptr);
+                              engine::Log& log, MediaWalkProgress* progress = nullptr,
+                              MediaWalkOptions options = {});
 
 // root + "/" + name, without doubling a trailing slash.
 std::string joinPath(const std::string& folder, const std::string& name);

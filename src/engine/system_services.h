@@ -8,8 +8,14 @@ namespace engine {
 struct Paths {
   std::string configDir;  // prefs.json
   std::string dataDir;    // save file, cached music, log
-  std::string musicDir;   // default folder of the music scan
+  std::string musicDir;   // default folder of the music scan; empty: there is none
   std::string assetsDir;  // the game's read-only data (shaders/, levels/, fonts/, ui/)
+  // musicDir is the home folder itself (no music folder of its own was found): the scan leaves
+  // out its hidden folders, where other programs keep their data.
+  bool musicDirIsHome = false;
+  // No home folder was found, so the config or data folder is empty: what would go there stays
+  // in memory for the session, and nothing is written in the current folder in its place.
+  bool dataInMemory = false;
   // Another game holds these folders: read what is there, write nothing (no preferences, save
   // file or log), so its progress is never overwritten.
   bool readOnly = false;

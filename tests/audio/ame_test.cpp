@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/log.h"
 #include "menu/settings_manager.h"
 #include "support/bad_files.h"
 #include "support/headless_game.h"
@@ -178,9 +180,42 @@ TEST_F(AmeFixture, LoopsSpecialFilesAndUnreadableFoldersAreSkippedAndTheScanGoes
   const std::vector<std::string> expected = {loc("a/link.ogg"), loc("a/one.mp3"), loc("b/two.ogg"),
                                              "NOS"};
   EXPECT_EQ(ame->Media, expected);
-  EXPECT_TRUE(h.logContains("skipped symlinked folder"));
+  EXPECT_TRUE(h.logContains("folder listed already"));
   EXPECT_TRUE(h.logContains("cannot list folder"));
   EXPECT_TRUE(h.logContains("cannot examine"));
+}
+
+TEST_F(AmeFixture, SymlinkedFoldersAreFollowedAndEachFolderIsListedOnce) {
+  TempDir disk;  // a library on another disk, linked into the music folder
+  touch(disk.path() / "album/one.mp3");
+  touch(dir.path() / "two.ogg");
+  fs::create_directory_symlink(disk.path(), dir.path() / "library");
+  fs::create_directory_symlink(disk.path() / "album", dir.path() / "album link");
+  fs::create_directory_symlink(dir.path(), disk.path() / "album/back to the top");
+  fs::create_directory_symlink("/", dir.path() / "whole disk");
+  fs::create_directory_symlink("..", dir.path() / "parent");
+  scan(root());
+  // "album link" comes first in name order at depth 1; the same folder through "library" is
+  // not listed again, the link back to the top does not loop, and links up out of the scanned
+  // folder are not followed.
+  const std::vector<std::string> expected = {loc("two.ogg"), loc("album link/one.mp3"), "NOS"};
+  EXPECT_EQ(ame->Media, expected);
+  EXPECT_TRUE(h.logContains("folder listed already"));
+  EXPECT_TRUE(h.logContains("link to a folder above the scan, skipped: " + root() + "/whole disk"));
+  EXPECT_TRUE(h.logContains("link to a folder above the scan, skipped: " + root() + "/parent"));
+}
+
+TEST_F(AmeFixture, AFolderOfUnreadableEntriesLogsAFewOfThemAndACount) {
+  for (int i = 0; i < 40; ++i) {
+    fs::create_symlink(dir.file("gone"), dir.path() / ("lost" + std::to_string(i) + ".mp3"));
+  }
+  scan(root());
+  const std::vector<std::string> lines = h.logLines();
+  const auto examined = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.find("cannot examine") != std::string::npos;
+  });
+  EXPECT_EQ(examined, engine::RepeatLimit::kShown);
+  EXPECT_TRUE(h.logContains("music scan: 35 more lines like the 5 above were not logged"));
 }
 
 TEST_F(AmeFixture, MissingFolderGivesOnlyTheHelpEntryAndALogLine) {
@@ -221,6 +256,7 @@ TEST_F(AmeAsync, StartScansTheStoredFolderOnAWorkerAndNotifiesOnce) {
 
 TEST_F(AmeAsync, WithoutAStoredFolderStartScansThePlayersMusicFolder) {
   touch(dir.path() / "m.wav");
+  touch(dir.path() / ".hidden/h.mp3");
   engine::Paths paths;
   paths.musicDir = root();
   h.engine().services().set<engine::SystemServices>(
@@ -228,7 +264,43 @@ TEST_F(AmeAsync, WithoutAStoredFolderStartScansThePlayersMusicFolder) {
   h.frames(1);
   ame->finishScan();
   EXPECT_EQ(ame->path, root());
-  EXPECT_EQ(ame->Media, (std::vector<std::string>{loc("m.wav"), "NOS"}));
+  EXPECT_EQ(ame->Media, (std::vector<std::string>{loc("m.wav"), loc(".hidden/h.mp3"), "NOS"}));
+}
+
+TEST_F(AmeAsync, TheHomeFolderAsDefaultIsWalkedWithoutItsHiddenFoldersAChosenOneWhole) {
+  touch(dir.path() / "Songs/a.mp3");
+  touch(dir.path() / ".local/share/SomeGame/sfx/boom.ogg");
+  touch(dir.path() / "Songs/.cache/thumb.mp3");
+  touch(dir.path() / ".top.mp3");  // a hidden file is still a file
+  engine::Paths paths;
+  paths.musicDir = root();
+  paths.musicDirIsHome = true;
+  h.engine().services().set<engine::SystemServices>(
+      std::make_unique<engine::HeadlessSystemServices>(paths));
+  h.frames(1);
+  ame->finishScan();
+  EXPECT_EQ(ame->Media, (std::vector<std::string>{loc(".top.mp3"), loc("Songs/a.mp3"), "NOS"}));
+  // The same folder picked by the player: everything in it.
+  ame->Media.clear();
+  ame->MediaNames.clear();
+  ame->path = root();
+  ame->beginScan();
+  ame->finishScan();
+  EXPECT_EQ(ame->Media.size(), 5u);
+  EXPECT_EQ(ame->Media[3], loc(".local/share/SomeGame/sfx/boom.ogg"));
+}
+
+TEST_F(AmeAsync, WithoutAnyMusicFolderNothingIsWalkedAndTheHelpEntryShows) {
+  SettingsManager::language = "English";
+  engine::Paths paths;  // no home: no music folder
+  paths.dataInMemory = true;
+  h.engine().services().set<engine::SystemServices>(
+      std::make_unique<engine::HeadlessSystemServices>(paths));
+  h.frames(1);
+  ame->finishScan();
+  EXPECT_EQ(ame->path, "");
+  EXPECT_EQ(ame->Media, std::vector<std::string>{"NOS"});
+  EXPECT_TRUE(h.logContains("there is no music folder to scan"));
 }
 
 }  // namespace

@@ -46,13 +46,17 @@ namespace {
 // The vehicle's trigger box, in the seat's frame (x along the tube).
 constexpr glm::vec3 kVehicleHull{0.9f, 0.35f, 0.7f};
 
-// The track's configured clip: the level's built-in music, composed on first use.
+// The track's configured clip: the level's built-in music, composed on first use. A game with
+// no data folder (no home) composes it into memory; one with no data folder set (a tool, a
+// test) caches it in the temporary folder.
 std::shared_ptr<engine::AudioClip> builtInTrack(engine::Scene& scene, int levelNumber) {
   std::string dataDir;
+  bool inMemory = false;
   if (auto* system = scene.engine().services().get<engine::SystemServices>()) {
     dataDir = system->paths().dataDir;
+    inMemory = system->paths().dataInMemory;
   }
-  if (dataDir.empty()) {
+  if (dataDir.empty() && !inMemory) {
     dataDir = (std::filesystem::temp_directory_path() / "torusonic").string();
   }
   return loadLevelTrackClip(levelNumber, sceneAssetsDir(scene), dataDir, scene.log());

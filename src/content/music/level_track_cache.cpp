@@ -66,13 +66,16 @@ std::string checkCachedTrack(const std::string& path, std::size_t expectedFrames
 }
 
 std::string levelTrackPath(int levelNumber, const std::string& dataDir) {
+  if (dataDir.empty()) {
+    return {};
+  }
   return dataDir + "/music/level" + std::to_string(levelNumber) + "-v" +
          std::to_string(kSynthVersion) + ".wav";
 }
 
 std::string levelTrackPath(int levelNumber, const TrackSettings& settings,
                            const std::string& dataDir) {
-  if (settings == defaultTrackSettings(levelNumber)) {
+  if (dataDir.empty() || settings == defaultTrackSettings(levelNumber)) {
     return levelTrackPath(levelNumber, dataDir);
   }
   // FNV-1a over every field that changes the sound.
@@ -107,6 +110,15 @@ std::string levelTrackPath(int levelNumber, const TrackSettings& settings,
 LevelTrack ensureCachedTrack(const TrackSettings& settings, const std::string& path) {
   LevelTrack track;
   std::lock_guard lock(renderMutex);
+  if (path.empty()) {
+    track.error = "there is no data folder to keep it in";
+    track.pcm = renderTrack(settings, kSampleRate);
+    track.sampleRate = kSampleRate;
+    if (track.pcm.empty()) {
+      track.error = "the synthesizer produced no samples";
+    }
+    return track;
+  }
   std::error_code ec;
   if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found) {
     const std::string problem = checkCachedTrack(path, trackFrameCount(settings, kSampleRate));

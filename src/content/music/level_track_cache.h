@@ -32,7 +32,7 @@ LevelTrack ensureLevelTrack(int levelNumber, const TrackSettings& settings,
                             const std::string& title, const std::string& dataDir);
 
 // The same for any track settings and cache file (no title): what ensureLevelTrack does for a
-// level's own track.
+// level's own track. An empty path (no data folder) composes the track into pcm only.
 LevelTrack ensureCachedTrack(const TrackSettings& settings, const std::string& path);
 
 // Empty when path is a regular file holding exactly what the cache writes for a track of
@@ -43,7 +43,7 @@ LevelTrack ensureCachedTrack(const TrackSettings& settings, const std::string& p
 std::string checkCachedTrack(const std::string& path, std::size_t expectedFrames);
 
 // Where the cached file of a level's track lives (the file name carries the synth version, so
-// a new synthesizer never plays an old cache).
+// a new synthesizer never plays an old cache); empty when dataDir is (nothing is cached).
 std::string levelTrackPath(int levelNumber, const std::string& dataDir);
 // The cache file for a level's track with these settings: levelTrackPath for the level's own
 // settings, otherwise a name that also carries a digest of the settings, so a changed level file

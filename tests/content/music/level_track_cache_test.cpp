@@ -92,6 +92,20 @@ TEST(LevelTrackCache, AnUnwritableFolderStillGivesTheMusicInMemory) {
             2u * content::trackFrameCount(content::defaultTrackSettings(1), 44100));
 }
 
+TEST(LevelTrackCache, WithoutADataFolderTheMusicIsComposedIntoMemoryOnly) {
+  TempDir cwd;
+  const fs::path before = fs::current_path();
+  fs::current_path(cwd.path());
+  const content::TrackSettings quick = shortTrack();
+  EXPECT_EQ(content::levelTrackPath(1, ""), "");
+  EXPECT_EQ(content::levelTrackPath(1, quick, ""), "");
+  const auto track = content::ensureLevelTrack(1, quick, "Quick", "");
+  fs::current_path(before);
+  EXPECT_TRUE(track.path.empty());
+  EXPECT_EQ(track.pcm.size(), 2u * content::trackFrameCount(quick, 44100));
+  EXPECT_TRUE(fs::is_empty(cwd.path()));
+}
+
 TEST(LevelTrackCache, TheExpectedLengthIsWhatTheSynthesizerRenders) {
   for (const float seconds : {8.0f, 9.33333f, 10.00001f}) {
     for (const int rate : {8000, 44100}) {
