@@ -9,6 +9,7 @@
 
 #include "app/options/command_line.h"
 #include "app/paths/game_paths.h"
+#include "content/menu/drops_outside_menu.h"
 #include "content/neon_palette.h"
 #include "content/scene_kit/graphics_cycle.h"
 #include "content/scene_registry.h"
@@ -134,6 +135,7 @@ int main(int argc, char** argv) {
   runOptions.autoplayCrashAt = static_cast<float>(cl->autoplayCrashAt);
   engine.uiTheme() = content::neonTheme();
   content::registerScenes(engine.scenes(), runOptions);
+  const engine::HookHandle dropsOutsideMenu = content::installDropsOutsideTheMenu(engine);
   if (!cl->scene.empty() && !engine.scenes().has(cl->scene)) {
     std::string names;
     for (const std::string& name : engine.scenes().names()) {

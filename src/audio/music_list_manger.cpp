@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "audio/ame.h"
 #include "audio/music_panel.h"
@@ -117,26 +119,103 @@ void MusicListManger::update() {
 }
 
 void MusicListManger::takeDroppedFile() {
-  for (const std::string& path : scene().input().droppedFiles()) {
-    const std::string shown = engine::io::toValidUtf8(path);
-    const std::string name = lowered(fileNameOf(path));
-    const bool music = std::any_of(
-        kMusicExtensions.begin(), kMusicExtensions.end(), [&name](const std::string& e) {
-          return name.size() > e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0;
-        });
-    if (!music) {
-      scene().log().info("dropped file is not an .ogg, .mp3 or .wav file, ignored: " + shown);
+  const std::vector<std::string>& dropped = scene().input().droppedFiles();
+  if (dropped.empty()) {
+    return;
+  }
+  std::vector<DropRefusal> refused;
+  bool used = false;
+  for (const std::string& path : dropped) {
+    const std::string name = shownName(path);
+    if (used) {
+      refused.push_back(
+          {"only one file or folder is used at a time", name,
+           "Only one file or folder is used at a time; \"" + name + "\" was not used.",
+           "Solo se usa un archivo o una carpeta a la vez; \"" + name + "\" no se usó."});
       continue;
     }
-    // Only a regular file can be played; stat does not open it, so a FIFO cannot block.
+    // stat does not open the file, so a FIFO cannot block; a symlink counts as what it leads to.
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-      scene().log().info("dropped file is not a regular file, ignored: " + shown);
+    if (::stat(path.c_str(), &st) != 0) {
+      refused.push_back({std::string("cannot be read: ") + std::strerror(errno), name,
+                         "\"" + name + "\" cannot be found or read, so it was not used.",
+                         "No se puede encontrar o leer \"" + name + "\", así que no se usó."});
+      continue;
+    }
+    if (S_ISDIR(st.st_mode)) {
+      used = useFolder(path);
+      continue;
+    }
+    if (!S_ISREG(st.st_mode)) {
+      refused.push_back({"not a regular file", name,
+                         "\"" + name + "\" is not a regular file or a folder, so it was not used.",
+                         "\"" + name +
+                             "\" no es un archivo normal ni una carpeta, así que no se "
+                             "usó."});
+      continue;
+    }
+    if (!isMusicFileName(path)) {
+      refused.push_back(
+          {"not an .ogg, .mp3 or .wav file", name,
+           "\"" + name + "\" is not an .ogg, .mp3 or .wav file or a folder, so it was not used.",
+           "\"" + name +
+               "\" no es un archivo .ogg, .mp3 o .wav ni una carpeta, así que no se "
+               "usó."});
       continue;
     }
     useFile(path);
+    used = true;
+  }
+  tellRefusedDrops(refused);
+}
+
+std::string MusicListManger::shownName(const std::string& path) {
+  std::string trimmed = path;
+  while (trimmed.size() > 1 && trimmed.back() == '/') {
+    trimmed.pop_back();
+  }
+  const std::string name = fileNameOf(trimmed);
+  return engine::io::toValidUtf8(name.empty() ? trimmed : name);
+}
+
+bool MusicListManger::isMusicFileName(const std::string& path) {
+  const std::string name = lowered(fileNameOf(path));
+  return std::any_of(
+      kMusicExtensions.begin(), kMusicExtensions.end(), [&name](const std::string& e) {
+        return name.size() > e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0;
+      });
+}
+
+void MusicListManger::tellRefusedDrops(const std::vector<DropRefusal>& refused) {
+  if (refused.empty()) {
     return;
   }
+  // One message for the whole drop: a few names, then how many more.
+  constexpr size_t kNamed = 3;
+  engine::PlayerNotice notice;
+  notice.id = "drop-refused-" + std::to_string(scene().time().frameCount);
+  for (size_t i = 0; i < refused.size(); ++i) {
+    scene().log().info("dropped \"" + refused[i].name + "\" not used: " + refused[i].why);
+    if (i < kNamed) {
+      notice.english += (i == 0 ? "" : "\n") + refused[i].english;
+      notice.spanish += (i == 0 ? "" : "\n") + refused[i].spanish;
+    }
+  }
+  if (refused.size() > kNamed) {
+    const std::string more = std::to_string(refused.size() - kNamed);
+    notice.english += "\n... and " + more + " more were not used.";
+    notice.spanish += "\n... y " + more + " más no se usaron.";
+  }
+  // The menu's notices show it in the message panel, never over a question being answered.
+  scene().engine().notices().post(std::move(notice));
+}
+
+bool MusicListManger::useFolder(const std::string& folder) {
+  if (AME == nullptr) {
+    return false;
+  }
+  startRoutine(scanFolderRoutine(folder, true));
+  return true;
 }
 
 void MusicListManger::onDestroy() {
@@ -506,21 +585,31 @@ engine::Routine MusicListManger::folderRoutine() {
   if (!picker->Success || AME == nullptr) {
     co_return;
   }
-  const std::string folder = picker->Result;
+  startRoutine(scanFolderRoutine(picker->Result, false));
+}
+
+engine::Routine MusicListManger::scanFolderRoutine(std::string folder, bool showList) {
   if (qty != nullptr) {
     qty->ShowMessage(spanish() ? "Cargando datos, puede que debas reiniciar el menu."
                                : "Loading data, you may need to restart the menu.");
   }
   co_await engine::seconds(0.25f);
+  if (AME == nullptr) {
+    co_return;
+  }
   AME->path = folder;
   // The scan runs on the scanner's worker; its end rebuilds the rows (see start).
   AME->beginScan();
   co_await engine::until([this] { return AME == nullptr || AME->pollScan(); });
   if (DefaultFolder != nullptr) {
-    DefaultFolder->text = (spanish() ? "Cargar musica desde:\n" : "Scan songs in:\n") + folder;
+    DefaultFolder->text = (spanish() ? "Cargar musica desde:\n" : "Scan songs in:\n") +
+                          engine::io::toValidUtf8(folder);
   }
   scene().prefs().setString(PrefKeys::kFolder.name, AME->path);
   if (qty != nullptr) {
     qty->cancelOkButton();
+  }
+  if (showList) {
+    ShowAllMusic();
   }
 }

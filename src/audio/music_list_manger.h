@@ -85,6 +85,9 @@ class MusicListManger : public engine::Component {
   // Chooses a file as the track, as useTrack does for a row, and asks for the difficulty (a
   // file dropped onto the window).
   void useFile(const std::string& fullPath);
+  // Makes a folder the music folder, as the folder picker does (scans it, stores "Folder"),
+  // then shows the track list (a folder dropped onto the window). False without a scanner.
+  bool useFolder(const std::string& folder);
 
   // True while tag names are still being read for the current rows.
   bool readingTags() const { return tagWorker_.joinable(); }
@@ -96,6 +99,8 @@ class MusicListManger : public engine::Component {
   static std::string displayName(const std::string& name, const engine::TagInfo& tags);
   // Missing, empty or only white space.
   static bool isBlank(const std::string& text);
+  // The last path component of a dropped path, as valid UTF-8, for messages.
+  static std::string shownName(const std::string& path);
 
  private:
   struct TagJob {
@@ -107,8 +112,19 @@ class MusicListManger : public engine::Component {
     std::atomic<int> read{0};
   };
 
-  // A music file dropped onto the window this frame becomes the track (see useFile).
+  // Why one dropped path was not used: for the log, and for the player in both languages.
+  struct DropRefusal {
+    std::string why;
+    std::string name;
+    std::string english;
+    std::string spanish;
+  };
+
+  // The first music file or folder dropped onto the window this frame is used (useFile,
+  // useFolder); every other dropped path is refused with a message saying why.
   void takeDroppedFile();
+  void tellRefusedDrops(const std::vector<DropRefusal>& refused);
+  static bool isMusicFileName(const std::string& path);
   void makeRow(int i);
   void destroyRows();
   void startTagReads(std::vector<std::pair<int, std::string>> files);
@@ -120,6 +136,9 @@ class MusicListManger : public engine::Component {
   bool spanish() const;
   engine::Routine fileRoutine();
   engine::Routine folderRoutine();
+  // The loading message, the scan of folder, "Folder" stored, the rows rebuilt; showList then
+  // opens the track list.
+  engine::Routine scanFolderRoutine(std::string folder, bool showList);
   void configurePicker(bool folders);
 
   std::unique_ptr<TagJob> tagJob_;

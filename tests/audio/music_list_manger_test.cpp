@@ -30,6 +30,8 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 using testing_support::HeadlessGame;
 
 engine::TagInfo tags(std::string title, std::vector<std::string> artists, std::string album) {
@@ -388,20 +390,9 @@ TEST_F(MusicBrowser, APickedFolderIsScannedRememberedAndShown) {
 TEST_F(MusicBrowser, AMusicFileDroppedOnTheWindowBecomesTheTrackAndAsksTheDifficulty) {
   testing_support::TempDir dir;
   std::ofstream(dir.file("Dropped Song.MP3")) << "x";
-  std::ofstream(dir.file("notes.txt")) << "x";
-  ::mkfifo(dir.file("pipe.mp3").c_str(), 0644);
   build({"file:////m/a.mp3"}, {"a"});
   easy->setActive(false);
   engine::Input& input = h.engine().input();
-  for (const char* ignored : {"notes.txt", "pipe.mp3", "missing.ogg"}) {
-    SCOPED_TRACE(ignored);
-    input.beginFrame();
-    input.addDroppedFile(dir.file(ignored));
-    h.frames(1);
-    EXPECT_FALSE(h.engine().prefs().hasKey("TToUse"));
-    EXPECT_FALSE(easy->activeSelf());
-  }
-  EXPECT_TRUE(h.logContains("not a regular file"));
   input.beginFrame();
   input.addDroppedFile(dir.file("Dropped Song.MP3"));
   h.frames(1);
@@ -409,8 +400,97 @@ TEST_F(MusicBrowser, AMusicFileDroppedOnTheWindowBecomesTheTrackAndAsksTheDiffic
   EXPECT_EQ(h.engine().prefs().getString("TToUseName"), "Dropped Song");
   EXPECT_EQ(panelText->text, "¿trivial mode or hard mode?");
   EXPECT_TRUE(easy->activeSelf());
+  EXPECT_TRUE(h.engine().notices().pending().empty());
   input.beginFrame();
   EXPECT_TRUE(input.droppedFiles().empty());
+}
+
+TEST_F(MusicBrowser, EveryRefusedDropTellsThePlayerWhyInBothLanguages) {
+  testing_support::TempDir dir;
+  std::ofstream(dir.file("notes.txt")) << "x";
+  std::ofstream(dir.file("b.ogg")) << "x";
+  ::mkfifo(dir.file("pipe.mp3").c_str(), 0644);
+  build({"file:////m/a.mp3"}, {"a"});
+  easy->setActive(false);
+  struct Case {
+    std::vector<std::string> dropped;
+    const char* english;
+    const char* spanish;
+  };
+  const Case cases[] = {
+      {{"notes.txt"},
+       "\"notes.txt\" is not an .ogg, .mp3 or .wav file or a folder, so it was not used.",
+       "\"notes.txt\" no es un archivo .ogg, .mp3 o .wav ni una carpeta, así que no se usó."},
+      {{"pipe.mp3"},
+       "\"pipe.mp3\" is not a regular file or a folder, so it was not used.",
+       "\"pipe.mp3\" no es un archivo normal ni una carpeta, así que no se usó."},
+      {{"missing.ogg"},
+       "\"missing.ogg\" cannot be found or read, so it was not used.",
+       "No se puede encontrar o leer \"missing.ogg\", así que no se usó."},
+  };
+  engine::Input& input = h.engine().input();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.english);
+    input.beginFrame();
+    for (const std::string& name : c.dropped) {
+      input.addDroppedFile(dir.file(name));
+    }
+    h.frames(1);
+    EXPECT_FALSE(h.engine().prefs().hasKey("TToUse"));
+    EXPECT_FALSE(easy->activeSelf());
+    const std::vector<engine::PlayerNotice> told = h.engine().notices().take();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].english, c.english);
+    EXPECT_EQ(told[0].spanish, c.spanish);
+  }
+  // Several at once: the first usable one is used, each of the others is named, a few at most.
+  input.beginFrame();
+  for (const char* name : {"notes.txt", "b.ogg", "x1.ogg", "x2.ogg", "x3.ogg"}) {
+    input.addDroppedFile(dir.file(name));
+  }
+  h.frames(1);
+  EXPECT_EQ(h.engine().prefs().getString("TToUse"), "file:///" + dir.file("b.ogg"));
+  const std::vector<engine::PlayerNotice> told = h.engine().notices().take();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].english,
+            "\"notes.txt\" is not an .ogg, .mp3 or .wav file or a folder, so it was not used.\n"
+            "Only one file or folder is used at a time; \"x1.ogg\" was not used.\n"
+            "Only one file or folder is used at a time; \"x2.ogg\" was not used.\n"
+            "... and 1 more were not used.");
+  EXPECT_TRUE(h.logContains("dropped \"x3.ogg\" not used"));
+}
+
+TEST_F(MusicBrowser, AFolderDroppedOnTheWindowBecomesTheMusicFolderAndTheListShows) {
+  testing_support::TempDir dir;
+  std::ofstream(dir.file("found.ogg")) << "x";
+  fs::create_directory(dir.path() / "Album");
+  std::ofstream(dir.file("Album/deep.mp3")) << "x";
+  build({"file:////m/a.mp3", "NOS"}, {"a", "help"});
+  engine::Text& folderLine = h.scene().createObject("DefaultFolder").addComponent<engine::Text>();
+  mlm->DefaultFolder = &folderLine;
+  engine::Animator& list = h.scene().createObject("AllMusic").addComponent<engine::Animator>();
+  list.addBool("Show");
+  mlm->animAllMusic = &list;
+  SettingsManager::language = "English";
+  engine::Input& input = h.engine().input();
+  input.beginFrame();
+  input.addDroppedFile(dir.path().string() + "/");
+  h.frames(1);
+  input.beginFrame();  // the drop belongs to one frame
+  for (int i = 0; i < 5000 && !h.engine().prefs().hasKey("Folder"); ++i) {
+    h.frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  h.frames(1);
+  mlm->finishTagReads();
+  EXPECT_EQ(h.engine().prefs().getString("Folder"), dir.path().string() + "/");
+  EXPECT_EQ(folderLine.text, "Scan songs in:\n" + dir.path().string() + "/");
+  const std::vector<std::string> expected = {"file:////m/a.mp3", "NOS",
+                                             "file:///" + dir.file("found.ogg"),
+                                             "file:///" + dir.file("Album/deep.mp3"), "NOS"};
+  EXPECT_EQ(ame->Media, expected);
+  EXPECT_TRUE(list.getBool("Show"));
+  EXPECT_TRUE(h.engine().notices().pending().empty());
 }
 
 }  // namespace

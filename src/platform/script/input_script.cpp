@@ -116,6 +116,7 @@ std::optional<InputScript> parseInputScript(const std::string& text, std::string
       {"wait-text", {Kind::WaitText, 3}},
       {"wait-scene", {Kind::WaitScene, 2}},
       {"log", {Kind::Log, 1}},
+      {"drop", {Kind::Drop, 1}},
       {"quit", {Kind::Quit, 0}},
   };
   InputScript script;

@@ -14,6 +14,7 @@ namespace platform {
 //   hold "WIDGET" (the mouse button goes down on it and stays) | let-go (it comes up)
 //   expect-text "WIDGET" "TEXT" | expect-scene NAME | log "TEXT" | quit
 //   wait-text "WIDGET" "TEXT" S | wait-scene NAME S (until it shows, at most S seconds)
+//   drop "PATH" (a file or folder dropped onto the window)
 // In quoted words \" is a quote, \\ a backslash and \n a line break.
 struct ScriptStep {
   enum class Kind {
@@ -32,6 +33,7 @@ struct ScriptStep {
     WaitText,
     WaitScene,
     Log,
+    Drop,
     Quit
   };
   Kind kind = Kind::Quit;

@@ -140,12 +140,15 @@ bool ScriptRunner::done() const {
          !waitingFor_ && shotPath_.empty();
 }
 
-void ScriptRunner::push(SDL_Event e) {
-  if (host_.pushEvent && !host_.pushEvent(e)) {
+bool ScriptRunner::push(SDL_Event e) {
+  if (!host_.pushEvent) return false;
+  if (!host_.pushEvent(e)) {
     failures_.push_back("script line " + std::to_string(currentLine_) +
                         ": SDL refused an input event (" + SDL_GetError() + ")");
     if (log_ != nullptr) log_->error(failures_.back());
+    return false;
   }
+  return true;
 }
 
 void ScriptRunner::fail(engine::Engine& engine, int line, const std::string& what) {
@@ -234,11 +237,23 @@ bool ScriptRunner::run(const ScriptStep& step, engine::Engine& engine) {
     case Kind::Log:
       engine.log().info(step.args.at(0));
       return true;
+    case Kind::Drop:
+      drop(step.args.at(0));
+      return false;
     case Kind::Quit:
       engine.requestQuit();
       return false;
   }
   return true;
+}
+
+void ScriptRunner::drop(const std::string& path) {
+  // As SDL's own drop: the path is SDL's allocation, freed by whoever handles the event.
+  SDL_Event e{};
+  e.type = SDL_DROPFILE;
+  e.drop.windowID = host_.windowId;
+  e.drop.file = SDL_strdup(path.c_str());
+  if (!push(e)) SDL_free(e.drop.file);
 }
 
 void ScriptRunner::key(const ScriptStep& step, bool down, bool up) {

@@ -90,6 +90,8 @@ class ScriptRunner {
   SDL_Event leftButton(bool down, glm::ivec2 p) const;
   bool tap(const ScriptStep& step);
   void key(const ScriptStep& step, bool down, bool up);
+  // A file or folder dropped onto the window, as SDL reports one.
+  void drop(const std::string& path);
   void expectText(const ScriptStep& step, engine::Engine& engine);
   // A wait step's condition: the label reads the text, or the scene is active.
   bool waitOver(const ScriptStep& step, engine::Engine& engine) const;
@@ -97,7 +99,8 @@ class ScriptRunner {
   // The window rectangle to click for a name (see the .cpp); empty with why filled.
   std::optional<PxRect> target(const std::string& name, engine::Engine& engine,
                                std::string& why) const;
-  void push(SDL_Event e);  // a refusal is a failure of the current step
+  // False when the event was not queued; a refusal is a failure of the current step.
+  bool push(SDL_Event e);
   void fail(engine::Engine& engine, int line, const std::string& what);
 
   InputScript script_;

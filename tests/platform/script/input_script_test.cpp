@@ -27,10 +27,11 @@ TEST(InputScript, ParsesEveryCommandWithQuotedWords) {
       "expect-scene MainMenu\n"
       "hold \"ScrollRight\"\n"
       "let-go\n"
+      "drop \"/music/My Album\"\n"
       "quit\n",
       error);
   ASSERT_TRUE(script) << error;
-  ASSERT_EQ(script->steps.size(), 13u);
+  ASSERT_EQ(script->steps.size(), 14u);
   EXPECT_EQ(script->steps[0].kind, ScriptStep::Kind::WaitFrames);
   EXPECT_EQ(script->steps[0].number, 30);
   EXPECT_EQ(script->steps[1].number, 1.5);
@@ -41,8 +42,10 @@ TEST(InputScript, ParsesEveryCommandWithQuotedWords) {
   EXPECT_EQ(script->steps[10].kind, ScriptStep::Kind::Hold);
   EXPECT_EQ(script->steps[10].args.at(0), "ScrollRight");
   EXPECT_EQ(script->steps[11].kind, ScriptStep::Kind::LetGo);
-  EXPECT_EQ(script->steps[12].kind, ScriptStep::Kind::Quit);
-  EXPECT_EQ(script->steps[12].line, 14);
+  EXPECT_EQ(script->steps[12].kind, ScriptStep::Kind::Drop);
+  EXPECT_EQ(script->steps[12].args.at(0), "/music/My Album");
+  EXPECT_EQ(script->steps[13].kind, ScriptStep::Kind::Quit);
+  EXPECT_EQ(script->steps[13].line, 15);
 }
 
 TEST(InputScript, QuotedWordsTakeLineBreaksAndBackslashes) {
@@ -71,6 +74,7 @@ TEST(InputScript, RejectsBadLinesNamingTheLine) {
       {"key left\n", "line 1: unknown key \"left\""},
       {"wait-text \"Banner\" \"GAME OVER\"\n", "line 1: wait-text takes 3 argument(s)"},
       {"wait-scene MainMenu soon\n", "line 1: wait-scene needs a number of seconds"},
+      {"drop\n", "line 1: drop takes 1 argument(s)"},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -163,6 +163,22 @@ TEST_F(Runner, KeysPressInOneFrameAndReleaseInTheNext) {
   EXPECT_TRUE(runner->done());
 }
 
+TEST_F(Runner, DropsReachTheWindowAsSdlDropEventsOneAFrame) {
+  load(
+      "drop \"/music/Album One\"\n"
+      "drop \"/music/a.ogg\"\n");
+  run(3);
+  EXPECT_EQ(eventsOfType(SDL_DROPFILE), (std::vector<int>{0, 1}));
+  ASSERT_EQ(pushed.size(), 2u);
+  EXPECT_EQ(pushed[0].event.drop.windowID, 3u);
+  EXPECT_STREQ(pushed[0].event.drop.file, "/music/Album One");
+  EXPECT_STREQ(pushed[1].event.drop.file, "/music/a.ogg");
+  for (auto& p : pushed) {
+    SDL_free(p.event.drop.file);  // the handler's part, as with SDL's own drops
+  }
+  EXPECT_TRUE(runner->done());
+}
+
 TEST(ScriptKeys, EveryScriptKeyReachesTheGameAsItsOwnKey) {
   const auto& names = platform::scriptKeyNames();
   ASSERT_EQ(names.size(), static_cast<size_t>(engine::Key::Count) - 1);
