@@ -147,10 +147,14 @@ void reportPaths(const engine::Paths& paths, engine::Engine& engine) {
       (paths.musicDir.empty() ? std::string("none") : engine::io::toValidUtf8(paths.musicDir)) +
       (paths.musicDirIsHome ? " (the home folder, without its hidden folders)" : ""));
   if (paths.dataInMemory) {
+    const std::string kept = paths.configDir.empty() && paths.dataDir.empty()
+                                 ? "preferences, save file, music cache and log are"
+                             : paths.configDir.empty() ? "preferences are"
+                                                       : "save file, music cache and log are";
     engine.log().warning(
         "no home folder (HOME is not a folder and the password database has none for this "
-        "user): preferences, save file, music cache and log are kept in memory this session, "
-        "and nothing is written in the current folder");
+        "user): " +
+        kept + " kept in memory this session, and nothing is written in the current folder");
     engine.notices().post(noHomeNotice());
   }
 }
