@@ -341,7 +341,10 @@ void Player::saveProgress() {
   }
   const int points = avatar != nullptr ? avatar->getPunt() : 0;
   SaveLoad::LoadFile();
-  SaveLoad::addCubes(static_cast<int64_t>(points) - paidCubes_);
-  paidCubes_ = points;
+  // A hit after a save lowers the run's count but takes nothing back out of the wallet.
+  if (points > paidCubes_) {
+    SaveLoad::addCubes(static_cast<int64_t>(points) - paidCubes_);
+    paidCubes_ = points;
+  }
   SaveLoad::SaveFile();
 }

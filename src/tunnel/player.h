@@ -147,8 +147,8 @@ class Player : public engine::Component {
   // A track length is known (a configured clip, or a fetched one): only then can the track end.
   bool trackLengthKnown_ = false;
   float clickedSteer_ = 0.0f;  // a control's step waiting to be taken: -1, 0 or 1
-  // The run's cube count already added to the wallet: a game over, a continue and the
-  // completion pay only what came since, so no cube is paid twice.
+  // The highest cube count of the run already added to the wallet: each save pays only the
+  // count above it, so no cube is paid twice and the wallet never goes down.
   int paidCubes_ = 0;
   bool spanish() const;
   void stopFades();

@@ -72,11 +72,12 @@ read -r distance cubes score < <(echo "$line" |
 [ "$score" -gt 0 ] || fail "the score is $score"
 [ "$score" = $((distance * cubes)) ] || fail "score $score is not $distance x $cubes"
 
-# The wallet got the count at the game over and, at completion, only what came since: the run's
-# final count in all.
+# The wallet got the count at the game over and, at completion, only what came above it: the
+# higher of the two counts in all (a hit after the continue takes nothing back).
 json=$("$cli" save show "$out/data/data/a0sd45.dat")
 saved=$(echo "$json" | python3 -c 'import json,sys; print(json.load(sys.stdin)["overallCubesQ"])')
-[ "$saved" = "$cubes" ] || fail "save file holds $saved cubes, not the run's $cubes (game over at $over_cubes)"
+paid=$((cubes > over_cubes ? cubes : over_cubes))
+[ "$saved" = "$paid" ] || fail "save file holds $saved cubes, not $paid (game over at $over_cubes, completed with $cubes)"
 best=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["prefs"]["Level1"]["value"])' \
   "$out/data/config/prefs.json")
 [ "$best" = "$distance" ] || fail "Level1 holds $best, not the run's distance $distance"

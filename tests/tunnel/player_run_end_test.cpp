@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "player_rig.h"
 #include "progression/save_load.h"
@@ -23,6 +25,16 @@ PlayerRig::Options running(int best = 30) {
   o.clipSeconds = 60.0f;
   o.prefs = [best](engine::PrefStore& p) { p.setInt("Level2", best); };
   return o;
+}
+
+// From a game over: an ad watched to the end, continue now, 3-2-1, the run flies on.
+void continueAfterAd(PlayerRig& rig) {
+  Player& p = rig.player();
+  p.continueGamePopUp();
+  p.setOnContinue();
+  p.revivePlusCounter();
+  frames(rig, 185);
+  ASSERT_FALSE(p.dieFinal);
 }
 
 void startRun(PlayerRig& rig) {
@@ -232,32 +244,48 @@ TEST(RunEnd, TheBestIsStoredOnlyWhenStrictlyBeatenComparedWithTheStartingBest) {
   EXPECT_EQ(rig.h().engine().prefs().getInt("Level2"), 35);
 }
 
-TEST(RunEnd, EveryGameOverAndTheCompletionPayOnlyTheCubesNotPaidYet) {
-  PlayerRig rig(running());
-  startRun(rig);
-  Player& p = rig.player();
-  SaveLoad::overallCubesQ = 100;
-  rig.avatar().points = 7;
-  p.playerDieStart(0);
-  p.Die();
-  EXPECT_EQ(SaveLoad::overallCubesQ, 107);
-  p.continueGamePopUp();
-  p.setOnContinue();
-  p.revivePlusCounter();
-  frames(rig, 185);
-  ASSERT_FALSE(p.dieFinal);
-  rig.avatar().points = 5;  // hits took two of the paid cubes back
-  p.playerDieStart(0);
-  p.Die();
-  EXPECT_EQ(SaveLoad::overallCubesQ, 105);
-  p.continueGamePopUp();
-  p.setOnContinue();
-  p.revivePlusCounter();
-  frames(rig, 185);
-  rig.avatar().points = 12;
-  p.LevelComplete();
-  // The wallet gained the run's final count once, however often it was paid on the way.
-  EXPECT_EQ(SaveLoad::overallCubesQ, 112);
+// The run's count at each game over, each after a continue, and at the completion (0 = the
+// run is not completed). Hits after a save take cubes off the count, never out of the wallet.
+TEST(RunEnd, EachCubeIsPaidOnceAndTheWalletNeverGoesDown) {
+  struct Case {
+    const char* name;
+    std::vector<int> gameOvers;
+    int completed;
+    int wallet;
+  };
+  const Case cases[] = {
+      {"hit after a continue", {106, 105}, 0, 206},
+      {"hits, then more cubes", {7, 5}, 12, 112},
+      {"every cube lost after the save", {3, 0}, 0, 103},
+      {"nothing new since the save", {7}, 7, 107},
+      {"no game over", {}, 9, 109},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerRig rig(running());
+    startRun(rig);
+    Player& p = rig.player();
+    SaveLoad::overallCubesQ = 100;
+    int highest = 0;
+    for (const int points : c.gameOvers) {
+      if (p.dieFinal) {
+        continueAfterAd(rig);
+      }
+      rig.avatar().points = points;
+      p.playerDieStart(0);
+      p.Die();
+      highest = std::max(highest, points);
+      EXPECT_EQ(SaveLoad::overallCubesQ, 100 + highest) << points;
+    }
+    if (c.completed > 0) {
+      if (p.dieFinal) {
+        continueAfterAd(rig);
+      }
+      rig.avatar().points = c.completed;
+      p.LevelComplete();
+    }
+    EXPECT_EQ(SaveLoad::overallCubesQ, c.wallet);
+  }
 }
 
 }  // namespace
