@@ -117,6 +117,7 @@ void AdsRewarded::onAdReady(const std::string& /*placement*/) {}
 void AdsRewarded::onAdStarted(const std::string& /*placement*/) {}
 
 void AdsRewarded::onAdError(const std::string& message) {
+  showing_ = false;
   {
     std::lock_guard lock(errorMutex_);
     error_ = message;
@@ -125,6 +126,7 @@ void AdsRewarded::onAdError(const std::string& message) {
 }
 
 void AdsRewarded::onAdFinished(const std::string& /*placement*/, engine::AdResult result) {
+  showing_ = false;
   switch (result) {
     case engine::AdResult::Failed:
       scene().log().warning("The ad did not finish due to an error.");
@@ -187,6 +189,7 @@ void AdsRewarded::ShowRewardBasedVideo() {
   }
   engine::AdService* ads = service();
   if (ads != nullptr && ads->isReady(mySurfacingId)) {
+    showing_ = true;  // before show: its outcome may come at once
     ads->show(mySurfacingId);
     return;
   }

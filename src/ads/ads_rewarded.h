@@ -49,6 +49,8 @@ class AdsRewarded : public engine::Component, public engine::AdListener {
 
   // The service's last error message.
   std::string error() const;
+  // A video asked for by ShowRewardBasedVideo is on screen: no outcome has come yet.
+  bool videoShowing() const { return showing_; }
 
   void onAdReady(const std::string& placement) override;
   void onAdError(const std::string& message) override;
@@ -69,4 +71,5 @@ class AdsRewarded : public engine::Component, public engine::AdListener {
   mutable std::mutex errorMutex_;
   std::string error_;
   engine::AdService* registeredWith_ = nullptr;
+  std::atomic<bool> showing_{false};
 };

@@ -5,9 +5,9 @@
 #include "engine/system_services.h"
 #include "menu/loading_overlay.h"
 
-void LoadScene::loadScene(const std::string& SceneName) {
+bool LoadScene::loadScene(const std::string& SceneName) {
   LoadingOverlay::templateName = LoadingOverlay::kVirtualStyle;
-  LoadingOverlay::LoadScene(scene().engine(), SceneName);
+  return LoadingOverlay::LoadScene(scene().engine(), SceneName) != nullptr;
 }
 
 void AwakeLoadScene::start() {

@@ -7,7 +7,8 @@
 // Scene changes through the loading overlay in its "Stock_Style_Virtual" look.
 class LoadScene : public engine::Component {
  public:
-  void loadScene(const std::string& SceneName);
+  // False (logged) when the load did not start: an unknown scene, or another load under way.
+  bool loadScene(const std::string& SceneName);
 };
 
 // The start scene's one job: the overlay loads "MainMenu" as soon as the scene starts.

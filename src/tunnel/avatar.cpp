@@ -167,4 +167,8 @@ void Avatar::UpdateText() {
   if (BestScore != nullptr) {
     BestScore->text = (es ? "\nMejor: " : "\nBest: ") + std::to_string(best);
   }
+  if (NewBest != nullptr) {
+    NewBest->text = es ? "¡NUEVO RÉCORD!" : "NEW BEST!";
+    NewBest->gameObject().setActive(distance > best);
+  }
 }

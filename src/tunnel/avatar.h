@@ -26,6 +26,7 @@ class Avatar : public engine::Component {
   engine::Text* Cubos = nullptr;           // HUD cube count
   engine::Text* Score = nullptr;           // end panel: distance line
   engine::Text* BestScore = nullptr;       // end panel: best-distance line
+  engine::Text* NewBest = nullptr;         // end panel: shown when the run beats that best
   AcidTrip* act = nullptr;                 // the crazy trip's screen effect
   bool tripEnabled = false;
   int dif = 0;  // 1 = hard; taken from "D" at creation when the key exists
@@ -41,7 +42,8 @@ class Avatar : public engine::Component {
   void update() override;
 
   int getPunt() const { return points; }
-  // The end panel's distance and best-distance lines.
+  // The end panel's distance and best-distance lines, and the new-best notice when the run's
+  // distance is above the best stored before it.
   void UpdateText();
   // Ends a crazy trip (a delayed call, 10 s after the trip began).
   void deactivateTrip();

@@ -347,4 +347,5 @@ void Player::saveProgress() {
     paidCubes_ = points;
   }
   SaveLoad::SaveFile();
+  progressSaved_ = true;
 }

@@ -133,6 +133,12 @@ class Player : public engine::Component {
   void showAd();
   void ExitContinueGamePopUp();
   void revivePlusCounter();
+  // The pause and end panels' menu control: the run is paid and its best stored as at a game
+  // over (unless this stop of the run was saved already), then the main menu loads.
+  void backToMenu();
+  // The panels' retry control: saved as backToMenu, then this level loads again; it reads the
+  // same stored track and difficulty.
+  void retryLevel();
 
   // Track completion: result panel, best distance saved, no more items.
   void LevelComplete();
@@ -150,6 +156,9 @@ class Player : public engine::Component {
   // The highest cube count of the run already added to the wallet: each save pays only the
   // count above it, so no cube is paid twice and the wallet never goes down.
   int paidCubes_ = 0;
+  // This stop of the run (game over, completion) is saved; a revive clears it.
+  bool progressSaved_ = false;
+  bool leaving_ = false;  // a scene load has been asked for: the controls do nothing more
   bool spanish() const;
   void stopFades();
   void adminParticles(bool b);
@@ -157,6 +166,7 @@ class Player : public engine::Component {
   void freeze();
   void silence();
   void adReady();
+  void leaveRun(const std::string& sceneName);
   void revive();
   void counter3();
   void counter2();

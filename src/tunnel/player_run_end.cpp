@@ -1,5 +1,6 @@
 // The run's end: crash start and game over, pause, the continue offer with its ad outcomes, the
-// 3-2-1 revive. Track completion and the saving of the run are in player.cpp.
+// 3-2-1 revive, leaving for the menu or a retry. Track completion and the saving of the run are in
+// player.cpp.
 #include <string>
 
 #include "ads/ads_rewarded.h"
@@ -150,12 +151,7 @@ void Player::Pause() {
 
 void Player::continueGamePopUp() {
   if (finish) {
-    // Back through the loading overlay when the level has one; straight away otherwise.
-    if (ls != nullptr) {
-      ls->loadScene(kMainMenu);
-    } else {
-      scene().engine().scenes().loadScene(kMainMenu);
-    }
+    backToMenu();
     return;
   }
   if (paused) {
@@ -228,6 +224,26 @@ void Player::revivePlusCounter() {
   revive();
 }
 
+void Player::backToMenu() { leaveRun(kMainMenu); }
+
+void Player::retryLevel() { leaveRun(scene().name()); }
+
+void Player::leaveRun(const std::string& sceneName) {
+  if (leaving_) {
+    return;  // the new scene is on its way
+  }
+  scene().log().info("run: leaving for " + sceneName + " at distance " +
+                     std::to_string(getWholeDistance()) + " with " +
+                     std::to_string(avatar != nullptr ? avatar->getPunt() : 0) + " cubes");
+  if (!progressSaved_) {
+    saveProgress();
+  }
+  // Back through the loading overlay when the level has one; straight away otherwise. A load
+  // that did not start leaves the controls working.
+  leaving_ =
+      ls != nullptr ? ls->loadScene(sceneName) : scene().engine().scenes().loadScene(sceneName);
+}
+
 void Player::revive() {
   if (Contador != nullptr) {
     Contador->setEnabled(true);
@@ -260,6 +276,7 @@ void Player::reviveFinal() {
   }
   dieStart = false;
   dieFinal = false;
+  progressSaved_ = false;
   adminParticles(true);
 }
 

@@ -190,6 +190,34 @@ TEST_F(MenuAds, ASkippedOrFailedVideoGivesNoRewardAndErrorsShowTheServicesMessag
   EXPECT_EQ(SaveLoad::overallCubesQ, 7);
 }
 
+// Shown from the request until the video's outcome, whatever it is; a request that shows
+// nothing (no video ready) is not a video on screen.
+TEST_F(MenuAds, AVideoIsShowingFromItsRequestUntilItsOutcome) {
+  const struct {
+    const char* name;
+    void (*outcome)(engine::AdListener&);
+  } cases[] = {
+      {"skipped", [](engine::AdListener& l) { l.onAdFinished("x", engine::AdResult::Skipped); }},
+      {"failed", [](engine::AdListener& l) { l.onAdFinished("x", engine::AdResult::Failed); }},
+      {"error", [](engine::AdListener& l) { l.onAdError("offline"); }},
+      // Last: its reward starts the menu's one-minute wait.
+      {"finished", [](engine::AdListener& l) { l.onAdFinished("x", engine::AdResult::Finished); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(ads->videoShowing());
+    ads->ShowRewardBasedVideo();
+    EXPECT_TRUE(ads->videoShowing());
+    c.outcome(*service->listener);
+    EXPECT_FALSE(ads->videoShowing());
+    h.frames(1);
+  }
+  clock += std::chrono::minutes(2);  // past the wait
+  service->ready = false;
+  ads->ShowRewardBasedVideo();
+  EXPECT_FALSE(ads->videoShowing());
+}
+
 TEST_F(MenuAds, AStoredWaitThatIsNotATimeMeansNoWait) {
   h.engine().prefs().setInt("WaitingAd", 1);
   h.engine().prefs().setString("TAds", "tomorrow");

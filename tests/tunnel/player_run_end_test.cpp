@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
+#include "engine/scene_manager.h"
 #include "player_rig.h"
 #include "progression/save_load.h"
 
@@ -286,6 +288,101 @@ TEST(RunEnd, EachCubeIsPaidOnceAndTheWalletNeverGoesDown) {
     }
     EXPECT_EQ(SaveLoad::overallCubesQ, c.wallet);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Where a run can be left from: the pause panel, the game-over panel, the completion panel.
+enum class Stop { Pause, GameOver, Completed };
+
+void stopRun(Player& p, Stop stop) {
+  switch (stop) {
+    case Stop::Pause:
+      p.Pause();
+      break;
+    case Stop::GameOver:
+      p.playerDieStart(0);
+      p.Die();
+      break;
+    case Stop::Completed:
+      p.LevelComplete();
+      break;
+  }
+}
+
+// The panels' menu and retry controls pay the run's cubes and store its best as a game over
+// does, once however often they are pressed, and then load their scene.
+TEST(RunEnd, LeavingFromAnyStopPaysTheRunOnceAndLoadsTheMenuOrTheSameScene) {
+  const struct {
+    const char* name;
+    Stop stop;
+    bool retry;
+  } cases[] = {
+      {"pause, menu", Stop::Pause, false},         {"pause, retry", Stop::Pause, true},
+      {"game over, menu", Stop::GameOver, false},  {"game over, retry", Stop::GameOver, true},
+      {"completed, menu", Stop::Completed, false}, {"completed, retry", Stop::Completed, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerRig rig(running(30));
+    int menuBuilt = 0;
+    int levelBuilt = 0;
+    engine::SceneManager& scenes = rig.h().engine().scenes();
+    scenes.registerScene("MainMenu", [&](engine::Scene&) { ++menuBuilt; });
+    scenes.registerScene(rig.h().scene().name(), [&](engine::Scene&) { ++levelBuilt; });
+    startRun(rig);
+    Player& p = rig.player();
+    SaveLoad::overallCubesQ = 100;
+    rig.avatar().points = 9;
+    stopRun(p, c.stop);
+    for (int press = 0; press < 2; ++press) {
+      if (c.retry) {
+        p.retryLevel();
+      } else {
+        p.backToMenu();
+      }
+    }
+    p.backToMenu();  // another control in the same frame changes nothing
+    EXPECT_EQ(SaveLoad::overallCubesQ, 109);
+    EXPECT_EQ(rig.h().engine().prefs().getInt("Level2"), 40);
+    rig.frame();
+    EXPECT_EQ(menuBuilt, c.retry ? 0 : 1);
+    EXPECT_EQ(levelBuilt, c.retry ? 1 : 0);
+  }
+}
+
+// A leave after a game over or the completion does not save again: the distance coasted since
+// is not stored, as the Part's own saves would not store it.
+TEST(RunEnd, LeavingAfterASavedStopStoresNothingNew) {
+  PlayerRig rig(running(30));
+  rig.h().engine().scenes().registerScene("MainMenu", [](engine::Scene&) {});
+  startRun(rig);
+  Player& p = rig.player();
+  p.LevelComplete();
+  Player::distanceTraveled = 44.0f;  // the track's last second
+  rig.avatar().points = 3;           // a cube touched after the completion does not count
+  p.backToMenu();
+  EXPECT_EQ(rig.h().engine().prefs().getInt("Level2"), 40);
+  EXPECT_EQ(SaveLoad::overallCubesQ, 0);
+}
+
+// A scene that cannot be loaded leaves the controls working (no dead end, nothing paid twice).
+TEST(RunEnd, ALeaveWhoseSceneDoesNotLoadCanBeTriedAgain) {
+  PlayerRig rig(running(30));
+  startRun(rig);
+  Player& p = rig.player();
+  rig.avatar().points = 4;
+  p.Pause();
+  p.backToMenu();  // no "MainMenu" here
+  EXPECT_EQ(SaveLoad::overallCubesQ, 4);
+  int built = 0;
+  rig.h().engine().scenes().registerScene("MainMenu", [&](engine::Scene&) { ++built; });
+  p.backToMenu();
+  rig.frame();
+  EXPECT_EQ(built, 1);
+  EXPECT_EQ(SaveLoad::overallCubesQ, 4);
 }
 
 }  // namespace

@@ -161,12 +161,13 @@ void buildLevelScene(engine::Scene& scene, int levelNumber, const RunOptions& op
   const RunUi ui = buildRunUi(scene, spanish);
   wireRunUi(ui, player, avatar);
   buildTutorial(scene, *ui.canvas, player, avatar, tunnel.pipeSystem);
-  scene.createObject("PauseKeys").addComponent<RunPauseKeys>().player = &player;
-
   // The continue offer's rewarded video.
   auto& ads = scene.createObject("Ads").addComponent<AdsRewarded>();
   ads.gameId = AdsRewarded::kGameId;
   ads.player = &player;
+  auto& keys = scene.createObject("PauseKeys").addComponent<RunPauseKeys>();
+  keys.player = &player;
+  keys.ads = &ads;
 
   if (options.autoplay) {
     auto& pilot = scene.createObject("Autopilot").addComponent<Autopilot>();

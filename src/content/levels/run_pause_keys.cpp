@@ -1,23 +1,38 @@
 #include "content/levels/run_pause_keys.h"
 
+#include "ads/ads_rewarded.h"
 #include "engine/engine.h"
+#include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/scene.h"
 #include "engine/ui/text.h"
 #include "tunnel/player.h"
 
 namespace content {
+namespace {
+
+bool shown(const engine::GameObject* o) { return o != nullptr && o->activeSelf(); }
+
+}  // namespace
 
 void RunPauseKeys::update() {
   if (player == nullptr || !scene().engine().input().keyDown(engine::Key::Escape)) {
     return;
   }
   Player& p = *player;
-  const bool counting = p.Contador != nullptr && p.Contador->enabled();
+  if (p.Contador != nullptr && p.Contador->enabled()) {
+    return;  // 3-2-1: the run is on its way back
+  }
   if (!p.dieStart && !p.dieFinal) {
     p.Pause();
-  } else if (p.paused && p.dieFinal && !counting) {
+  } else if (p.paused && p.dieFinal) {
     p.continueGamePopUp();
+  } else if (shown(p.canvasAd)) {
+    if (ads == nullptr || !ads->videoShowing()) {
+      p.ExitContinueGamePopUp();
+    }
+  } else if (shown(p.gameOver)) {
+    p.backToMenu();
   }
 }
 

@@ -75,20 +75,31 @@ void buildOverlay(engine::UiBuilder& ui, engine::Scene& scene, RunUi& out) {
 void buildEndPanel(engine::UiBuilder& ui, RunUi& out, bool spanish) {
   engine::Canvas& canvas = ui.canvas("EndCanvas", 5);
   engine::GameObject& root = canvas.gameObject();
-  engine::Image& panel = ui.panel(root, "GameOver", UiPlace::centered({660, 500}));
+  // As wide as the continue offer, which covers it whole while it is open.
+  engine::Image& panel = ui.panel(root, "GameOver", UiPlace::centered({720, 500}));
   out.gameOver = &panel.gameObject();
   engine::GameObject& p = *out.gameOver;
   out.banner = &ui.label(p, "Banner", "", UiPlace::at({0.5f, 1.0f}, {0, -44}, {620, 70}), 46);
   out.banner->bold = true;
   // The distance lines side by side; the best line starts with a break, so it sits level with
   // the current distance.
-  out.score = &ui.label(p, "Score", "", UiPlace::at({0.5f, 1.0f}, {-150, -140}, {290, 90}), 26);
+  out.score = &ui.label(p, "Score", "", UiPlace::at({0.5f, 1.0f}, {-160, -140}, {300, 90}), 26);
   out.bestScore =
-      &ui.label(p, "BestScore", "", UiPlace::at({0.5f, 1.0f}, {150, -140}, {290, 90}), 26);
+      &ui.label(p, "BestScore", "", UiPlace::at({0.5f, 1.0f}, {160, -140}, {300, 90}), 26);
+  out.newBest = &ui.label(p, "NewBest", "", UiPlace::at({0.5f, 1.0f}, {160, -230}, {300, 34}), 24);
+  out.newBest->bold = true;
+  out.newBest->color = NeonPalette::kYellow;
+  out.newBest->gameObject().setActive(false);
   out.statsFinal =
-      &ui.label(p, "StatsFinal", "", UiPlace::at({0.5f, 1.0f}, {0, -262}, {560, 120}), 28);
+      &ui.label(p, "StatsFinal", "", UiPlace::at({0.5f, 1.0f}, {0, -270}, {560, 104}), 28);
+  // Leave, go on, or the same level again.
+  const glm::vec2 size{216, 66};
+  out.menuButton = &ui.button(p, "MenuButton", spanish ? "MENÚ" : "MENU",
+                              UiPlace::at({0.5f, 0.0f}, {-228, 40}, size));
   out.continueButton = &ui.button(p, "ContinueButton", spanish ? "CONTINUAR" : "CONTINUE",
-                                  UiPlace::at({0.5f, 0.0f}, {0, 56}, {300, 70}));
+                                  UiPlace::at({0.5f, 0.0f}, {0, 40}, size));
+  out.retryButton = &ui.button(p, "RetryButton", spanish ? "REINTENTAR" : "RETRY",
+                               UiPlace::at({0.5f, 0.0f}, {228, 40}, size));
 }
 
 void buildContinueOffer(engine::UiBuilder& ui, RunUi& out, bool spanish) {
@@ -136,6 +147,7 @@ void wireRunUi(const RunUi& ui, Player& player, Avatar& avatar) {
   avatar.Cubos = ui.cubes;
   avatar.Score = ui.score;
   avatar.BestScore = ui.bestScore;
+  avatar.NewBest = ui.newBest;
   player.Pb = ui.progress;
   player.canvas = ui.canvas;
   player.gameOver = ui.gameOver;
@@ -151,6 +163,8 @@ void wireRunUi(const RunUi& ui, Player& player, Avatar& avatar) {
   Player* p = &player;
   ui.pause->onClick.addListener([p] { p->Pause(); });
   ui.continueButton->onClick.addListener([p] { p->continueGamePopUp(); });
+  ui.menuButton->onClick.addListener([p] { p->backToMenu(); });
+  ui.retryButton->onClick.addListener([p] { p->retryLevel(); });
   ui.closeAd->onClick.addListener([p] { p->ExitContinueGamePopUp(); });
   if (auto* b = ui.continueButtonAd->getComponent<engine::Button>()) {
     b->onClick.addListener([p] { p->showAd(); });

@@ -15,8 +15,8 @@ class ProgressBar;
 namespace content {
 
 // The run's screens: the HUD (distance, cubes, progress, a pause control in the top quarter),
-// the end panel (title, distance lines, result, continue), the continue offer, the 3-2-1
-// countdown and the darkening overlay.
+// the end panel (title, distance lines, new best, result; menu, continue, retry), the continue
+// offer, the 3-2-1 countdown and the darkening overlay.
 struct RunUi {
   engine::GameObject* canvas = nullptr;  // the HUD
   engine::Text* distance = nullptr;
@@ -27,8 +27,11 @@ struct RunUi {
   engine::Text* banner = nullptr;
   engine::Text* score = nullptr;
   engine::Text* bestScore = nullptr;
+  engine::Text* newBest = nullptr;  // hidden until the run beats the best from before it
   engine::Text* statsFinal = nullptr;
   engine::Button* continueButton = nullptr;
+  engine::Button* menuButton = nullptr;
+  engine::Button* retryButton = nullptr;
   engine::GameObject* canvasAd = nullptr;
   engine::Text* adPopUpText = nullptr;
   engine::GameObject* continueButtonAd = nullptr;

@@ -2,21 +2,47 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
+#include "ads/ads_rewarded.h"
+#include "engine/ad_service.h"
+#include "engine/engine.h"
 #include "engine/input.h"
+#include "engine/scene_manager.h"
 #include "engine/ui/text.h"
 #include "support/headless_game.h"
 #include "tunnel/player.h"
 
 namespace {
 
-// A run controller with its end panel's labels, and the key handler beside it.
+// Always ready; shows nothing, so a video stays on screen until the test ends it.
+class SilentAds : public engine::AdService {
+ public:
+  void addListener(engine::AdListener* l) override { listener = l; }
+  void removeListener(engine::AdListener*) override { listener = nullptr; }
+  void initialize(const std::string&, bool) override {}
+  bool isReady(const std::string&) const override { return true; }
+  void show(const std::string&) override {}
+  engine::AdListener* listener = nullptr;
+};
+
+// A run controller with its end panel, continue offer and labels, the continue offer's video
+// and the key handler beside them; a stand-in main menu counts its loads.
 struct PauseRig {
   testing_support::HeadlessGame h{1};
   Player* player = nullptr;
+  AdsRewarded* ads = nullptr;
+  SilentAds* service = nullptr;
   engine::Text* banner = nullptr;
   engine::Text* contador = nullptr;
+  int menuLoads = 0;
 
   PauseRig() {
+    auto owned = std::make_unique<SilentAds>();
+    service = owned.get();
+    h.engine().services().set<engine::AdService>(std::move(owned));
+    h.engine().scenes().registerScene("MainMenu", [this](engine::Scene&) { ++menuLoads; });
     auto& s = h.scene();
     s.beginBuild();
     player = &s.createObject("vehicle").addComponent<Player>();
@@ -25,10 +51,18 @@ struct PauseRig {
     player->Banner = banner;
     player->Contador = contador;
     player->gameOver = &s.createObject("GameOver");
-    s.createObject("keys").addComponent<content::RunPauseKeys>().player = player;
+    player->canvasAd = &s.createObject("CanvasAd");
+    player->AdPopUpText = &s.createObject("AdPopUpText").addComponent<engine::Text>();
+    ads = &s.createObject("Ads").addComponent<AdsRewarded>();
+    ads->player = player;
+    auto& keys = s.createObject("keys").addComponent<content::RunPauseKeys>();
+    keys.player = player;
+    keys.ads = ads;
     s.endBuild();
     h.frames(1);
     contador->setEnabled(false);  // hidden until a revive counts down
+    player->gameOver->setActive(false);
+    player->canvasAd->setActive(false);
   }
   void escape() {
     engine::Input& in = h.engine().input();
@@ -55,27 +89,62 @@ TEST(RunPauseKeys, EscapePausesARunningRunAndResumesItFromThePausePanel) {
   rig.h.frames(200);
   EXPECT_FALSE(rig.player->dieFinal);
   EXPECT_EQ(rig.player->intentos, 0);
+  EXPECT_EQ(rig.menuLoads, 0);
 }
 
-TEST(RunPauseKeys, EscapeDoesNothingWhileCrashingAtGameOverOrAfterCompletion) {
-  struct Case {
+TEST(RunPauseKeys, EscapeDoesNothingWhileCrashing) {
+  PauseRig rig;
+  rig.player->playerDieStart(0);
+  rig.escape();
+  EXPECT_FALSE(rig.player->paused);
+  EXPECT_TRUE(rig.player->dieStart);
+  EXPECT_EQ(rig.menuLoads, 0);
+}
+
+// The game-over and completion panels: Escape is their menu control.
+TEST(RunPauseKeys, EscapeOnTheEndPanelLeavesForTheMainMenu) {
+  const struct {
     const char* name;
     void (*stop)(Player&);
+    const char* banner;
+  } cases[] = {
+      {"game over", [](Player& p) { p.Die(); }, "GAME OVER"},
+      {"completed", [](Player& p) { p.LevelComplete(); }, "TRACK COMPLETED"},
   };
-  const Case cases[] = {
-      {"crashing", [](Player& p) { p.dieStart = true; }},
-      {"game over", [](Player& p) { p.Die(); }},
-      {"completed", [](Player& p) { p.LevelComplete(); }},
-  };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     PauseRig rig;
     c.stop(*rig.player);
-    const std::string banner = rig.banner->text;
     rig.escape();
+    EXPECT_EQ(rig.banner->text, c.banner);
     EXPECT_FALSE(rig.player->paused);
-    EXPECT_EQ(rig.banner->text, banner);
+    EXPECT_EQ(rig.menuLoads, 1);
   }
+}
+
+// After a skipped video the offer has nothing left to offer: Escape closes it, as its X does,
+// and a second Escape leaves. While the video plays, Escape changes nothing under it.
+TEST(RunPauseKeys, EscapeClosesTheContinueOfferButNotUnderItsVideo) {
+  PauseRig rig;
+  Player& p = *rig.player;
+  p.Die();
+  p.continueGamePopUp();
+  ASSERT_TRUE(p.canvasAd->activeSelf());
+  p.showAd();
+  ASSERT_TRUE(rig.ads->videoShowing());
+  rig.escape();
+  EXPECT_TRUE(p.canvasAd->activeSelf());
+  EXPECT_EQ(rig.menuLoads, 0);
+  rig.service->listener->onAdFinished("Rewarded_Android", engine::AdResult::Skipped);
+  rig.h.frames(1);
+  EXPECT_EQ(p.AdPopUpText->text,
+            "You skip the ad, you have to finish watching the ad to continue quere you left.");
+  rig.escape();
+  EXPECT_FALSE(p.canvasAd->activeSelf());
+  EXPECT_TRUE(p.gameOver->activeSelf());
+  EXPECT_EQ(rig.menuLoads, 0);
+  rig.escape();
+  EXPECT_EQ(rig.menuLoads, 1);
 }
 
 }  // namespace
