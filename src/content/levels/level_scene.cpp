@@ -32,6 +32,7 @@
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
 #include "engine/system_services.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "menu/load_scene.h"
 #include "progression/ins_vehicle.h"
@@ -168,6 +169,7 @@ void buildLevelScene(engine::Scene& scene, int levelNumber, const RunOptions& op
   auto& keys = scene.createObject("PauseKeys").addComponent<RunPauseKeys>();
   keys.player = &player;
   keys.ads = &ads;
+  keys.continueControl = ui.continueButton;
 
   if (options.autoplay) {
     auto& pilot = scene.createObject("Autopilot").addComponent<Autopilot>();

@@ -6,6 +6,7 @@
 #include "engine/input.h"
 #include "engine/scene.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_navigator.h"
 #include "tunnel/player.h"
 
 namespace content {
@@ -16,10 +17,19 @@ bool shown(const engine::GameObject* o) { return o != nullptr && o->activeSelf()
 }  // namespace
 
 void RunPauseKeys::update() {
-  if (player == nullptr || !scene().engine().input().keyDown(engine::Key::Escape)) {
+  if (player == nullptr) {
     return;
   }
   Player& p = *player;
+  // Focus starts on continue, not on the menu control that reading order would pick first.
+  const bool panel = shown(p.gameOver);
+  if (panel && !panelShown_ && continueControl != nullptr) {
+    engine::UiNavigator::of(scene().engine()).focus(scene().engine(), continueControl);
+  }
+  panelShown_ = panel;
+  if (!scene().engine().input().keyDown(engine::Key::Escape)) {
+    return;
+  }
   if (p.Contador != nullptr && p.Contador->enabled()) {
     return;  // 3-2-1: the run is on its way back
   }

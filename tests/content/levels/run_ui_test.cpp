@@ -156,6 +156,33 @@ TEST_F(RunUiTest, PauseAndEndPanelsOfferMenuContinueAndRetryInsideThePanel) {
   }
 }
 
+// Keyboard and gamepad: the panel's focus starts on continue (Enter resumes a pause, opens
+// the offer after a game over) and moves to the other two controls.
+TEST_F(RunUiTest, ThePanelsFocusStartsOnContinue) {
+  for (const Stop how : {Stop::Pause, Stop::GameOver}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    play("English", 1);
+    stop(how);
+    h.frames(1);
+    engine::UiEvents ui(h.engine());
+    EXPECT_EQ(ui.focusedName(), "ContinueButton");
+    ASSERT_TRUE(ui.moveFocus(engine::NavDirection::Left));
+    EXPECT_EQ(ui.focusedName(), "MenuButton");
+    ASSERT_TRUE(ui.moveFocus(engine::NavDirection::Right));
+    ASSERT_TRUE(ui.moveFocus(engine::NavDirection::Right));
+    EXPECT_EQ(ui.focusedName(), "RetryButton");
+    ASSERT_TRUE(ui.moveFocus(engine::NavDirection::Left));
+    ASSERT_TRUE(ui.submit());
+    h.frames(1);
+    if (how == Stop::Pause) {
+      EXPECT_FALSE(ui.isShown("GameOver"));
+      EXPECT_TRUE(player->Contador->enabled());  // 3-2-1
+    } else {
+      EXPECT_TRUE(ui.isShown("CanvasAd"));
+    }
+  }
+}
+
 // The menu control from the pause panel and from GAME OVER: the run's cubes reach the wallet
 // once (the main menu shows them), the best is stored, and the main menu is what comes.
 TEST_F(RunUiTest, MenuLeavesForTheMainMenuWithTheRunPaidOnce) {
