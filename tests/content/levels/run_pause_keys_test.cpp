@@ -101,23 +101,20 @@ TEST(RunPauseKeys, EscapeDoesNothingWhileCrashing) {
   EXPECT_EQ(rig.menuLoads, 0);
 }
 
-// The game-over and completion panels: Escape is their menu control.
+// The game-over and completion panels: Escape is their menu control (the run's scene goes).
 TEST(RunPauseKeys, EscapeOnTheEndPanelLeavesForTheMainMenu) {
   const struct {
     const char* name;
     void (*stop)(Player&);
-    const char* banner;
   } cases[] = {
-      {"game over", [](Player& p) { p.Die(); }, "GAME OVER"},
-      {"completed", [](Player& p) { p.LevelComplete(); }, "TRACK COMPLETED"},
+      {"game over", [](Player& p) { p.Die(); }},
+      {"completed", [](Player& p) { p.LevelComplete(); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     PauseRig rig;
     c.stop(*rig.player);
     rig.escape();
-    EXPECT_EQ(rig.banner->text, c.banner);
-    EXPECT_FALSE(rig.player->paused);
     EXPECT_EQ(rig.menuLoads, 1);
   }
 }
