@@ -135,12 +135,15 @@ LoadingOverlay* LoadingOverlay::LoadScene(engine::Engine& engine, const std::str
                          kVirtualStyle + "\"");
     style = findLoadingOverlayStyle(kVirtualStyle);
   }
-  std::shared_ptr<engine::SceneLoad> load = engine.scenes().loadSceneAsync(sceneName);
-  if (!load) {
-    return nullptr;  // unknown scene, logged by the scene manager
+  if (!engine.scenes().has(sceneName)) {
+    engine.scenes().loadSceneAsync(sceneName);  // refused; the scene manager logs the name
+    return nullptr;
   }
-  load->allowSceneActivation = false;
+  // Built before the new scene's builder starts on its thread, which may look through the kept
+  // objects (the menu looks there for a music analyser).
   LoadingOverlay& overlay = buildOverlay(engine.persistentScene());
+  std::shared_ptr<engine::SceneLoad> load = engine.scenes().loadSceneAsync(sceneName);
+  load->allowSceneActivation = false;
   overlay.style_ = *style;
   overlay.sceneName_ = sceneName;
   overlay.load_ = std::move(load);
