@@ -353,8 +353,8 @@ TEST(RunEnd, LeavingFromAnyStopPaysTheRunOnceAndLoadsTheMenuOrTheSameScene) {
   }
 }
 
-// A leave after a game over or the completion does not save again: the distance coasted since
-// is not stored, as the Part's own saves would not store it.
+// A leave after a game over or the completion does not save again: the distance the run
+// coasts after its last save is not stored.
 TEST(RunEnd, LeavingAfterASavedStopStoresNothingNew) {
   PlayerRig rig(running(30));
   rig.h().engine().scenes().registerScene("MainMenu", [](engine::Scene&) {});
