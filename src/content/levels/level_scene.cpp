@@ -162,7 +162,8 @@ void buildLevelScene(engine::Scene& scene, int levelNumber, const RunOptions& op
   const RunUi ui = buildRunUi(scene, spanish);
   wireRunUi(ui, player, avatar);
   buildTutorial(scene, *ui.canvas, player, avatar, tunnel.pipeSystem);
-  // The continue offer's rewarded video.
+
+  // The continue offer's rewarded video, and the keys of the pause and end panels.
   auto& ads = scene.createObject("Ads").addComponent<AdsRewarded>();
   ads.gameId = AdsRewarded::kGameId;
   ads.player = &player;
