@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
+#include <glm/trigonometric.hpp>
 #include <limits>
 #include <string>
 
@@ -202,22 +203,40 @@ void Player::update() {
   UpdateAvatarRotation();
 }
 
+bool Player::steeringTouch(const engine::Touch& touch, float& side) const {
+  const glm::vec2 screen = scene().input().screenSize();
+  if (!(touch.position.y < 0.75f * screen.y)) {
+    return false;
+  }
+  side = touch.position.x < 0.5f * screen.x ? -1.0f : 1.0f;
+  return true;
+}
+
 void Player::UpdateAvatarRotation() {
   if (dieStart || rotater == nullptr) {
-    clickedSteer_ = 0.0f;  // a press made before a crash does not steer after it
+    pendingSteer_ = 0.0f;  // a press made before a crash does not steer after it
+    seenTouchIds_.clear();
     return;
   }
   const engine::Input& input = scene().input();
   float a = 0.0f;
+  bool tapped = false;
   if (input.touchCount() == 1) {
-    const glm::vec2 p = input.touch(0).position;
-    const glm::vec2 screen = input.screenSize();
-    if (p.y < 0.75f * screen.y) {
-      a = p.x < 0.5f * screen.x ? -1.0f : 1.0f;
+    const engine::Touch& touch = input.touch(0);
+    float side = 0.0f;
+    if (steeringTouch(touch, side)) {
+      a = side;
+      // A finger (or key) that came down this frame, even one already lifted again.
+      tapped = touch.phase == engine::TouchPhase::Began ||
+               std::find(seenTouchIds_.begin(), seenTouchIds_.end(), touch.fingerId) ==
+                   seenTouchIds_.end();
     }
+  } else if (input.touchCount() > 1) {
+    pendingSteer_ = 0.0f;  // both ways at once means neither, also for a step kept from before
   }
-  if (a == 0.0f) {
-    a = clickedSteer_;
+  seenTouchIds_.clear();
+  for (const engine::Touch& touch : input.touches()) {
+    seenTouchIds_.push_back(touch.fingerId);
   }
   if (accelerometer) {
     const float x = input.acceleration().x;
@@ -227,21 +246,33 @@ void Player::UpdateAvatarRotation() {
       a = -1.0f;
     }
   }
-  const float dir = inside ? a : -a;
 
   if (!engine::rotationsEqual(rotater->localRotation(), _targetRotation)) {
+    // A quick tap during the turn is kept (the latest one) and taken when the turn is done.
+    if (tapped) {
+      pendingSteer_ = a;
+    }
     t += velocity * 0.5f * scene().time().deltaTime;
     rotater->setLocalRotation(engine::nlerp(rotater->localRotation(), _targetRotation, t));
     return;
   }
+  if (a == 0.0f) {
+    a = pendingSteer_;
+  }
+  pendingSteer_ = 0.0f;
+  const float dir = inside ? a : -a;
   _targetRotation = _targetRotation * engine::angleAxis(dir * kSteeringStep, {1, 0, 0});
   t = 0.0f;
-  clickedSteer_ = 0.0f;
   if (dir == 0.0f) {
+    if (stepsSinceRest_ > 0) {
+      logRest();
+    }
     setBool(m_Animator, "left", false);
     setBool(m_Animator, "right", false);
     setEmission(psl, false);
     setEmission(psr, false);
+  } else {
+    ++stepsSinceRest_;
   }
   if (a > 0.0f) {
     setBool(m_Animator, "right", true);
@@ -257,11 +288,25 @@ void Player::UpdateAvatarRotation() {
   }
 }
 
+float Player::steeringAngle() const {
+  // _targetRotation is a turn about x only: its angle, signed, in (-180, 180].
+  const float degrees = glm::degrees(2.0f * std::atan2(_targetRotation.x, _targetRotation.w));
+  const float wrapped = std::remainder(degrees, 360.0f);
+  return std::round(wrapped == -180.0f ? 180.0f : wrapped);
+}
+
+void Player::logRest() {
+  scene().log().info("steering: at rest at " + std::to_string(static_cast<int>(steeringAngle())) +
+                     " degrees after " + std::to_string(stepsSinceRest_) +
+                     (stepsSinceRest_ == 1 ? " step" : " steps"));
+  stepsSinceRest_ = 0;
+}
+
 void Player::steerOnce(float a) {
   if (a > 0.0f) {
-    clickedSteer_ = 1.0f;
+    pendingSteer_ = 1.0f;
   } else if (a < 0.0f) {
-    clickedSteer_ = -1.0f;
+    pendingSteer_ = -1.0f;
   }
 }
 

@@ -14,6 +14,7 @@ class GameObject;
 class ParticleSystem;
 class Text;
 class Transform;
+struct Touch;
 }  // namespace engine
 
 class Avatar;
@@ -103,6 +104,9 @@ class Player : public engine::Component {
   // An on-screen steering control was pressed: one step right (a > 0) or left (a < 0), taken
   // as soon as the vehicle may turn, as a tap on that half of the screen would.
   void steerOnce(float a);
+  // Where the steering is heading: degrees about the tube's axis in (-180, 180], a multiple of
+  // 36 (negative to the left for a vehicle inside the tube).
+  float steeringAngle() const;
   // Sets max_velocity to sp and switches the cloud particles.
   void ActiveSpeed(bool a, float sp);
   // One frame of braking during a crash countdown.
@@ -152,7 +156,13 @@ class Player : public engine::Component {
   float playbackPosition() const;
   // A track length is known (a configured clip, or a fetched one): only then can the track end.
   bool trackLengthKnown_ = false;
-  float clickedSteer_ = 0.0f;  // a control's step waiting to be taken: -1, 0 or 1
+  // A step waiting for the running turn to end (a quick tap, or an on-screen control): -1, 0, 1.
+  float pendingSteer_ = 0.0f;
+  std::vector<int> seenTouchIds_;  // the touches of the last steering frame, to tell new taps
+  int stepsSinceRest_ = 0;         // steps taken since the vehicle last stood still
+  // A touch low enough to steer; side is -1 on the left half, +1 on the right.
+  bool steeringTouch(const engine::Touch& touch, float& side) const;
+  void logRest();
   // The highest cube count of the run already added to the wallet: each save pays only the
   // count above it, so no cube is paid twice and the wallet never goes down.
   int paidCubes_ = 0;

@@ -242,14 +242,15 @@ TEST(Player, SteeringTouchRules) {
   }
 }
 
-TEST(Player, ATurnCompletesItsStepAndIgnoresInputMeanwhile) {
+TEST(Player, ATurnCompletesItsStepAndIgnoresASlideMeanwhile) {
   PlayerRig rig;
   rig.frame();
   Player& p = rig.player();
   rig.touch(1000, 100);
   rig.frame();
   ASSERT_TRUE(engine::rotationsEqual(p._targetRotation, step(36)));
-  rig.touch(100, 100);  // changed mind mid-turn: ignored
+  // The same finger slides to the other half mid-turn: no new tap, so nothing is kept.
+  rig.input().setTouches({engine::Touch{0, {100, 100}, {-900, 0}, engine::TouchPhase::Moved}});
   rig.frame();
   EXPECT_TRUE(engine::rotationsEqual(p._targetRotation, step(36)));
   rig.release();  // a released touch still completes the step
@@ -262,6 +263,177 @@ TEST(Player, ATurnCompletesItsStepAndIgnoresInputMeanwhile) {
   rig.frame();  // the frame after completion reads input again: none, so the target stays
   EXPECT_TRUE(engine::rotationsEqual(p._targetRotation, step(36)));
   EXPECT_TRUE(engine::rotationsEqual(p.rotater->localRotation(), step(36)));
+}
+
+// Fingers or steering keys as the platform reports them: Began on the first frame, Stationary
+// while held, Ended on the frame after the release.
+class Fingers {
+ public:
+  explicit Fingers(PlayerRig& rig) : rig_(rig) {}
+  void press(int id, float x, float y = 100.0f) { held_.push_back({id, x, y, true}); }
+  void lift(int id) {
+    for (Held& h : held_) {
+      if (h.id == id) h.ended = true;
+    }
+  }
+  // Pressed for one frame, lifted the next.
+  void tap(int id, float x, float y = 100.0f) {
+    press(id, x, y);
+    frame();
+    lift(id);
+  }
+  void frame() {
+    std::vector<engine::Touch> touches;
+    for (Held& h : held_) {
+      const engine::TouchPhase phase = h.ended   ? engine::TouchPhase::Ended
+                                       : h.first ? engine::TouchPhase::Began
+                                                 : engine::TouchPhase::Stationary;
+      touches.push_back(engine::Touch{h.id, {h.x, h.y}, {}, phase});
+      h.first = false;
+    }
+    rig_.input().setTouches(touches);
+    rig_.frame();
+    std::erase_if(held_, [](const Held& h) { return h.ended; });
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+
+ private:
+  struct Held {
+    int id;
+    float x;
+    float y;
+    bool first;
+    bool ended = false;
+  };
+  PlayerRig& rig_;
+  std::vector<Held> held_;
+};
+
+constexpr float kLeftHalf = 100.0f;
+constexpr float kRightHalf = 1000.0f;
+
+// A tap during a running turn is kept (one, the latest) and taken when the turn ends; holding
+// both halves does nothing and drops a kept step; letting go of one of two held halves steers
+// to the other.
+TEST(Player, QuickTapsDuringATurnAreKeptForWhenItEnds) {
+  const struct {
+    const char* what;
+    std::function<void(Fingers&)> input;
+    float finalStep;
+  } cases[] = {
+      {"two quick left taps: two steps",
+       [](Fingers& f) {
+         f.tap(1001, kLeftHalf);
+         f.frames(3);
+         f.tap(1001, kLeftHalf);
+       },
+       -72.0f},
+      {"a tap within one frame (pressed and lifted) is kept too",
+       [](Fingers& f) {
+         f.tap(1001, kLeftHalf);
+         f.frames(3);
+         f.press(1001, kLeftHalf);
+         f.lift(1001);
+       },
+       -72.0f},
+      {"left then a quick right: back where it started",
+       [](Fingers& f) {
+         f.tap(1001, kLeftHalf);
+         f.frames(2);
+         f.tap(1002, kRightHalf);
+       },
+       0.0f},
+      {"three taps in one turn keep one step",
+       [](Fingers& f) {
+         f.tap(1002, kRightHalf);
+         for (int i = 0; i < 3; ++i) {
+           f.frames(2);
+           f.tap(1002, kRightHalf);
+         }
+       },
+       72.0f},
+      {"the latest tap of a turn wins",
+       [](Fingers& f) {
+         f.tap(1002, kRightHalf);
+         f.frames(2);
+         f.tap(1002, kRightHalf);
+         f.frames(2);
+         f.tap(1001, kLeftHalf);
+       },
+       0.0f},
+      {"a tap in the top quarter is not kept",
+       [](Fingers& f) {
+         f.tap(1001, kLeftHalf);
+         f.frames(2);
+         f.tap(1001, kLeftHalf, 600.0f);
+       },
+       -36.0f},
+      {"holding both halves does nothing",
+       [](Fingers& f) {
+         f.press(1001, kLeftHalf);
+         f.press(1002, kRightHalf);
+         f.frames(120);
+         f.lift(1001);
+         f.lift(1002);
+       },
+       0.0f},
+      {"holding both halves drops a kept tap",
+       [](Fingers& f) {
+         f.tap(1001, kLeftHalf);
+         f.frames(2);
+         f.tap(1001, kLeftHalf);
+         f.press(1001, kLeftHalf);
+         f.press(1002, kRightHalf);
+         f.frames(120);
+         f.lift(1001);
+         f.lift(1002);
+       },
+       -36.0f},
+      {"letting go of right while left is held steers left",
+       [](Fingers& f) {
+         f.press(1001, kLeftHalf);
+         f.press(1002, kRightHalf);
+         f.frames(30);
+         f.lift(1002);
+         f.frame();
+         f.frame();  // left alone now: the first step starts
+         f.lift(1001);
+       },
+       -36.0f},
+  };
+  for (const auto& c : cases) {
+    PlayerRig rig;
+    rig.frame();
+    Player& p = rig.player();
+    Fingers fingers(rig);
+    c.input(fingers);
+    fingers.frames(600);  // every kept step runs to its end
+    EXPECT_TRUE(engine::rotationsEqual(p._targetRotation, step(c.finalStep)))
+        << c.what << ": heading " << p.steeringAngle();
+    EXPECT_TRUE(engine::rotationsEqual(p.rotater->localRotation(), step(c.finalStep))) << c.what;
+    EXPECT_FLOAT_EQ(p.steeringAngle(), c.finalStep) << c.what;
+  }
+}
+
+// The log says where the vehicle came to rest and after how many steps, once per rest.
+TEST(Player, TheLogTellsWhereTheSteeringCameToRest) {
+  PlayerRig rig;
+  rig.frame();
+  Fingers fingers(rig);
+  fingers.tap(1001, kLeftHalf);
+  fingers.frames(3);
+  fingers.tap(1001, kLeftHalf);
+  fingers.frames(600);
+  int rests = 0;
+  for (const std::string& line : rig.h().logLines()) {
+    if (line.find("steering: at rest") != std::string::npos) {
+      ++rests;
+      EXPECT_NE(line.find("at rest at -72 degrees after 2 steps"), std::string::npos) << line;
+    }
+  }
+  EXPECT_EQ(rests, 1);
 }
 
 // Tilt beyond 0.1 either way overrides the touch of the same frame; |x| <= 0.1 keeps it; with
