@@ -185,6 +185,7 @@ int main(int argc, char** argv) {
   platform::WindowOptions options;
   options.screenshotPath = cl->screenshot;
   options.frameStatsPath = cl->frameStats;
+  options.frameLightPath = cl->frameLight;
   // Scripted runs and screenshots compare pictures: a size that follows the load would not.
   const bool comparesPictures = !cl->script.empty() || !cl->screenshot.empty();
   options.renderScale = cl->renderScale.value_or(comparesPictures ? 1.0 : 0.0);

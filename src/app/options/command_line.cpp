@@ -33,6 +33,8 @@ constexpr OptionDoc kOptions[] = {
     {"--ad-seconds", "S", "length of a sponsor video (default 5)"},
     {"--autoplay-crash-at", "S", "the autopilot heads for a hazard from S seconds on, once"},
     {"--frame-stats", "FILE", "write every frame's time (ms) to FILE as CSV at the end"},
+    {"--frame-light", "FILE",
+     "write every frame's mean light (whole and a 4x4 grid) to FILE as CSV at the end"},
     {"--render-scale", "S",
      "draw the 3D scene at S (0.2 to 1) of the window's size; 0 lowers it by itself while "
      "frames run long (the default, but 1 with --script or --screenshot)"},
@@ -143,6 +145,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argv
       }
     } else if (a == "--frame-stats") {
       args.nonEmptyText(cl.frameStats);
+    } else if (a == "--frame-light") {
+      args.nonEmptyText(cl.frameLight);
     } else if (a == "--render-scale") {
       double s = 0.0;
       if (args.number(s, 0.0, 1.0, "a number from 0.2 to 1, or 0 for automatic")) {

@@ -31,6 +31,7 @@ struct CommandLine {
   double adSeconds = 5.0;         // length of a sponsor video
   double autoplayCrashAt = -1.0;  // the autopilot seeks a hazard from then on; negative = never
   std::string frameStats;         // CSV of every frame's time, written at the end
+  std::string frameLight;         // CSV of every frame's light (mean and a grid), at the end
   // Share of the window's size the 3D scene is drawn at; 0 = automatic. Unset: automatic, but
   // full size in scripted runs and runs that take a screenshot, so their pictures compare.
   std::optional<double> renderScale;

@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/render/dynamic_resolution.h"
+#include "platform/gl/frame_light.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/gl/screenshot.h"
 
@@ -161,6 +162,12 @@ void WindowApp::run(engine::Engine& engine, long maxFrames) {
     std::string label;
   };
   std::vector<FrameRecord> records;
+  struct LightRecord {
+    double time;
+    FrameLight light;
+  };
+  std::vector<LightRecord> lights;
+  std::vector<uint8_t> lightPixels;
   const bool automatic = options_.renderScale <= 0.0;
   engine::DynamicResolution resolution;
   renderer_->setRenderScale(automatic ? resolution.scale()
@@ -199,6 +206,9 @@ void WindowApp::run(engine::Engine& engine, long maxFrames) {
     renderer_->render(engine, pixels);
     if (onDrawUi) {
       onDrawUi(engine);
+    }
+    if (!options_.frameLightPath.empty()) {
+      lights.push_back({engine.time().time, readFrameLight(pixels.x, pixels.y, lightPixels)});
     }
     const bool lastFrame = engine.quitRequested() || (maxFrames >= 0 && frame + 1 >= maxFrames);
     if (lastFrame && !options_.screenshotPath.empty()) {
@@ -269,6 +279,28 @@ void WindowApp::run(engine::Engine& engine, long maxFrames) {
     }
     if (!out) {
       log_.error("frame stats: could not write " + options_.frameStatsPath);
+    }
+  }
+  if (!options_.frameLightPath.empty()) {
+    std::ofstream out(options_.frameLightPath, std::ios::trunc);
+    out << "frame,time,light";
+    for (int i = 0; i < FrameLight::kGrid * FrameLight::kGrid; ++i) {
+      out << ",cell" << i;
+    }
+    out << '\n';
+    char number[400];
+    for (size_t i = 0; i < lights.size(); ++i) {
+      std::snprintf(number, sizeof(number), "%zu,%.4f,%.5f", i, lights[i].time,
+                    lights[i].light.mean);
+      out << number;
+      for (float cell : lights[i].light.cells) {
+        std::snprintf(number, sizeof(number), ",%.5f", cell);
+        out << number;
+      }
+      out << '\n';
+    }
+    if (!out) {
+      log_.error("frame light: could not write " + options_.frameLightPath);
     }
   }
   if (times_.frames > 0) {

@@ -27,6 +27,9 @@ struct WindowOptions {
   std::string assetsDir;       // the game's data folder (shaders/), found once at start-up
   std::string screenshotPath;  // non-empty: a PNG of the last frame of run()
   std::string frameStatsPath;  // non-empty: every frame's times as CSV, written after run()
+  // Non-empty: every frame's light (the picture's mean and a 4 x 4 grid) with its game time, as
+  // CSV written after run(). Reads each frame back, so it slows the frames a little.
+  std::string frameLightPath;
   // Share of the window's size the 3D scene is drawn at; 0 = lowered by itself while frames
   // run over 60 per second's budget, and raised again when they are well under it.
   double renderScale = 0.0;

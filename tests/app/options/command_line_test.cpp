@@ -32,6 +32,8 @@ TEST(CommandLine, ReadsEveryFlag) {
                                     "0.5",
                                     "--frame-stats",
                                     "f.csv",
+                                    "--frame-light",
+                                    "light.csv",
                                     "--render-scale",
                                     "0.75",
                                     "--cycle-graphics",
@@ -51,6 +53,7 @@ TEST(CommandLine, ReadsEveryFlag) {
   EXPECT_EQ(cl->ads, "fail");
   EXPECT_EQ(cl->adSeconds, 0.5);
   EXPECT_EQ(cl->frameStats, "f.csv");
+  EXPECT_EQ(cl->frameLight, "light.csv");
   EXPECT_EQ(cl->renderScale, 0.75);
   EXPECT_EQ(cl->cycleGraphics, 15);
   EXPECT_FALSE(cl->help);
@@ -88,6 +91,7 @@ TEST(CommandLine, RefusesBadValuesNamingTheFlag) {
       {{"--render-scale", "nan"}, "--render-scale needs"},
       {{"--render-scale", "2"}, "--render-scale needs"},
       {{"--frame-stats", ""}, "--frame-stats needs a non-empty value"},
+      {{"--frame-light", ""}, "--frame-light needs a non-empty value"},
       {{"--cycle-graphics", "0"}, "--cycle-graphics needs a whole number of frames from 1"},
       {{"--cycle-graphics", "nan"}, "--cycle-graphics needs"},
       {{"--headless", "--fps", "30"}, "unknown option \"--fps\""},
