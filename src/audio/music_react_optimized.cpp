@@ -15,6 +15,9 @@ namespace {
 // A broken level (NaN or infinite) reads as silence: no transform or material ever gets one.
 float finiteOrZero(float v) { return std::isfinite(v) ? v : 0.0f; }
 
+// The doubled level that reduced flashing holds the light at: half way.
+constexpr float kSteadyLevel = 0.5f;
+
 // clamp(v, 0, 1) that also survives a NaN parameter.
 float unit(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
 
@@ -53,6 +56,9 @@ void MusicReactOptimized::update() {
     return;  // tried again next frame
   }
   const float v = 2.0f * finiteOrZero(OutputVolume->newScale);
+  // Reduced flashing: what lights, swells or switches with the music stays as at a middle level
+  // (the colour half way); what only moves keeps moving.
+  const float lightLevel = OutputVolume->steadyGlow ? kSteadyLevel : v;
   switch (outputType) {
     case OutputType::ObjectRotation:
       if (LockedRotation) {
@@ -71,7 +77,7 @@ void MusicReactOptimized::update() {
       break;
     case OutputType::ObjectScale:
     case OutputType::ObjectScaleNormal: {
-      const float s = outputScaleMin + (outputScaleMax - outputScaleMin) * unit(v);
+      const float s = outputScaleMin + (outputScaleMax - outputScaleMin) * unit(lightLevel);
       if (!std::isfinite(s)) {
         break;
       }
@@ -90,8 +96,7 @@ void MusicReactOptimized::update() {
       if (!material) {
         break;
       }
-      // With reduced flashing the follower holds glow colours at mid level; so do these.
-      const float u = OutputVolume->steadyGlow ? 0.5f : unit(v);
+      const float u = unit(lightLevel);
       const float k = colorIntesityMin + (colorIntesityMax - colorIntesityMin) * u;
       const glm::vec4 c = (MinColor + (MaxColor - MinColor) * u) * k;
       if (!finite(c)) {
@@ -110,10 +115,10 @@ void MusicReactOptimized::update() {
       break;
     }
     case OutputType::ThresholdActivate:
-      if (!activo && v > valA) {
+      if (!activo && lightLevel > valA) {
         setSpriteShown(true);
         activo = true;
-      } else if (activo && v < valD) {
+      } else if (activo && lightLevel < valD) {
         setSpriteShown(false);
         activo = false;
       }

@@ -16,6 +16,8 @@ class OutputVolume;
 // Makes one decorative object move with the music: every frame it reads the shared loudness
 // follower's newScale (measuring nothing itself) and spins, turns, scales, moves or recolours an
 // object, or switches a sprite on and off with hysteresis. Many of these share one follower.
+// While the follower holds the light steady (reduced flashing), scales, colours and switches
+// stay as at a middle level; turns and moves go on.
 class MusicReactOptimized : public engine::Component {
  public:
   // The effect (not the follower's enumeration of the same name).

@@ -86,6 +86,7 @@ void OutputVolume::start() {
 }
 
 void OutputVolume::update() {
+  steadyGlow = PrefKeys::readFlag(scene().prefs(), PrefKeys::kReduceFlashing);
   if (isEnabled) {
     newValue = sourceType == SourceType::AudioSource ? GetRMS(audioSource, sampleAmount, channel)
                                                      : GetRMS(sampleAmount, channel);
@@ -138,8 +139,8 @@ void OutputVolume::update() {
       }
       break;
     case OutputType::ObjectScale: {
-      const float s = outputScaleMin +
-                      (outputScaleMax - outputScaleMin) * std::clamp(2.0f * newScale, 0.0f, 1.0f);
+      const float u = steadyGlow ? 0.5f : std::clamp(2.0f * newScale, 0.0f, 1.0f);
+      const float s = outputScaleMin + (outputScaleMax - outputScaleMin) * u;
       for (engine::GameObject* o : prfabs) {
         if (o != nullptr) {
           o->transform().setLocalScale({s, s, s});

@@ -61,8 +61,9 @@ class OutputVolume : public engine::Component {
   std::shared_ptr<engine::Material> material;
   float colorIntesityMin = 1.0f;
   float colorIntesityMax = 5.0f;
-  // The glow colour stays at the middle of its range instead of pulsing with the music (read
-  // from "ReduceFlashing" at start).
+  // Reduced flashing: the light that follows the music (glow colours, the halos' breathing,
+  // the lamps) is held as at a middle level, by this follower and by the music-reactive objects
+  // that read it. Read from "ReduceFlashing" every frame, so the switch shows at once.
   bool steadyGlow = false;
 
   // Run-time.

@@ -229,8 +229,8 @@ void SettingsManager::ToggleReduceFlashing(bool change) {
 }
 
 void SettingsManager::applyReduceFlashing(bool on) {
-  // A calmer glow on screen at once; the music-driven pulsing and the distortions read the key
-  // when their scene starts.
+  // A calmer glow on screen at once; the music-driven light follows the key from the next
+  // frame, the distortions read it when their scene starts.
   if (glowEffect == nullptr) {
     return;
   }

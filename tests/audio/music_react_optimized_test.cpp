@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "audio/output_volume.h"
@@ -168,6 +169,56 @@ TEST_F(ReactFixture, ASteadyFollowerHoldsTheColourAtMidLevel) {
     at(level);
     EXPECT_EQ(react->material->color("_MKGlowColor"), mid) << level;
   }
+}
+
+// Reduced flashing holds everything that lights, swells or switches with the music as at a
+// middle level (a doubled level of 0.5), whatever the music does; turns go on.
+TEST_F(ReactFixture, ASteadyFollowerHoldsScalesAndSwitchesButNotTurns) {
+  engine::GameObject& scaled = h.scene().createObject("Scaled");
+  react->prfabs = {&scaled};
+  react->outputScaleMin = 1.0f;
+  react->outputScaleMax = 2.0f;
+  react->valA = 0.3f;
+  react->valD = 0.2f;
+  const struct {
+    Out type;
+    const char* what;
+  } cases[] = {{Out::ObjectScale, "the listed objects' scale"},
+               {Out::ObjectScaleNormal, "its own scale"},
+               {Out::ThresholdActivate, "the sprite"}};
+  for (const auto& c : cases) {
+    react->outputType = c.type;
+    follower->steadyGlow = false;
+    at(0.0f);
+    follower->steadyGlow = true;
+    for (float level : {0.0f, 0.6f, 0.01f, 1.0f, 0.05f, 0.4f}) {
+      at(level);
+      if (c.type == Out::ObjectScale) {
+        EXPECT_FLOAT_EQ(scaled.transform().localScale().x, 1.5f) << c.what << " " << level;
+      } else if (c.type == Out::ObjectScaleNormal) {
+        EXPECT_FLOAT_EQ(own().localScale().x, 1.5f) << c.what << " " << level;
+      } else {
+        EXPECT_TRUE(react->activo) << level << ": 0.5 is above valA";
+        EXPECT_TRUE(sprite->enabled()) << level;
+      }
+    }
+  }
+  // A lamp whose bound is above the middle level stays dark, however loud the music.
+  react->outputType = Out::ThresholdActivate;
+  react->valA = 0.8f;
+  react->valD = 0.6f;
+  for (float level : {1.0f, 0.9f, 0.0f}) {
+    at(level);
+    EXPECT_FALSE(react->activo) << level;
+  }
+  // Turning is motion, not light: it still follows the music.
+  react->outputType = Out::ObjectRotation;
+  react->valueMultiplier = {0.0f, 0.0f, 1.0f};
+  react->RotationSpeed = 60.0f;
+  at(0.5f);
+  const float before = own().localEulerAngles().z;
+  at(0.5f);
+  EXPECT_GT(std::abs(own().localEulerAngles().z - before), 0.5f);
 }
 
 // Position and locked angles multiply the doubled level directly: no saturation.

@@ -168,6 +168,34 @@ TEST(OutputVolumeSteady, ReduceFlashingHoldsTheGlowColourWhateverTheMusic) {
   EXPECT_FLOAT_EQ(seen[0].r, 0.5f * 3.0f) << "half way in colour and in intensity";
 }
 
+// The switch is read every frame: flipped in the settings, the follower's own scale and the
+// objects that read it hold at once, and follow the music again when it is switched off.
+TEST(OutputVolumeSteady, TheSwitchTakesEffectOnTheNextFrameAndHoldsTheScale) {
+  HeadlessEngine h;
+  auto& ov = h.scene().createObject("analyzer").addComponent<OutputVolume>();
+  auto& scaled = h.scene().createObject("scaled");
+  ov.isEnabled = false;
+  ov.attackDamp = 1.0f;
+  ov.decayDamp = 1.0f;
+  ov.outputType = OutputVolume::OutputType::ObjectScale;
+  ov.prfabs = {&scaled};
+  ov.outputScaleMin = 1.0f;
+  ov.outputScaleMax = 3.0f;
+  const struct {
+    int flag;
+    float level;
+    float scale;
+  } steps[] = {{0, 0.0f, 1.0f}, {0, 0.5f, 3.0f},  {1, 0.5f, 2.0f}, {1, 0.0f, 2.0f},
+               {1, 0.3f, 2.0f}, {0, 0.25f, 2.0f}, {0, 0.0f, 1.0f}};
+  for (const auto& s : steps) {
+    h.engine().prefs().setInt("ReduceFlashing", s.flag);
+    ov.newValue = s.level;
+    h.frames(1);
+    EXPECT_EQ(ov.steadyGlow, s.flag == 1) << s.level;
+    EXPECT_FLOAT_EQ(scaled.transform().localScale().x, s.scale) << s.flag << " " << s.level;
+  }
+}
+
 // A broken measurement, a broken smoothing state or a NaN factor never gives a non-finite
 // newScale, and the follower recovers as soon as the measurement is good again.
 TEST_F(FollowerFixture, NonFiniteInputsNeverReachNewScale) {
