@@ -70,6 +70,8 @@ class Input {
   bool mouseButtonDown(int button) const { return button >= 0 && button < 3 && mouseDown_[button]; }
   // The device has a touch screen.
   bool touchScreen() const { return touchScreen_; }
+  // A game controller is connected.
+  bool gamepadConnected() const { return gamepadConnected_; }
   // A finger or the mouse moved or pressed this frame (away from a control that took it).
   bool pointerUsed() const { return pointerUsed_; }
   // Files dropped onto the window this frame, full paths as exact bytes, in drop order.
@@ -86,6 +88,7 @@ class Input {
   void setMousePosition(glm::vec2 p) { mousePosition_ = p; }
   void setMouseButton(int button, bool down);
   void setTouchScreen(bool has) { touchScreen_ = has; }
+  void setGamepadConnected(bool connected) { gamepadConnected_ = connected; }
   void setPointerUsed(bool used) { pointerUsed_ = used; }
   void addDroppedFile(std::string path) { dropped_.push_back(std::move(path)); }
 
@@ -109,6 +112,7 @@ class Input {
   std::array<bool, 3> mouseDown_{};
   std::vector<std::string> dropped_;
   bool touchScreen_ = false;
+  bool gamepadConnected_ = false;
   bool pointerUsed_ = false;
 };
 

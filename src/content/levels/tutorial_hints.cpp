@@ -1,6 +1,7 @@
 #include "content/levels/tutorial_hints.h"
 
 #include "content/levels/steering_hint_reveal.h"
+#include "content/levels/steering_keys_hint.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
 #include "engine/ui/ui_builder.h"
@@ -14,6 +15,7 @@ using engine::UiPlace;
 
 constexpr glm::vec4 kHintBack{0.02f, 0.03f, 0.08f, 0.82f};
 constexpr glm::vec2 kSteerSize{150.0f, 110.0f};
+constexpr glm::vec2 kKeysSize{620.0f, 44.0f};
 
 // A steering control: one step to that side, and its hint is done.
 engine::Button& steeringControl(engine::UiBuilder& ui, engine::GameObject& parent, const char* name,
@@ -62,6 +64,18 @@ Tutorial& buildTutorial(engine::Scene& scene, engine::GameObject& hud, Player& p
   tutorial.rightMovement = {
       &steeringControl(ui, steering, "SteerRight", "▶", true, player, tutorial).gameObject()};
   root.addComponent<SteeringHintReveal>().hints = &steering;
+
+  // The keys (or the pad's controls) in a band above the track's progress bar, clear of the
+  // vehicle.
+  engine::Image& keysBack =
+      ui.panel(root, "SteerKeysPanel", UiPlace::at({0.5f, 0.0f}, {0, 58}, kKeysSize), kHintBack);
+  keysBack.raycastTarget = false;
+  engine::Text& keys = ui.label(keysBack.gameObject(), "SteerKeysHint", "", UiPlace::fill(), 22.0f);
+  keys.shadow = true;
+  auto& keysHint = root.addComponent<SteeringKeysHint>();
+  keysHint.panel = &keysBack.gameObject();
+  keysHint.label = &keys;
+  keysHint.player = &player;
   scene.endBuild();
   return tutorial;
 }

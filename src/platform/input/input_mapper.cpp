@@ -392,6 +392,8 @@ void InputMapper::endFrame(engine::Input& input, glm::vec2 windowSizePx) {
   input.setPointerUsed(pointerUsed_);
   pointerUsed_ = false;
   input.setTouchScreen(SDL_GetNumTouchDevices() > 0);
+  input.setGamepadConnected(std::any_of(controllers_.begin(), controllers_.end(),
+                                        [](const auto& c) { return c.second.handle != nullptr; }));
 
   const float keyH = (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
   const float keyV = (key(engine::Key::Up) || key(engine::Key::W) ? 1.0f : 0.0f) -

@@ -1,0 +1,49 @@
+#include "content/levels/steering_keys_hint.h"
+
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/scene.h"
+#include "engine/ui/text.h"
+#include "progression/pref_keys.h"
+#include "tunnel/player.h"
+
+namespace content {
+namespace {
+
+// The steering keys and the pad's stick both move "Horizontal" all the way over.
+constexpr float kSteered = 0.5f;
+
+}  // namespace
+
+const char* SteeringKeysHint::textFor(bool gamepad, bool spanish) {
+  if (gamepad) {
+    return spanish ? "Gira con la cruceta o la palanca izquierda"
+                   : "Steer with the d-pad or the left stick";
+  }
+  return spanish ? "Gira con las teclas ← → (o A y D)" : "Steer with the ← → keys (or A and D)";
+}
+
+void SteeringKeysHint::update() {
+  if (panel == nullptr || label == nullptr) {
+    return;
+  }
+  const engine::Input& input = scene().input();
+  const float h = input.axis("Horizontal");
+  steeredLeft_ = steeredLeft_ || h <= -kSteered;
+  steeredRight_ = steeredRight_ || h >= kSteered;
+  if (steeredLeft_ && steeredRight_) {
+    scene().destroy(*panel);  // learnt: the label goes with its panel
+    panel = nullptr;
+    label = nullptr;
+    return;
+  }
+  const bool gamepad = input.gamepadConnected();
+  panel->setActive(gamepad || !input.touchScreen());
+  const char* text = textFor(gamepad, player != nullptr && PrefKeys::isSpanish(player->language));
+  if (text != shown_) {
+    label->text = text;
+    shown_ = text;
+  }
+}
+
+}  // namespace content
