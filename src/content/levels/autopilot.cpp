@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/time.h"
+#include "engine/transform.h"
 #include "tunnel/pipe.h"
 #include "tunnel/pipe_item.h"
 #include "tunnel/pipe_system.h"
@@ -154,10 +155,17 @@ void Autopilot::steer() {
   if (diff > lanes / 2) {
     diff -= lanes;
   }
-  if (diff == 0) {
+  // A touch that comes down during a turn is a tap the run keeps for after it; the autopilot
+  // only steers from where the turn leads, so it starts no touch until the turn is done.
+  const bool turning =
+      player->rotater != nullptr &&
+      !engine::rotationsEqual(player->rotater->localRotation(), player->_targetRotation);
+  if (diff == 0 || (turning && !holding_)) {
     input.setTouches({});
+    holding_ = false;
     return;
   }
+  holding_ = true;
   // A left touch turns by -36 degrees for a vehicle inside the tube.
   const bool left = (diff < 0) == player->inside;
   const glm::vec2 screen = input.screenSize();

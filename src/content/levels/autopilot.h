@@ -36,6 +36,7 @@ class Autopilot : public engine::Component {
   bool seeking() const;
   engine::HookHandle hook_;  // steers before the frame's updates
   bool hitSeen_ = false;
+  bool holding_ = false;  // its touch was down in the last frame
   float sinceReport_ = 0.0f;
 };
 
