@@ -13,6 +13,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/transform.h"
+#include "engine/ui/image.h"
 #include "support/headless_game.h"
 #include "tunnel/player.h"
 
@@ -98,6 +99,46 @@ TEST(ReactiveDecor, ReducedFlashingHoldsTheTubesMusicLightInARealRun) {
   EXPECT_EQ(steady.haloScaleChanges, 0);
   EXPECT_EQ(steady.haloColourChanges, 0);
   EXPECT_GT(steady.highestSpeed - steady.lowestSpeed, 2.0f) << "the music still drives the speed";
+}
+
+// The menu's decoration behind the controls: its beat lamps switch and its glows swell with the
+// level, and with reduced flashing (switched on in the settings while the menu shows) they hold.
+TEST(ReactiveDecor, ReducedFlashingHoldsTheMenusBeatLampsAndGlowsAtOnce) {
+  testing_support::HeadlessGame h{5};
+  engine::HeadlessAudioBackend::install(h.engine());
+  content::registerScenes(h.engine().scenes(), content::RunOptions());
+  ASSERT_TRUE(h.engine().scenes().activateNow("MainMenu"));
+  h.frames(2);
+  auto* follower = h.scene().findWithTag("AudioAnalizer")->getComponent<OutputVolume>();
+  ASSERT_NE(follower, nullptr);
+  follower->isEnabled = false;  // the level is set here
+  engine::GameObject* lamp = h.scene().find("WheelDot9");
+  engine::GameObject* glow = h.scene().find("SwellLeft");
+  ASSERT_NE(lamp, nullptr);
+  ASSERT_NE(glow, nullptr);
+  const auto* lampImage = lamp->getComponent<engine::Image>();
+  for (const bool reduce : {false, true}) {
+    h.engine().prefs().setInt("ReduceFlashing", reduce ? 1 : 0);
+    int lampSwitches = 0;
+    int glowChanges = 0;
+    bool lit = lampImage->enabled();
+    float scale = glow->transform().localScale().x;
+    for (float level : {0.0f, 0.4f, 0.02f, 0.5f, 0.0f, 0.3f, 0.01f}) {
+      follower->newValue = level;
+      h.frames(12);
+      lampSwitches += lampImage->enabled() != lit;
+      glowChanges += glow->transform().localScale().x != scale;
+      lit = lampImage->enabled();
+      scale = glow->transform().localScale().x;
+    }
+    if (reduce) {
+      EXPECT_LE(lampSwitches, 1) << "at most the one change to the held state";
+      EXPECT_LE(glowChanges, 1);
+    } else {
+      EXPECT_GE(lampSwitches, 4);
+      EXPECT_GE(glowChanges, 4);
+    }
+  }
 }
 
 }  // namespace
