@@ -216,6 +216,7 @@ void Player::UpdateAvatarRotation() {
   if (dieStart || rotater == nullptr) {
     pendingSteer_ = 0.0f;  // a press made before a crash does not steer after it
     seenTouchIds_.clear();
+    stepsSinceRest_ = 0;
     return;
   }
   const engine::Input& input = scene().input();
