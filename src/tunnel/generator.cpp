@@ -108,6 +108,9 @@ PipeItem* Generator::place(const engine::Template& tmpl, const char* by, float c
     scene().log().error(std::string("Generator: ") + by + " got a template that builds nothing");
     return nullptr;
   }
+  if (curveRotation < clearArc) {
+    return nullptr;
+  }
   engine::GameObject& object = scene().instantiate(tmpl);
   auto* item = object.getComponent<PipeItem>();
   if (item == nullptr) {

@@ -40,6 +40,10 @@ class Generator : public engine::Component {
   bool centered = false;   // Centered has a template; set at the first frame
   int tipo = 0;            // position in genLevelRandom's pattern cycle
   float direction = 1.0f;  // winding sense of the spirals, +1 or -1
+  // Degrees of arc from the first ring of `pipe` where items are not placed (their draws are
+  // still made, so the rest of the tunnel is the same); the chain sets it for the segment a
+  // run starts in.
+  float clearArc = 0.0f;
 
   // First frame: notes whether centred decorations exist.
   void start() override;

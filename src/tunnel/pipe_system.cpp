@@ -1,5 +1,6 @@
 #include "tunnel/pipe_system.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/game_object.h"
@@ -40,10 +41,17 @@ void PipeSystem::awake() {
   }
 }
 
-void PipeSystem::fill(Pipe& pipe, bool withItems) {
-  if (generador != nullptr) {
-    generador->GenerateItems(pipe, withItems);
+void PipeSystem::fill(Pipe& pipe, bool withItems, float clearDistance) {
+  if (generador == nullptr) {
+    return;
   }
+  const float radius = pipe.CurveRadius();
+  // The distance as an arc of this segment's centre line; a bad value clears nothing.
+  const float arc =
+      clearDistance > 0.0f && radius > 0.0f ? clearDistance / radius * kDegreesPerRadian : 0.0f;
+  generador->clearArc = std::isfinite(arc) ? arc : 0.0f;
+  generador->GenerateItems(pipe, withItems);
+  generador->clearArc = 0.0f;
 }
 
 Pipe* PipeSystem::SetupFirstPipe() {
@@ -54,7 +62,8 @@ Pipe* PipeSystem::SetupFirstPipe() {
   const auto count = pipes.size();
   for (size_t i = 0; i < count; ++i) {
     pipes[i]->Generate();
-    fill(*pipes[i], emptyPipeCount < NPipes);
+    // pipes[1] is where the vehicle starts.
+    fill(*pipes[i], emptyPipeCount < NPipes, i == 1 ? startClearDistance : 0.0f);
     if (i > 0) {
       pipes[i]->AlignWith(*pipes[i - 1]);
     }

@@ -15,9 +15,12 @@ class Pipe;
 class PipeSystem : public engine::Component {
  public:
   // Configured.
-  engine::Template pipePrefab;     // segment template (must carry a Pipe)
-  int pipeCount = 10;              // segments in the chain, at least 3
-  int emptyPipeCount = 2;          // segments at the start of a run left without items
+  engine::Template pipePrefab;  // segment template (must carry a Pipe)
+  int pipeCount = 10;           // segments in the chain, at least 3
+  int emptyPipeCount = 2;       // segments at the start of a run left without items
+  // World units along the centre line from the vehicle's start, in the segment it starts in,
+  // where no item is placed: nothing is met before the player has seen it coming.
+  float startClearDistance = 0.0f;
   Generator* generador = nullptr;  // fills segments; not owned, may be null (no items)
 
   // Run-time.
@@ -36,5 +39,5 @@ class PipeSystem : public engine::Component {
  private:
   void ShiftPipes();
   void AlignNextPipeWithOrigin();
-  void fill(Pipe& pipe, bool withItems);
+  void fill(Pipe& pipe, bool withItems, float clearDistance = 0.0f);
 };

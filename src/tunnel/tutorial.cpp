@@ -1,5 +1,6 @@
 #include "tunnel/tutorial.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -90,7 +91,8 @@ void Tutorial::awake() {
     skipped_ = true;
     scene().destroy(gameObject());
     if (ps != nullptr) {
-      ps->emptyPipeCount = kEmptyPipesAfterTutorial;
+      // Shortened, never lengthened: a level that starts sooner keeps its own start.
+      ps->emptyPipeCount = std::min(ps->emptyPipeCount, kEmptyPipesAfterTutorial);
     } else {
       scene().log().warning("tutorial: no tunnel chain is set; the start stays as configured");
     }

@@ -30,8 +30,8 @@ class Tutorial : public engine::Component {
   std::vector<engine::GameObject*> leftMovement;   // hints for steering left
   bool available = false;                          // the reactive hints are on
 
-  // Runs in the tutorial (the counter read is below this) and in a skipped run the item-free
-  // start of the chain.
+  // Runs in the tutorial (the counter read is below this), and the most item-free segments a
+  // skipped run starts with.
   static constexpr int kTutorialRuns = 3;
   static constexpr int kEmptyPipesAfterTutorial = 6;
 

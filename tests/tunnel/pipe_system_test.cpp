@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/trigonometric.hpp>
+#include <utility>
+#include <vector>
 
+#include "content/game_statics.h"
+#include "tunnel/pipe_item.h"
 #include "tunnel_rig.h"
 
 namespace {
@@ -106,6 +111,73 @@ TEST(PipeSystem, SetupNextPipeWithoutItemsLeavesTheNewSegmentEmpty) {
   EXPECT_EQ(Generator::x, x);
   rig.next(true);
   EXPECT_GT(TunnelRig::itemCount(*rig.chain().pipes.back()), 0);
+}
+
+// Where each placed item of a segment sits: (world units along the centre line from the first
+// ring, degrees around the tube). Decorations (put straight on the segment) and the items of
+// the segment's last use, which go at the end of the frame, are left out.
+using Places = std::vector<std::pair<float, float>>;
+Places itemPlaces(const Pipe& pipe) {
+  Places places;
+  for (engine::Transform* c : pipe.transform().children()) {
+    const auto* item = c->gameObject().getComponent<PipeItem>();
+    if (item == nullptr || item->rotater == nullptr || c->gameObject().pendingDestroy() ||
+        item->rotater->transform().localPosition() == glm::vec3(0.0f)) {
+      continue;
+    }
+    const glm::quat along = c->localRotation();
+    const glm::quat around = item->rotater->transform().localRotation();
+    places.emplace_back(2.0f * std::atan2(-along.z, along.w) * pipe.CurveRadius(),
+                        glm::degrees(2.0f * std::atan2(around.x, around.w)));
+  }
+  return places;
+}
+
+void expectSamePlaces(const Places& a, const Places& b, const std::string& where) {
+  ASSERT_EQ(a.size(), b.size()) << where;
+  for (size_t k = 0; k < a.size(); ++k) {
+    EXPECT_NEAR(a[k].first, b[k].first, 1e-4f) << where;
+    EXPECT_NEAR(a[k].second, b[k].second, 1e-3f) << where;
+  }
+}
+
+// The items of the segments ahead (pipes[1] on) after the first chain and each later step, as a
+// fresh program would lay them out.
+std::vector<std::vector<Places>> runOfSteps(const content::TunnelConfig& config, int steps) {
+  content::resetGameStatics();
+  TunnelRig rig(config, 9);
+  std::vector<std::vector<Places>> run;
+  for (int step = 0; step <= steps; ++step) {
+    step == 0 ? rig.first() : rig.next();
+    std::vector<Places>& chain = run.emplace_back();
+    for (size_t i = 1; i < rig.chain().pipes.size(); ++i) {
+      chain.push_back(itemPlaces(*rig.chain().pipes[i]));
+    }
+  }
+  return run;
+}
+
+TEST(PipeSystem, TheStartOfTheRunsFirstSegmentIsKeptClearWithTheSameTunnelAfterIt) {
+  auto config = smallConfig(10, 12, 12, 5, 5, 5, 0);  // rings half a unit apart: 6 units
+  const auto plain = runOfSteps(config, 6);
+  config.startClearDistance = 3.0f;
+  const auto cleared = runOfSteps(config, 6);
+  // The segment the vehicle starts in keeps only what lies 3 units or more from its start.
+  Places expected;
+  for (const auto& place : plain[0][0]) {
+    if (place.first >= 3.0f - 1e-4f) expected.push_back(place);
+  }
+  ASSERT_LT(expected.size(), plain[0][0].size());  // something was in the stretch
+  ASSERT_FALSE(expected.empty());
+  expectSamePlaces(cleared[0][0], expected, "the starting segment");
+  // The draws of the cleared items were still made: every other segment, also those set up
+  // later, is the same (after the first step the starting segment is behind, in pipes[0]).
+  for (size_t step = 0; step < plain.size(); ++step) {
+    for (size_t i = step == 0 ? 1 : 0; i < plain[step].size(); ++i) {
+      expectSamePlaces(plain[step][i], cleared[step][i],
+                       "step " + std::to_string(step) + ", pipes[" + std::to_string(i + 1) + "]");
+    }
+  }
 }
 
 TEST(PipeSystem, LongRunStaysNearTheOriginWithAConstantObjectCount) {

@@ -68,8 +68,8 @@ struct TutorialRun {
   engine::Text* text = nullptr;
   double startedAt = 0.0;
 
-  explicit TutorialRun(std::function<void(engine::PrefStore&)> prefs = {})
-      : rig(options(std::move(prefs))) {
+  explicit TutorialRun(std::function<void(engine::PrefStore&)> prefs = {}, int emptyPipes = 0)
+      : rig(options(std::move(prefs), emptyPipes)) {
     engine::Scene& s = rig.h().scene();
     s.beginBuild();
     engine::GameObject& o = s.createObject("Tutorial");
@@ -87,8 +87,9 @@ struct TutorialRun {
     startedAt = s.time().time;
   }
 
-  static PlayerRig::Options options(std::function<void(engine::PrefStore&)> prefs) {
+  static PlayerRig::Options options(std::function<void(engine::PrefStore&)> prefs, int emptyPipes) {
     PlayerRig::Options o;
+    o.config.emptyPipeCount = emptyPipes;
     o.clipSeconds = 0.0f;  // no known track length: the run never completes by itself
     o.prefs = std::move(prefs);
     return o;
@@ -141,17 +142,34 @@ TEST(Tutorial, ShownInTheFirstThreeRunsAndSkippedLaterWhileTheCounterKeepsGrowin
     const bool shown = run <= 3;
     EXPECT_EQ(r.alive(), shown);
     EXPECT_EQ(r.stored(), run);
-    // The chain is configured with no empty segments; a skipped tutorial makes it six, before
-    // the first segments are filled.
-    EXPECT_EQ(r.rig.chain().emptyPipeCount, shown ? 0 : 6);
     if (shown) {
       EXPECT_EQ(r.text->text, kEnglish.avoid);
-      EXPECT_GT(itemsOnTheChain(r.rig), 0);
     } else {
-      EXPECT_EQ(itemsOnTheChain(r.rig), 0);  // the whole first chain is empty
       EXPECT_EQ(r.rig.h().scene().find("TutText"), nullptr);
     }
     before = r.stored();
+  }
+}
+
+// A skipped tutorial shortens the item-free start to at most six segments, before the first
+// segments are filled; a chain that starts sooner keeps its own start, so a later run never
+// waits longer for its first items than a tutorial run.
+TEST(Tutorial, FromTheFourthRunTheEmptyStartIsShortenedNeverLengthened) {
+  const struct {
+    int configured;
+    int afterTutorial;
+  } cases[] = {{0, 0}, {2, 2}, {6, 6}, {9, 6}, {40, 6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("configured " + std::to_string(c.configured));
+    TutorialRun tutorial(storedTries(2), c.configured);
+    TutorialRun later(storedTries(3), c.configured);
+    ASSERT_TRUE(tutorial.alive());
+    ASSERT_FALSE(later.alive());
+    EXPECT_EQ(tutorial.rig.chain().emptyPipeCount, c.configured);
+    EXPECT_EQ(later.rig.chain().emptyPipeCount, c.afterTutorial);
+    // The rig's chain has four segments: with no more than two empty ones, the first chain
+    // already holds items; with four or more it is empty.
+    EXPECT_EQ(itemsOnTheChain(later.rig) > 0, c.afterTutorial < 3);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/transform.h"
+#include "tunnel/avatar.h"
 #include "tunnel/pipe.h"
 #include "tunnel/pipe_item.h"
 #include "tunnel/pipe_system.h"
@@ -23,6 +24,9 @@ namespace content {
 namespace {
 
 constexpr float kStep = 36.0f;
+// An item whose ring is this close (world units) to the vehicle's has reached it: a touch is
+// a frame away at any speed.
+constexpr float kMetAhead = 1.5f;
 
 enum class ItemKind { Other, Cube, Hazard, Ray };
 
@@ -61,16 +65,49 @@ void Autopilot::onDestroy() { hook_.reset(); }
 
 void Autopilot::update() {
   sinceReport_ += scene().time().deltaTime;
-  if (player == nullptr || sinceReport_ < reportEvery) {
+  if (player == nullptr) {
+    return;
+  }
+  if (!firstItemSeen_ && firstItemReached()) {
+    firstItemSeen_ = true;
+    char line[96];
+    std::snprintf(line, sizeof line, "autopilot: first item reached at time=%.1f distance=%d",
+                  scene().time().time, player->getWholeDistance());
+    scene().log().info(line);
+  }
+  if (sinceReport_ < reportEvery) {
     return;
   }
   sinceReport_ = 0.0f;
-  char line[160];
-  std::snprintf(line, sizeof line, "autopilot: time=%.1f speed=%.2f loudness=%.3f distance=%d",
+  char line[192];
+  std::snprintf(line, sizeof line,
+                "autopilot: time=%.1f speed=%.2f loudness=%.3f distance=%d cubes=%d",
                 scene().time().time, player->velocity,
                 player->OutputVolume != nullptr ? player->OutputVolume->newScale : 0.0f,
-                player->getWholeDistance());
+                player->getWholeDistance(), player->avatar != nullptr ? player->avatar->points : 0);
   scene().log().info(line);
+}
+
+bool Autopilot::firstItemReached() const {
+  const PipeSystem* chain = player->pipeSystem;
+  if (chain == nullptr) {
+    return false;
+  }
+  for (const Pipe* pipe : chain->pipes) {
+    for (engine::Transform* child : pipe->transform().children()) {
+      const PipeItem* placed = child->gameObject().getComponent<PipeItem>();
+      if (placed == nullptr || placed->rotater == nullptr ||
+          kindOf(child->gameObject()) == ItemKind::Other) {
+        continue;
+      }
+      // The rotater is on the tube's axis at the item's ring, the vehicle's ring is at the
+      // origin; checked before the touch that may take the item away.
+      if (glm::length(placed->rotater->transform().position()) <= kMetAhead) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 int Autopilot::targetLane() const {

@@ -23,7 +23,8 @@ class Autopilot : public engine::Component {
 
   void awake() override;
   void onDestroy() override;
-  // Logs time, speed, loudness and distance every reportEvery seconds.
+  // Logs time, speed, loudness, distance and the run's cubes every reportEvery seconds, and
+  // once when the first cube or hazard reaches the vehicle.
   void update() override;
 
   // The lane (0 .. lanes-1) the vehicle is heading for.
@@ -34,10 +35,12 @@ class Autopilot : public engine::Component {
  private:
   void steer();
   bool seeking() const;
+  bool firstItemReached() const;
   engine::HookHandle hook_;  // steers before the frame's updates
   bool hitSeen_ = false;
   bool holding_ = false;  // its touch was down in the last frame
   float sinceReport_ = 0.0f;
+  bool firstItemSeen_ = false;
 };
 
 }  // namespace content

@@ -42,7 +42,7 @@ struct FadeRange {
   float farDistance;
   float perSize;
 };
-constexpr FadeRange kItemFade{1.4f, 1.9f, 2.4f};
+constexpr FadeRange kItemFade{1.45f, 1.95f, 2.4f};
 constexpr FadeRange kDecorFade{3.0f, 4.2f, 0.0f};
 
 void addFade(engine::GameObject& o, const FadeRange& range) {

@@ -77,6 +77,7 @@ TunnelObjects buildTunnel(engine::Scene& scene, const TunnelConfig& config,
   system.pipePrefab = segment;
   system.pipeCount = config.pipeCount;
   system.emptyPipeCount = config.emptyPipeCount;
+  system.startClearDistance = config.startClearDistance;
   system.generador = &generator;
   scene.endBuild();
 

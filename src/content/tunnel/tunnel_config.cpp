@@ -189,8 +189,8 @@ std::optional<TunnelConfig> parseTunnelConfig(const Json& section, PoolForm form
   if (!r.isObject()) {
     return std::nullopt;
   }
-  r.onlyKeys({"template", "pipeCount", "emptyPipeCount", "pools", "spwnEffect", "generateEvent",
-              "palette", "tubePattern"});
+  r.onlyKeys({"template", "pipeCount", "emptyPipeCount", "startClearDistance", "pools",
+              "spwnEffect", "generateEvent", "palette", "tubePattern"});
   if (const Json* t = r.get("template")) {
     JsonFields tr(*t, r.field("template"), error);
     if (!tr.isObject()) {
@@ -213,6 +213,7 @@ std::optional<TunnelConfig> parseTunnelConfig(const Json& section, PoolForm form
   }
   r.integer("pipeCount", config.pipeCount);
   r.integer("emptyPipeCount", config.emptyPipeCount);
+  r.number("startClearDistance", config.startClearDistance);
   if (!r.ok()) {
     return std::nullopt;
   }
@@ -377,6 +378,10 @@ bool validateTunnelConfig(const TunnelConfig& config, const std::string& fieldPr
   }
   if (config.emptyPipeCount < 0) {
     return fail("emptyPipeCount", "must not be negative (got " + str(config.emptyPipeCount) + ")");
+  }
+  if (!(config.startClearDistance >= 0.0f) || !std::isfinite(config.startClearDistance)) {
+    return fail("startClearDistance",
+                "must be 0 or more (got " + num(config.startClearDistance) + ")");
   }
   if (config.p1.empty()) {
     return fail("pools.p1", "must hold at least one template");

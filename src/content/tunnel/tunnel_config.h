@@ -75,6 +75,7 @@ struct TunnelConfig {
   SegmentShape shape;
   int pipeCount = 8;
   int emptyPipeCount = 2;
+  float startClearDistance = 0.0f;  // world units from the vehicle's start with no items
   std::vector<std::string> p1;
   std::vector<std::string> visuals1;
   std::optional<std::vector<std::string>> Centered;

@@ -90,6 +90,7 @@ void writeConfig(JsonWriter& w, const TunnelConfig& c) {
   w.endObject();
   member(w, "pipeCount", c.pipeCount);
   member(w, "emptyPipeCount", c.emptyPipeCount);
+  member(w, "startClearDistance", c.startClearDistance);
   w.key("pools");
   w.beginObject();
   writePool(w, "p1", &c.p1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "audio/output_volume.h"
 #include "content/levels/autopilot.h"
@@ -14,6 +15,8 @@
 #include "engine/render/camera.h"
 #include "support/headless_game.h"
 #include "tunnel/avatar.h"
+#include "tunnel/pipe.h"
+#include "tunnel/pipe_item.h"
 #include "tunnel/pipe_system.h"
 #include "tunnel/player.h"
 
@@ -141,12 +144,61 @@ TEST(LevelScene, EveryLevelBuilds) {
   }
 }
 
+// Distance from the vehicle's ring to the nearest cube or hazard still in the tube.
+float nearestItem(const Player& player) {
+  float nearest = INFINITY;
+  for (const Pipe* pipe : player.pipeSystem->pipes) {
+    for (const engine::Transform* child : pipe->transform().children()) {
+      const auto* item = child->gameObject().getComponent<PipeItem>();
+      if (item == nullptr || item->rotater == nullptr ||
+          child->gameObject().getComponentsInChildren<engine::Collider>().empty()) {
+        continue;
+      }
+      // The rotater sits on the tube's axis at the item's ring; the vehicle's ring is at the
+      // origin.
+      nearest = std::min(nearest, glm::length(item->rotater->transform().position()));
+    }
+  }
+  return nearest;
+}
+
+// The tube's first cubes and obstacles are met within about five seconds of the start, in a
+// tutorial run and in a later one, and none is so close at the start that it cannot be seen
+// coming.
+TEST(LevelScene, TheFirstItemsComeWithinFiveSecondsInEveryLevelTutorialOrNot) {
+  for (int level = 1; level <= content::kLevelCount; ++level) {
+    for (const bool pastTutorial : {false, true}) {
+      SCOPED_TRACE(content::levelSceneName(level) + (pastTutorial ? ", fourth run" : ", first"));
+      HeadlessGame h{static_cast<uint64_t>(level)};
+      engine::HeadlessAudioBackend::install(h.engine());
+      if (pastTutorial) {
+        h.engine().prefs().setInt("Tutorial", 3);
+      }
+      content::registerScenes(h.engine().scenes());
+      ASSERT_TRUE(h.engine().scenes().activateNow(content::levelSceneName(level)));
+      h.frames(1);
+      const Player* player = h.scene().findObjectOfType<Player>();
+      ASSERT_NE(player, nullptr);
+      EXPECT_GT(nearestItem(*player), 6.0f);
+      const double start = h.scene().time().time;
+      while (nearestItem(*player) > 1.0f && h.scene().time().time - start < 10.0) {
+        h.frames(1);
+      }
+      const double met = h.scene().time().time - start;
+      EXPECT_LT(met, 5.0);
+      EXPECT_GT(met, 1.5);
+    }
+  }
+}
+
 }  // namespace
 
 TEST(LevelScene, FlyingStraightTheVehicleTouchesCubesAndHazards) {
   testing_support::HeadlessGame h{3};
   engine::HeadlessAudioBackend::install(h.engine());
   engine::PhysicsWorld::install(h.engine());
+  // Past the tutorial, whose reactive hints would clear the flags counted here.
+  h.engine().prefs().setInt("Tutorial", 3);
   content::registerScenes(h.engine().scenes(), content::RunOptions{});
   ASSERT_TRUE(h.engine().scenes().activateNow("Level1"));
   h.frames(1);

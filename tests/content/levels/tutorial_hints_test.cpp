@@ -78,14 +78,16 @@ TEST(LevelScene, ASteeringHintControlSteersOneStepAndRemovesOnlyItsOwnHint) {
   }
 }
 
-TEST(LevelScene, FromTheFourthRunNoTutorialShowsAndTheStartHasSixEmptySegments) {
+TEST(LevelScene, FromTheFourthRunNoTutorialShowsAndTheEmptyStartIsNoLongerThanInTheTutorial) {
+  Level tutorial;
   Level level([](engine::PrefStore& p) { p.setInt("Tutorial", 3); });
   ASSERT_NE(level.player, nullptr);
+  ASSERT_NE(tutorial.player, nullptr);
   level.h.frames(1);
   EXPECT_EQ(level.h.scene().findObjectOfType<Tutorial>(), nullptr);
   EXPECT_FALSE(level.ui().labelText("TutText").has_value());
   EXPECT_EQ(level.h.scene().find("SteerLeft"), nullptr);
-  EXPECT_EQ(level.player->pipeSystem->emptyPipeCount, 6);
+  EXPECT_LE(level.player->pipeSystem->emptyPipeCount, tutorial.player->pipeSystem->emptyPipeCount);
   EXPECT_EQ(level.h.engine().prefs().getInt("Tutorial"), 4);
 }
 

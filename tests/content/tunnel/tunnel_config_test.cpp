@@ -29,7 +29,7 @@ const char* kGood = R"({
   "template": {"pipeRadius": 2, "pipeSegmentCount": 10, "ringDistance": 1,
                "minCurveRadius": 10, "maxCurveRadius": 20,
                "minCurveSegmentCount": 4, "maxCurveSegmentCount": 8, "inside": true},
-  "pipeCount": 5, "emptyPipeCount": 1,
+  "pipeCount": 5, "emptyPipeCount": 1, "startClearDistance": 4.5,
   "pools": {"p1": ["Cube", "Spike"], "visuals1": ["Ring"], "Centered": [], "singleItems": null},
   "spwnEffect": "Burst",
   "generateEvent": [{"call": "genLevelRandom"},
@@ -49,6 +49,7 @@ TEST(TunnelConfig, ReadsEveryField) {
   EXPECT_EQ(c->shape.maxCurveSegmentCount, 8);
   EXPECT_EQ(c->pipeCount, 5);
   EXPECT_EQ(c->emptyPipeCount, 1);
+  EXPECT_EQ(c->startClearDistance, 4.5f);
   EXPECT_EQ(c->p1, (std::vector<std::string>{"Cube", "Spike"}));
   ASSERT_TRUE(c->Centered.has_value());
   EXPECT_TRUE(c->Centered->empty());
@@ -90,6 +91,12 @@ TEST(TunnelConfig, RefusesConfigurationsThatCannotWork) {
       {"fraction", R"("pipeCount": 5)", R"("pipeCount": 5.5)", "tunnel.pipeCount"},
       {"negative empty stretch", R"("emptyPipeCount": 1)", R"("emptyPipeCount": -1)",
        "tunnel.emptyPipeCount"},
+      {"negative clear start", R"("startClearDistance": 4.5)", R"("startClearDistance": -1)",
+       "tunnel.startClearDistance"},
+      {"clear start as text", R"("startClearDistance": 4.5)", R"("startClearDistance": "4.5")",
+       "tunnel.startClearDistance"},
+      {"endless clear start", R"("startClearDistance": 4.5)", R"("startClearDistance": 1e39)",
+       "tunnel.startClearDistance"},
       {"unknown key", R"("pipeCount": 5)", R"("pipecount": 5)", "tunnel.pipecount"},
       {"unknown callback", R"({"call": "genLevelRandom"})", R"({"call": "genLevel"})",
        "tunnel.generateEvent[0].call"},
