@@ -14,6 +14,7 @@
 #include "engine/transform.h"
 #include "engine/ui/text.h"
 #include "progression/pref_keys.h"
+#include "tunnel/pipe_item.h"
 #include "tunnel/player.h"
 #include "tunnel/tunnel_names.h"
 
@@ -23,6 +24,18 @@ constexpr float kTripSeconds = 10.0f;
 constexpr float kCrashSeconds = 1.0f;
 constexpr float kTripSpeed = 15.0f;
 constexpr float kSpeedAfterTrip = 10.0f;
+
+// The whole item a touched part belongs to: the nearest object up the tree that is placed on
+// the tube (a spike's base, a flame's core and a gem's halo go with the tagged part). An object
+// that is not part of a placed item goes alone.
+engine::GameObject& wholeItem(engine::GameObject& part) {
+  for (engine::Transform* t = &part.transform(); t != nullptr; t = t->parent()) {
+    if (t->gameObject().getComponent<PipeItem>() != nullptr) {
+      return t->gameObject();
+    }
+  }
+  return part;
+}
 
 }  // namespace
 
@@ -51,14 +64,14 @@ void Avatar::showPoints() {
   }
 }
 
-void Avatar::burstFrom(engine::GameObject& item) {
+void Avatar::burstFrom(engine::GameObject& part) {
   glm::vec4 color(1.0f);
-  if (auto* renderer = item.getComponent<engine::MeshRenderer>()) {
+  if (auto* renderer = part.getComponent<engine::MeshRenderer>()) {
     if (auto material = renderer->sharedMaterial()) {
       color = material->color("_Color");
     }
   }
-  scene().destroy(item);
+  scene().destroy(wholeItem(part));
   if (ParticleDestruction == nullptr) {
     return;
   }
@@ -99,7 +112,7 @@ void Avatar::onTriggerEnter(engine::Collider& other) {
       scene().log().info("vehicle: hit by a spiky block");
     }
   } else if (tag == TunnelNames::kFireTag) {
-    scene().destroy(item);
+    scene().destroy(wholeItem(item));
     if (finished) {
       return;
     }

@@ -51,6 +51,7 @@ class Avatar : public engine::Component {
  private:
   void hit(int kind);
   void showPoints();
-  void burstFrom(engine::GameObject& item);
+  // Tints and plays the burst with the touched part's colour; the part's whole item goes.
+  void burstFrom(engine::GameObject& part);
   bool spanish() const;
 };

@@ -193,7 +193,7 @@ TEST(LevelScene, TheFirstItemsComeWithinFiveSecondsInEveryLevelTutorialOrNot) {
 
 }  // namespace
 
-TEST(LevelScene, FlyingStraightTheVehicleTouchesCubesAndHazards) {
+TEST(LevelScene, FlyingStraightTheVehicleTouchesCubesAndHazardsAndTakesThemWhole) {
   testing_support::HeadlessGame h{3};
   engine::HeadlessAudioBackend::install(h.engine());
   engine::PhysicsWorld::install(h.engine());
@@ -204,15 +204,25 @@ TEST(LevelScene, FlyingStraightTheVehicleTouchesCubesAndHazards) {
   h.frames(1);
   Avatar* avatar = h.scene().findObjectOfType<Avatar>();
   ASSERT_NE(avatar, nullptr);
+  const PipeSystem* chain = h.scene().findObjectOfType<Player>()->pipeSystem;
   int good = 0;
   int bad = 0;
+  int leftovers = 0;  // frames × item parts left in the tube after their tagged part was taken
   for (int i = 0; i < 60 * 60; ++i) {
     h.frames(1);
     good += avatar->detColisionGood ? 1 : 0;
     bad += avatar->detColision || avatar->detColisionRay ? 1 : 0;
     avatar->detColisionGood = avatar->detColision = avatar->detColisionRay = false;
+    for (const Pipe* pipe : chain->pipes) {
+      for (const engine::Transform* child : pipe->transform().children()) {
+        const engine::GameObject& item = child->gameObject();
+        const bool touchable = item.name() != "Burst" && item.getComponent<PipeItem>() != nullptr;
+        leftovers += touchable && item.getComponentsInChildren<engine::Collider>().empty() ? 1 : 0;
+      }
+    }
   }
   EXPECT_GT(good, 0);
   EXPECT_GT(bad, 0);  // trivial mode: hits cost cubes but never end the run
+  EXPECT_EQ(leftovers, 0);
   EXPECT_FALSE(h.scene().findObjectOfType<Player>()->dieFinal);
 }

@@ -16,6 +16,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "support/headless_game.h"
+#include "tunnel/avatar.h"
 #include "tunnel/pipe.h"
 #include "tunnel/pipe_item.h"
 
@@ -171,6 +172,37 @@ TEST(TunnelItemTemplates, CubesObstaclesAndRaysTellApart) {
         }
       }
     }
+  }
+}
+
+// What the vehicle touches is the tagged part; the item goes whole (base, core, halo and all)
+// and its segment stays. A ray is never taken.
+TEST(TunnelItemTemplates, ATouchedItemVanishesWholeFromItsSegment) {
+  for (const ItemCase& c : kItems) {
+    if (c.tag == nullptr) continue;
+    SCOPED_TRACE(c.name);
+    HeadlessGame h;
+    content::ItemLibrary library(kRadius, content::TunnelPalette{});
+    content::SegmentShape shape;
+    shape.pipeRadius = kRadius;
+    Pipe& segment = *h.scene().instantiate(library.segment(shape)).getComponent<Pipe>();
+    segment.Generate();
+    Avatar& avatar = h.scene().createObject("vehicle").addComponent<Avatar>();
+    h.frames(1);
+    const size_t before = h.scene().objectCount();
+    engine::GameObject& root = h.scene().instantiate(*library.get(c.name));
+    root.getComponent<PipeItem>()->Position(segment, 10.0f, 36.0f);
+    const size_t parts = h.scene().objectCount() - before;
+    ASSERT_GT(parts, 2u);  // the item, its rotater and at least one part
+    engine::GameObject* tagged = taggedPart(root);
+    ASSERT_NE(tagged, nullptr);
+    avatar.onTriggerEnter(*tagged->getComponent<engine::Collider>());
+    h.frames(1);
+    const bool taken = std::string(c.tag) != "ObsBadRay";
+    EXPECT_EQ(h.scene().objectCount(), taken ? before : before + parts);
+    EXPECT_EQ(h.scene().find(c.name) == nullptr, taken);
+    EXPECT_NE(h.scene().find("Pipe"), nullptr);
+    EXPECT_EQ(h.engine().failureCount(), 0);
   }
 }
 
