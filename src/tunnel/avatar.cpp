@@ -1,6 +1,8 @@
 #include "tunnel/avatar.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "effects/acid_trip.h"
@@ -24,6 +26,9 @@ constexpr float kTripSeconds = 10.0f;
 constexpr float kCrashSeconds = 1.0f;
 constexpr float kTripSpeed = 15.0f;
 constexpr float kSpeedAfterTrip = 10.0f;
+// Five blinks a second; with reduced flashing the vehicle changes at most three times a second.
+constexpr float kBlinkPeriod = 0.2f;
+constexpr float kGentleBlinkPeriod = 0.75f;
 
 // The whole item a touched part belongs to: the nearest object up the tree that is placed on
 // the tube (a spike's base, a flame's core and a gem's halo go with the tagged part). An object
@@ -87,6 +92,11 @@ void Avatar::onTriggerEnter(engine::Collider& other) {
   engine::GameObject& item = other.gameObject();
   const std::string tag = item.tag();
   const bool finished = player == nullptr || player->finish;
+  if (inGrace() && (tag == TunnelNames::kBadTag || tag == TunnelNames::kFireTag ||
+                    tag == TunnelNames::kRayTag)) {
+    scene().log().info("vehicle: passed through a hazard during the revive grace");
+    return;
+  }
   if (tag == TunnelNames::kCubeTag || tag == TunnelNames::kCrazyTag ||
       tag == TunnelNames::kBadTag) {
     burstFrom(item);
@@ -155,7 +165,46 @@ void Avatar::deactivateTrip() {
   }
 }
 
+void Avatar::beginGrace() {
+  if (!(reviveGraceSeconds > 0.0f)) {
+    return;
+  }
+  graceLeft_ = reviveGraceSeconds;
+  const bool gentle = scene().prefs().getInt(PrefKeys::kReduceFlashing.name,
+                                             PrefKeys::kReduceFlashing.whenAbsent) == 1;
+  blinkPeriod_ = gentle ? kGentleBlinkPeriod : kBlinkPeriod;
+  char line[80];
+  std::snprintf(line, sizeof line, "vehicle: revived; hazards pass through for %.1f s",
+                reviveGraceSeconds);
+  scene().log().info(line);
+}
+
+void Avatar::updateGrace() {
+  if (!inGrace() || (player != nullptr && player->dieFinal)) {
+    return;
+  }
+  graceLeft_ -= scene().time().deltaTime;
+  if (!inGrace()) {
+    graceLeft_ = 0.0f;
+    showModel(true);
+    return;
+  }
+  // Hidden for the first half of each cycle, so the blink shows at once.
+  const float elapsed = reviveGraceSeconds - graceLeft_;
+  showModel(std::fmod(elapsed, blinkPeriod_) >= blinkPeriod_ * 0.5f);
+}
+
+void Avatar::showModel(bool shown) {
+  if (player == nullptr || player->model == nullptr) {
+    return;
+  }
+  for (auto* renderer : player->model->getComponentsInChildren<engine::MeshRenderer>()) {
+    renderer->visible = shown;
+  }
+}
+
 void Avatar::update() {
+  updateGrace();
   if (deathCountdown < 0.0f || player == nullptr || player->dieFinal) {
     return;
   }

@@ -33,6 +33,8 @@ class Avatar : public engine::Component {
   bool detColision = false;
   bool detColisionRay = false;
   bool detColisionGood = false;
+  // Seconds after a revive during which hazards pass through the vehicle, which blinks.
+  float reviveGraceSeconds = 1.5f;
 
   // Caps the game at 60 frames per second, finds the run controller, reads the difficulty.
   void awake() override;
@@ -47,6 +49,10 @@ class Avatar : public engine::Component {
   void UpdateText();
   // Ends a crazy trip (a delayed call, 10 s after the trip began).
   void deactivateTrip();
+  // A revived run goes on: the grace begins (the run controller calls it as the run resumes).
+  // It runs down only while the run moves.
+  void beginGrace();
+  bool inGrace() const { return graceLeft_ > 0.0f; }
 
  private:
   void hit(int kind);
@@ -54,4 +60,9 @@ class Avatar : public engine::Component {
   // Tints and plays the burst with the touched part's colour; the part's whole item goes.
   void burstFrom(engine::GameObject& part);
   bool spanish() const;
+  void updateGrace();
+  // Shows or hides the vehicle model's renderers (the grace's blink).
+  void showModel(bool shown);
+  float graceLeft_ = 0.0f;
+  float blinkPeriod_ = 0.0f;  // seconds of one hidden-and-shown cycle
 };

@@ -278,6 +278,9 @@ void Player::reviveFinal() {
   dieFinal = false;
   progressSaved_ = false;
   adminParticles(true);
+  if (avatar != nullptr) {
+    avatar->beginGrace();
+  }
 }
 
 void Player::showAd() {

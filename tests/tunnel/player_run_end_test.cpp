@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene_manager.h"
 #include "player_rig.h"
 #include "progression/save_load.h"
@@ -383,6 +385,97 @@ TEST(RunEnd, ALeaveWhoseSceneDoesNotLoadCanBeTriedAgain) {
   rig.frame();
   EXPECT_EQ(built, 1);
   EXPECT_EQ(SaveLoad::overallCubesQ, 4);
+}
+
+// A hard run, crashed and revived after a watched ad, with a vehicle model that can blink.
+struct RevivedRun {
+  PlayerRig rig;
+  engine::MeshRenderer* body = nullptr;
+
+  explicit RevivedRun(int reduceFlashing = 0) : rig(options(reduceFlashing)) {
+    startRun(rig);
+    engine::Scene& s = rig.h().scene();
+    engine::GameObject& model = s.createObject("model");
+    body = &s.createObject("body", &model.transform()).addComponent<engine::MeshRenderer>();
+    rig.player().model = &model;
+    touch("ObsBad");
+    frames(rig, 70);  // the one-second crash countdown ends in game over
+    EXPECT_TRUE(rig.player().dieFinal);
+    rig.player().setOnContinue();
+    rig.player().revivePlusCounter();
+    frames(rig, 181);  // 3, 2, 1 and the run goes on
+    EXPECT_FALSE(rig.player().dieFinal || rig.player().dieStart);
+  }
+  static PlayerRig::Options options(int reduceFlashing) {
+    PlayerRig::Options o = running();
+    o.prefs = [reduceFlashing](engine::PrefStore& p) {
+      p.setInt("D", 1);
+      p.setInt("ReduceFlashing", reduceFlashing);
+    };
+    return o;
+  }
+  void touch(const char* tag) {
+    engine::GameObject& item = rig.h().scene().createObject("item");
+    item.setTag(tag);
+    rig.avatar().onTriggerEnter(item.addComponent<engine::BoxCollider>());
+  }
+  // Frames until this much of the grace has passed since the run went on, counting how often
+  // the vehicle's visibility changed.
+  int blinkChanges = 0;
+  double since = 0.0;
+  void play(double seconds) {
+    for (; since < seconds - 1e-6; since += 1.0 / 60.0) {
+      const bool shown = body->visible;
+      rig.frame();
+      blinkChanges += body->visible != shown ? 1 : 0;
+    }
+  }
+};
+
+TEST(RunEnd, AfterAReviveHazardsPassThroughTheBlinkingVehicleForOneAndAHalfSeconds) {
+  RevivedRun run;
+  Avatar& avatar = run.rig.avatar();
+  Player& p = run.rig.player();
+  EXPECT_TRUE(avatar.inGrace());
+  run.play(0.5);
+  const int cubes = avatar.points;
+  avatar.detColision = avatar.detColisionRay = false;  // left set by the crash
+  for (const char* hazard : {"ObsBad", "ObsBadFIre", "ObsBadRay"}) {
+    run.touch(hazard);
+  }
+  run.rig.frame();
+  EXPECT_FALSE(p.dieStart);
+  EXPECT_LT(avatar.deathCountdown, 0.0f);
+  EXPECT_FALSE(avatar.detColision || avatar.detColisionRay);
+  EXPECT_EQ(avatar.points, cubes);
+  run.touch("Obstacle");  // cubes are still taken
+  EXPECT_EQ(avatar.points, cubes + 1);
+  run.play(1.45);
+  EXPECT_TRUE(avatar.inGrace());
+  EXPECT_GE(run.blinkChanges, 10);  // five blinks a second
+  run.play(1.55);
+  EXPECT_FALSE(avatar.inGrace());
+  EXPECT_TRUE(run.body->visible);
+  run.touch("ObsBad");
+  EXPECT_TRUE(p.dieStart);  // a hazard after the grace crashes again
+}
+
+TEST(RunEnd, TheReviveGraceStandsStillWhilePausedAndBlinksGentlyWithReducedFlashing) {
+  RevivedRun gentle(1);
+  gentle.play(0.5);
+  gentle.rig.player().Pause();
+  frames(gentle.rig, 120);
+  EXPECT_TRUE(gentle.rig.avatar().inGrace());
+  gentle.rig.player().continueGamePopUp();
+  frames(gentle.rig, 181);
+  gentle.since = 0.0;
+  gentle.blinkChanges = 0;
+  gentle.play(1.6);
+  EXPECT_FALSE(gentle.rig.avatar().inGrace());
+  // Seen at all, and at most three changes a second.
+  EXPECT_GE(gentle.blinkChanges, 2);
+  EXPECT_LE(gentle.blinkChanges, 4);
+  EXPECT_TRUE(gentle.body->visible);
 }
 
 }  // namespace
