@@ -28,7 +28,8 @@ shots=(g01 g02 g03 g04 g05 g06 g07 g08 g09 g10 g11 g12)
   echo 'wait-seconds 3.3'
   for shot in "${shots[@]}"; do
     echo "screenshot \"$out/$shot.png\""
-    echo 'wait-frames 4'
+    # Not a whole number of blinks (0.2 s) at any frame time, so the shots see both halves.
+    echo 'wait-seconds 0.07'
   done
   echo 'wait-seconds 2'
   echo "screenshot \"$out/after.png\""
