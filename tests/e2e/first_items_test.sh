@@ -7,6 +7,7 @@ set -euo pipefail
 e2e_init first_items
 need xvfb-run xvfb
 need convert imagemagick
+need python3 python3
 
 export SDL_AUDIODRIVER=dummy
 for level in 1 2 3 4 5; do
@@ -28,7 +29,9 @@ SCRIPT
   [ "$status" = 0 ] || { show_log "$log"; fail "Level$level ended with $status"; }
   check_log "$log"
   png_not_blank "$out/level$level.png" >/dev/null
-  grep -q "tutorial" "$log" && fail "Level$level: the fourth run shows the tutorial"
+  runs=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["prefs"]["Tutorial"]["value"])' \
+    "$data/config/prefs.json")
+  [ "$runs" = 4 ] || fail "Level$level: the run counter is $runs after the fourth run"
   met=$(sed -n 's/.*autopilot: first item reached at time=\([0-9.]*\).*/\1/p' "$log")
   [ -n "$met" ] || { show_log "$log"; fail "Level$level: no item reached the vehicle"; }
   within "$met" 1.5 5 || fail "Level$level: the first item reached the vehicle at $met s"
