@@ -180,7 +180,11 @@ void Avatar::beginGrace() {
 }
 
 void Avatar::updateGrace() {
-  if (!inGrace() || (player != nullptr && player->dieFinal)) {
+  if (!inGrace()) {
+    return;
+  }
+  if (player != nullptr && player->dieFinal) {
+    showModel(true);  // seen whole under the pause panel; the blink goes on after the revive
     return;
   }
   graceLeft_ -= scene().time().deltaTime;

@@ -26,6 +26,10 @@ class Generator : public engine::Component {
   std::vector<std::function<void()>> GenerateEvent;
   // Diagnostics listener; not owned, may be null.
   TunnelRecorder* recorder = nullptr;
+  // Degrees of arc from the first ring of `pipe` where items are not placed (their draws are
+  // still made, so the rest of the tunnel is the same); set by the chain while it fills the
+  // segment a run starts in.
+  float clearArc = 0.0f;
 
   // Program-long counters, kept across runs (reset only by content::resetGameStatics).
   inline static int x = -1;  // filled segments since the program started, minus one
@@ -40,10 +44,6 @@ class Generator : public engine::Component {
   bool centered = false;   // Centered has a template; set at the first frame
   int tipo = 0;            // position in genLevelRandom's pattern cycle
   float direction = 1.0f;  // winding sense of the spirals, +1 or -1
-  // Degrees of arc from the first ring of `pipe` where items are not placed (their draws are
-  // still made, so the rest of the tunnel is the same); the chain sets it for the segment a
-  // run starts in.
-  float clearArc = 0.0f;
 
   // First frame: notes whether centred decorations exist.
   void start() override;

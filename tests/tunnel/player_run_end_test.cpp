@@ -466,6 +466,7 @@ TEST(RunEnd, TheReviveGraceStandsStillWhilePausedAndBlinksGentlyWithReducedFlash
   gentle.rig.player().Pause();
   frames(gentle.rig, 120);
   EXPECT_TRUE(gentle.rig.avatar().inGrace());
+  EXPECT_TRUE(gentle.body->visible);  // whole under the pause panel
   gentle.rig.player().continueGamePopUp();
   frames(gentle.rig, 181);
   gentle.since = 0.0;
