@@ -177,6 +177,8 @@ int main(int argc, char** argv) {
          ++frame) {
       engine.frame();
     }
+    // A quit during a load: what the build stores (the first launch's language) is written too.
+    engine.finishLoads();
     engine.flushPrefs();
     return 0;
   }
@@ -246,6 +248,8 @@ int main(int argc, char** argv) {
 
   activateFirstScene(engine, cl->scene);
   window.run(engine, cl->frames);
+  // No build may run on while the window, the interface and the sound go.
+  engine.finishLoads();
   const int scriptStatus = runner ? runner->finish(engine) : 0;
   engine.flushPrefs();
   return window.screenshotOk() && scriptStatus == 0 ? 0 : 1;

@@ -15,7 +15,7 @@ namespace content {
 void registerScenes(engine::SceneManager& scenes, const RunOptions& runOptions) {
   registerRenderCheckScenes(scenes);
   scenes.registerScene(kStartScene, buildStartScene);
-  scenes.registerScene(kMainMenuScene, buildMainMenuScene);
+  scenes.registerScene(kMainMenuScene, buildMainMenuScene, prepareMainMenuScene);
   scenes.registerScene(kTunnelPreviewScene, buildTunnelPreviewScene);
   registerLevelScenes(scenes, runOptions);
   scenes.registerScene(kVehiclePreviewScene, buildVehiclePreviewScene);

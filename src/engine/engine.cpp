@@ -27,11 +27,11 @@ Engine::~Engine() {
   // Hooks call into services and components: none may run or linger during the teardown.
   frameHooks_->clear();
   fixedHooks_->clear();
-  // A quit during a background load (the first frames of the menu) must not take the scene
-  // manager away from a builder still searching the kept scene through the engine.
-  scenes_->finishBackgroundBuilds();
+  // A scene still building in the background reads the engine: it ends first, and the scenes go
+  // while the scene manager is still there for their destroy hooks.
+  scenes_->shutdown();
   scenes_.reset();
-  // After the scenes, so what their destroy hooks store is written too.
+  // After the scenes, so what their builds and destroy hooks stored is written too.
   flushPrefs();
 }
 

@@ -83,6 +83,10 @@ class Engine {
   void flushPrefs();
   static constexpr double kPrefsWriteInterval = 1.0;
 
+  // Waits for the scenes building in the background (see SceneManager::finishLoads): the app
+  // calls it at quit before the window and its services go.
+  void finishLoads() { scenes_->finishLoads(); }
+
   void requestQuit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
 

@@ -5,6 +5,7 @@
 namespace engine {
 
 bool PlayerNotices::post(PlayerNotice notice) {
+  const std::lock_guard lock(mutex_);
   if (!told_.insert(notice.id).second) {
     return false;
   }
@@ -12,6 +13,19 @@ bool PlayerNotices::post(PlayerNotice notice) {
   return true;
 }
 
-std::vector<PlayerNotice> PlayerNotices::take() { return std::exchange(pending_, {}); }
+std::vector<PlayerNotice> PlayerNotices::pending() const {
+  const std::lock_guard lock(mutex_);
+  return pending_;
+}
+
+bool PlayerNotices::hasPending() const {
+  const std::lock_guard lock(mutex_);
+  return !pending_.empty();
+}
+
+std::vector<PlayerNotice> PlayerNotices::take() {
+  const std::lock_guard lock(mutex_);
+  return std::exchange(pending_, {});
+}
 
 }  // namespace engine

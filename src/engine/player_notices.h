@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,16 +20,20 @@ struct PlayerNotice {
 };
 
 // Notices waiting for the user interface. Anything may post; the UI shows what is pending and
-// takes it. Each id is told once per session, however often it is posted. Main thread only.
+// takes it. Each id is told once per session, however often it is posted. Thread-safe: a scene
+// building on a loading thread may post (through the preferences or the save file).
 class PlayerNotices {
  public:
   // False (and nothing added) when a notice with this id was posted before.
   bool post(PlayerNotice notice);
-  const std::vector<PlayerNotice>& pending() const { return pending_; }
+  // A copy of the notices not taken yet.
+  std::vector<PlayerNotice> pending() const;
+  bool hasPending() const;
   // Hands the pending notices over (to be shown) and empties the list.
   std::vector<PlayerNotice> take();
 
  private:
+  mutable std::mutex mutex_;
   std::vector<PlayerNotice> pending_;
   std::set<std::string> told_;
 };

@@ -64,6 +64,7 @@ bool PrefStore::moveAside(const std::string& reason) {
 }
 
 void PrefStore::open(const std::string& path) {
+  const std::lock_guard lock(mutex_);
   path_ = path;
   values_.clear();
   unreadEntries_.clear();
@@ -99,7 +100,43 @@ void PrefStore::open(const std::string& path) {
   }
 }
 
+std::string PrefStore::path() const {
+  const std::lock_guard lock(mutex_);
+  return path_;
+}
+
+PrefStore::FileState PrefStore::fileState() const {
+  const std::lock_guard lock(mutex_);
+  return state_;
+}
+
+void PrefStore::setReadOnly() {
+  const std::lock_guard lock(mutex_);
+  readOnly_ = true;
+}
+
+bool PrefStore::writable() const {
+  const std::lock_guard lock(mutex_);
+  return writableLocked();
+}
+
+bool PrefStore::hasKey(const std::string& key) const {
+  const std::lock_guard lock(mutex_);
+  return values_.count(key) != 0;
+}
+
+size_t PrefStore::size() const {
+  const std::lock_guard lock(mutex_);
+  return values_.size();
+}
+
+bool PrefStore::dirty() const {
+  const std::lock_guard lock(mutex_);
+  return dirty_;
+}
+
 std::optional<PrefStore::Type> PrefStore::typeOf(const std::string& key) const {
+  const std::lock_guard lock(mutex_);
   auto it = values_.find(key);
   if (it == values_.end()) {
     return std::nullopt;
@@ -108,6 +145,7 @@ std::optional<PrefStore::Type> PrefStore::typeOf(const std::string& key) const {
 }
 
 int PrefStore::getInt(const std::string& key, int fallback) const {
+  const std::lock_guard lock(mutex_);
   auto it = values_.find(key);
   if (it == values_.end() || !std::holds_alternative<int>(it->second)) {
     return fallback;
@@ -116,6 +154,7 @@ int PrefStore::getInt(const std::string& key, int fallback) const {
 }
 
 float PrefStore::getFloat(const std::string& key, float fallback) const {
+  const std::lock_guard lock(mutex_);
   auto it = values_.find(key);
   if (it == values_.end() || !std::holds_alternative<float>(it->second)) {
     return fallback;
@@ -124,6 +163,7 @@ float PrefStore::getFloat(const std::string& key, float fallback) const {
 }
 
 std::string PrefStore::getString(const std::string& key, const std::string& fallback) const {
+  const std::lock_guard lock(mutex_);
   auto it = values_.find(key);
   if (it == values_.end() || !std::holds_alternative<std::string>(it->second)) {
     return fallback;
@@ -147,9 +187,13 @@ void PrefStore::set(const std::string& key, PrefValue value) {
   dirty_ = true;
 }
 
-void PrefStore::setInt(const std::string& key, int value) { set(key, value); }
+void PrefStore::setInt(const std::string& key, int value) {
+  const std::lock_guard lock(mutex_);
+  set(key, value);
+}
 
 void PrefStore::setFloat(const std::string& key, float value) {
+  const std::lock_guard lock(mutex_);
   if (std::isnan(value)) {
     warnOnce(key, "preferences: " + io::toValidUtf8(key) + " was given NaN and keeps its value");
     return;
@@ -164,6 +208,7 @@ void PrefStore::setFloat(const std::string& key, float value) {
 }
 
 void PrefStore::setString(const std::string& key, const std::string& value) {
+  const std::lock_guard lock(mutex_);
   if (value.size() > kMaxTextBytes) {
     warnOnce(key, "preferences: a text of " + std::to_string(value.size()) + " bytes for " +
                       io::toValidUtf8(key) + " was refused (at most " +
@@ -174,11 +219,13 @@ void PrefStore::setString(const std::string& key, const std::string& value) {
 }
 
 void PrefStore::deleteKey(const std::string& key) {
+  const std::lock_guard lock(mutex_);
   const bool erased = values_.erase(key) + unreadEntries_.erase(key) != 0;
   dirty_ = dirty_ || erased;
 }
 
 void PrefStore::deleteAll() {
+  const std::lock_guard lock(mutex_);
   if (!values_.empty() || !unreadEntries_.empty()) {
     values_.clear();
     unreadEntries_.clear();
@@ -187,10 +234,11 @@ void PrefStore::deleteAll() {
 }
 
 bool PrefStore::save() {
+  const std::lock_guard lock(mutex_);
   if (!dirty_ || path_.empty()) {
     return true;
   }
-  if (!writable()) {
+  if (!writableLocked()) {
     return false;
   }
   const std::string text = writePrefsFile(values_, unreadEntries_);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -23,7 +24,8 @@ class PlayerNotices;
 // - writes are atomic (temporary file, fsync, rename) and go through a symlinked file to its
 //   target, so the link stays;
 // - a folder that cannot be written keeps the values in memory with one warning and a notice.
-// Texts are bytes, stored and read back exactly. Main thread only.
+// Texts are bytes, stored and read back exactly. Thread-safe: a scene building on a loading
+// thread reads and writes it while the main thread does.
 class PrefStore {
  public:
   enum class Type { Int, Float, String };
@@ -46,14 +48,14 @@ class PrefStore {
 
   // Reads the file at path (missing = empty store); later saves write there. Empty path = memory.
   void open(const std::string& path);
-  const std::string& path() const { return path_; }
-  FileState fileState() const { return state_; }
+  std::string path() const;
+  FileState fileState() const;
   // No save touches the file any more this session (another game owns the data folder).
-  void setReadOnly() { readOnly_ = true; }
+  void setReadOnly();
   // True when save() may write the file.
-  bool writable() const { return !path_.empty() && !readOnly_ && state_ != FileState::Unreadable; }
+  bool writable() const;
 
-  bool hasKey(const std::string& key) const { return values_.count(key) != 0; }
+  bool hasKey(const std::string& key) const;
   std::optional<Type> typeOf(const std::string& key) const;
   // A missing key, or one holding another type, gives the fallback.
   int getInt(const std::string& key, int fallback = 0) const;
@@ -67,15 +69,19 @@ class PrefStore {
   void setString(const std::string& key, const std::string& value);
   void deleteKey(const std::string& key);
   void deleteAll();
-  size_t size() const { return values_.size(); }
+  size_t size() const;
 
-  bool dirty() const { return dirty_; }
+  bool dirty() const;
   // Writes the file when something changed and the file is writable. False when changes are
   // not on disk (the write failed, or the file is read-only or unreadable this session); a
   // store without a file has nothing to write and gives true.
   bool save();
 
  private:
+  // The private members run with mutex_ held.
+  bool writableLocked() const {
+    return !path_.empty() && !readOnly_ && state_ != FileState::Unreadable;
+  }
   void set(const std::string& key, PrefValue value);
   void warn(const std::string& line) const;
   // Warns about a refused or changed value once per key, however often it is set.
@@ -84,6 +90,7 @@ class PrefStore {
   void markUnreadable(const std::string& reason);
   bool moveAside(const std::string& reason);
 
+  mutable std::mutex mutex_;
   Log* log_;
   PlayerNotices* notices_;
   std::string path_;

@@ -134,6 +134,9 @@ void Scene::dontDestroyOnLoad(GameObject& object) {
 
 std::vector<const Scene*> Scene::searchOrder() const {
   std::vector<const Scene*> order{this};
+  if (buildingInBackground_) {
+    return order;
+  }
   const Scene* kept = &engine_->persistentScene();
   if (kept != this) {
     order.push_back(kept);

@@ -46,7 +46,9 @@ class Scene {
   // Keeps a root object (with its children) across scene loads.
   void dontDestroyOnLoad(GameObject& object);
 
-  // First active object with the name, here and then among the kept objects.
+  // First active object with the name, here and then among the kept objects. While the scene
+  // builds on a loading thread it sees only its own objects: the kept ones live on the main
+  // thread.
   GameObject* find(std::string_view name) const;
   GameObject* findWithTag(std::string_view tag) const;
   std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
@@ -81,6 +83,7 @@ class Scene {
  private:
   friend class Component;
   friend class GameObject;
+  friend class SceneManager;
 
   void registerComponent(Component& component);
   void runAwake(Component& component);
@@ -115,6 +118,8 @@ class Scene {
   std::vector<std::pair<GameObject*, double>> delayedDestroy_;  // object, game time
   std::vector<Component*> removedComponents_;
   int buildDepth_ = 0;
+  // Set by the scene manager from the start of a background build to the scene's activation.
+  bool buildingInBackground_ = false;
 };
 
 }  // namespace engine

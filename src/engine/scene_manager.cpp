@@ -1,6 +1,7 @@
 #include "engine/scene_manager.h"
 
 #include <exception>
+#include <utility>
 
 #include "engine/engine.h"
 #include "engine/scene.h"
@@ -25,14 +26,9 @@ SceneManager::SceneManager(Engine& engine)
       persistent_(std::make_unique<Scene>(engine, "DontDestroyOnLoad")),
       active_(std::make_unique<Scene>(engine, "Empty")) {}
 
-SceneManager::~SceneManager() {
-  finishBackgroundBuilds();
-  loads_.clear();
-  active_.reset();
-  persistent_.reset();
-}
+SceneManager::~SceneManager() { shutdown(); }
 
-void SceneManager::finishBackgroundBuilds() {
+void SceneManager::finishLoads() {
   for (auto& load : loads_) {
     if (load->worker_.joinable()) {
       load->worker_.join();
@@ -40,8 +36,31 @@ void SceneManager::finishBackgroundBuilds() {
   }
 }
 
-void SceneManager::registerScene(const std::string& name, SceneBuilder builder) {
-  builders_[name] = std::move(builder);
+void SceneManager::shutdown() {
+  finishLoads();
+  loads_.clear();
+  pendingSync_.clear();
+  // An empty scene takes each one's place first: a destroy hook may still ask the engine for
+  // the active scene or the kept objects.
+  std::unique_ptr<Scene> old = std::exchange(active_, std::make_unique<Scene>(engine_, "Empty"));
+  old.reset();
+  old = std::exchange(persistent_, std::make_unique<Scene>(engine_, "DontDestroyOnLoad"));
+  old.reset();
+}
+
+void SceneManager::registerScene(const std::string& name, SceneBuilder builder,
+                                 ScenePreparation prepare) {
+  builders_[name] = {std::move(builder), std::move(prepare)};
+}
+
+std::unique_ptr<Scene> SceneManager::beginScene(const std::string& name,
+                                                const Registration& registration) {
+  if (registration.prepare) {
+    registration.prepare(engine_);
+  }
+  auto scene = std::make_unique<Scene>(engine_, name);
+  scene->beginBuild();
+  return scene;
 }
 
 std::vector<std::string> SceneManager::names() const {
@@ -66,12 +85,13 @@ std::shared_ptr<SceneLoad> SceneManager::loadSceneAsync(const std::string& name)
     engine_.log().error("unknown scene \"" + name + "\"; staying in \"" + active_->name() + "\"");
     return nullptr;
   }
+  const Registration& registration = builders_.at(name);
   auto load = std::make_shared<SceneLoad>();
   load->name_ = name;
-  load->scene_ = std::make_unique<Scene>(engine_, name);
-  load->scene_->beginBuild();
+  load->scene_ = beginScene(name, registration);
+  load->scene_->buildingInBackground_ = true;
   SceneLoad* raw = load.get();
-  const SceneBuilder& builder = builders_.at(name);
+  const SceneBuilder& builder = registration.build;
   load->worker_ = std::thread([raw, &builder] {
     try {
       builder(*raw->scene_);
@@ -93,10 +113,10 @@ bool SceneManager::activateNow(const std::string& name) {
     engine_.log().error("unknown scene \"" + name + "\"");
     return false;
   }
-  auto scene = std::make_unique<Scene>(engine_, name);
-  scene->beginBuild();
+  const Registration& registration = builders_.at(name);
+  std::unique_ptr<Scene> scene = beginScene(name, registration);
   try {
-    builders_.at(name)(*scene);
+    registration.build(*scene);
   } catch (const std::exception& e) {
     engine_.log().error("scene \"" + name + "\" failed to build: " + e.what());
     return false;
@@ -106,6 +126,8 @@ bool SceneManager::activateNow(const std::string& name) {
 }
 
 void SceneManager::activate(std::unique_ptr<Scene> scene) {
+  // Its build has ended (the thread was joined): from now on it belongs to the main thread.
+  scene->buildingInBackground_ = false;
   engine_.prefs().save();
   // The old scene's objects go (with their destroy hooks) before the new ones wake up.
   active_.reset();

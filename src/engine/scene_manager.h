@@ -14,8 +14,12 @@ class Engine;
 class Scene;
 
 // Fills a new scene with its objects. Runs on a background thread for asynchronous loads, so
-// it must only create objects and set their fields (creation hooks run on the main thread).
+// it must only create objects and set their fields (creation hooks run on the main thread);
+// the scene's lookups see only its own objects until it is active.
 using SceneBuilder = std::function<void(Scene&)>;
+// Runs on the main thread right before each build of a scene starts: the place to settle what
+// the build reads and the rest of the game may change (the language of the texts, say).
+using ScenePreparation = std::function<void(Engine&)>;
 
 // A scene load in progress. progress() stops at 0.9 until activation is allowed.
 class SceneLoad {
@@ -45,7 +49,7 @@ class SceneManager {
   explicit SceneManager(Engine& engine);
   ~SceneManager();
 
-  void registerScene(const std::string& name, SceneBuilder builder);
+  void registerScene(const std::string& name, SceneBuilder builder, ScenePreparation prepare = {});
   bool has(const std::string& name) const { return builders_.count(name) != 0; }
   std::vector<std::string> names() const;
 
@@ -63,15 +67,24 @@ class SceneManager {
   void endOfFrame();
   // Builds and activates a scene right now (start-up and tests).
   bool activateNow(const std::string& name);
-  // Waits for the scenes still building on their threads; the engine calls it before it takes
-  // the scene manager down, since a builder may look into the kept scene through the engine.
-  void finishBackgroundBuilds();
+  // Waits for every background build to end (the built scenes stay unactivated). Call before
+  // taking down anything a build may use: the window, the engine's services.
+  void finishLoads();
+  // Ends the scenes at quit: the builds finish, then the active scene and the kept objects go
+  // with their destroy hooks while the engine is whole (its scene accessors stay valid).
+  void shutdown();
 
  private:
+  struct Registration {
+    SceneBuilder build;
+    ScenePreparation prepare;
+  };
+  // A new scene of that name, its preparation run, open for its build.
+  std::unique_ptr<Scene> beginScene(const std::string& name, const Registration& registration);
   void activate(std::unique_ptr<Scene> scene);
 
   Engine& engine_;
-  std::map<std::string, SceneBuilder> builders_;
+  std::map<std::string, Registration> builders_;
   std::unique_ptr<Scene> persistent_;
   std::unique_ptr<Scene> active_;
   std::string pendingSync_;

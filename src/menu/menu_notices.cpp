@@ -13,7 +13,7 @@ void MenuNotices::update() {
     return;
   }
   engine::PlayerNotices& notices = scene().engine().notices();
-  if (notices.pending().empty() || (qty->anim != nullptr && qty->anim->getBool("Show"))) {
+  if (!notices.hasPending() || (qty->anim != nullptr && qty->anim->getBool("Show"))) {
     return;  // never over a question the player is answering
   }
   std::string message;

@@ -81,19 +81,19 @@ std::string SettingsManager::chooseLanguage(engine::PrefStore& prefs,
   return PrefKeys::kLanguage.whenAbsent;
 }
 
-void SettingsManager::pickLanguage(engine::Scene& scene) {
+void SettingsManager::pickLanguage(engine::Engine& engine) {
   std::string systemLanguage;
-  if (auto* system = scene.engine().services().get<engine::SystemServices>()) {
+  if (auto* system = engine.services().get<engine::SystemServices>()) {
     systemLanguage = system->systemLanguage();
   }
   std::string problem;
-  language = chooseLanguage(scene.prefs(), systemLanguage, &problem);
+  language = chooseLanguage(engine.prefs(), systemLanguage, &problem);
   if (!problem.empty()) {
-    scene.log().warning("SettingsManager: " + problem);
+    engine.log().warning("SettingsManager: " + problem);
   }
 }
 
-void SettingsManager::awake() { pickLanguage(scene()); }
+void SettingsManager::awake() { pickLanguage(scene().engine()); }
 
 void SettingsManager::start() {
   if (bloomProfile != nullptr) {

@@ -6,6 +6,7 @@
 
 namespace engine {
 class BloomEffect;
+class Engine;
 class GlowEffect;
 class PostProcessLayer;
 class PostProcessVolume;
@@ -56,9 +57,10 @@ class SettingsManager : public engine::Component {
   static std::string chooseLanguage(engine::PrefStore& prefs, const std::string& systemLanguage,
                                     std::string* logLine);
 
-  // The creation's language choice for a scene's preferences and system, into language. The
-  // menu's set-up calls it before it builds its texts, since scene builds hold creation back.
-  static void pickLanguage(engine::Scene& scene);
+  // The creation's language choice for the engine's preferences and system, into language.
+  // Main thread: it may store the choice. The menu's preparation calls it before the menu
+  // builds its texts, since scene builds hold creation back.
+  static void pickLanguage(engine::Engine& engine);
 
   void awake() override;
   void start() override;

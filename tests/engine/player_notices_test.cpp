@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+
 namespace {
 
 TEST(PlayerNotices, EachProblemIsToldOncePerSessionInThePlayersLanguage) {
@@ -19,6 +22,30 @@ TEST(PlayerNotices, EachProblemIsToldOncePerSessionInThePlayersLanguage) {
   EXPECT_TRUE(notices.pending().empty());
   // Taken is not forgotten: the same problem later in the session is not told again.
   EXPECT_FALSE(notices.post({"data-folder-busy", "Busy", "Ocupada"}));
+  EXPECT_TRUE(notices.pending().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The preferences and the save file post from a loading thread while the menu takes them.
+TEST(PlayerNoticesThreads, PostsFromALoadingThreadWhileTheMainThreadTakes) {
+  engine::PlayerNotices notices;
+  constexpr int kPosts = 200;
+  std::thread loader([&] {
+    for (int i = 0; i < kPosts; ++i) {
+      notices.post({"notice-" + std::to_string(i), "en", "es"});
+    }
+  });
+  size_t taken = 0;
+  while (taken < kPosts) {
+    if (notices.hasPending()) {
+      taken += notices.take().size();
+    }
+  }
+  loader.join();
+  EXPECT_EQ(taken, static_cast<size_t>(kPosts));
   EXPECT_TRUE(notices.pending().empty());
 }
 

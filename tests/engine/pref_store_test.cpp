@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -14,6 +15,8 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string>
+#include <thread>
 
 #include "engine/io/json.h"
 #include "engine/log.h"
@@ -528,6 +531,39 @@ TEST(PrefStore, UnwritableFolderKeepsValuesInMemoryWithOneWarningAndOneNotice) {
   EXPECT_EQ(h.lines.size(), 1u);
   ASSERT_EQ(h.notices.pending().size(), 1u);
   EXPECT_EQ(h.notices.pending()[0].id, "prefs-unsaved");
+}
+
+// A scene building on a loading thread stores and reads values (the first launch's language)
+// while the main thread reads them and writes the file (ThreadSanitizer sees any unguarded
+// access); every value the loader stored reaches the file.
+TEST(PrefStoreThreads, ALoadingThreadStoresWhileTheMainThreadReadsAndSaves) {
+  TempDir dir;
+  engine::PrefStore prefs;
+  prefs.open(dir.file("prefs.json"));
+  constexpr int kKeys = 200;
+  std::atomic<bool> done{false};
+  std::thread loader([&] {
+    for (int i = 0; i < kKeys; ++i) {
+      prefs.setInt("Key" + std::to_string(i), i);
+      prefs.setString("Language", i % 2 == 0 ? "Spanish" : "English");
+      EXPECT_EQ(prefs.getInt("Key" + std::to_string(i), -1), i);
+    }
+    done = true;
+  });
+  while (!done) {
+    prefs.getString("Language");
+    prefs.hasKey("Key0");
+    if (prefs.dirty()) {
+      EXPECT_TRUE(prefs.save());
+    }
+  }
+  loader.join();
+  EXPECT_TRUE(prefs.save());
+  engine::PrefStore reread;
+  reread.open(dir.file("prefs.json"));
+  EXPECT_EQ(reread.size(), static_cast<size_t>(kKeys) + 1);
+  EXPECT_EQ(reread.getInt("Key" + std::to_string(kKeys - 1)), kKeys - 1);
+  EXPECT_EQ(reread.getString("Language"), "English");
 }
 
 }  // namespace

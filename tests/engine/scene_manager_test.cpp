@@ -3,8 +3,13 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "engine/hook_list.h"
+#include "engine/pref_store.h"
 #include "support/headless_engine.h"
 
 namespace {
@@ -107,6 +112,107 @@ TEST(SceneManager, LoadSceneSwapsAtTheEndOfTheFrameAndSavesPrefs) {
   engine::PrefStore reread;
   reread.open(dir.file("prefs.json"));
   EXPECT_EQ(reread.getInt("Tutorial"), 1);
+}
+
+// Set when the engine's teardown has begun: the engine drops its frame hooks first.
+struct TeardownSignal {
+  std::atomic<bool>& begun;
+  ~TeardownSignal() { begun = true; }
+};
+
+TEST(SceneManager, QuitDuringABackgroundBuildWaitsForItAndWritesWhatItStored) {
+  testing_support::TempDir dir;
+  auto h = std::make_unique<HeadlessEngine>(1, dir.file("prefs.json"));
+  std::atomic<bool> teardown{false};
+  std::atomic<bool> sawScenes{false};
+  h->engine().scenes().registerScene("MainMenu", [&](engine::Scene& s) {
+    while (!teardown) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // What a menu's build reads of the engine and stores (the first launch's language).
+    sawScenes = s.engine().scenes().has("MainMenu");
+    s.prefs().setString("Language", "Spanish");
+    s.createObject("menu");
+  });
+  {
+    auto signal = std::make_shared<TeardownSignal>(TeardownSignal{teardown});
+    const engine::HookHandle hook = h->engine().addFrameHook([signal] {});
+    ASSERT_TRUE(h->engine().scenes().loadSceneAsync("MainMenu"));
+    h->frames(1);
+    signal.reset();  // the hook's copy is the last one
+    h.reset();       // quit while the menu builds
+  }
+  EXPECT_TRUE(sawScenes);
+  engine::PrefStore reread;
+  reread.open(dir.file("prefs.json"));
+  EXPECT_EQ(reread.getString("Language"), "Spanish");
+}
+
+TEST(SceneManager, ABackgroundBuildSeesOnlyItsOwnObjectsUntilItIsActive) {
+  HeadlessEngine h;
+  h.engine().persistentScene().createObject("Kept").setTag("Analyzer");
+  struct Seen {
+    bool kept = true, keptByTag = true, own = false;
+  } seen;
+  h.engine().scenes().registerScene("Menu", [&seen](engine::Scene& s) {
+    s.createObject("Own");
+    seen.kept = s.find("Kept") != nullptr;
+    seen.keptByTag = s.findWithTag("Analyzer") != nullptr;
+    seen.own = s.find("Own") != nullptr;
+  });
+  auto load = h.engine().scenes().loadSceneAsync("Menu");
+  ASSERT_TRUE(load);
+  for (int i = 0; i < 1000 && !load->isDone(); ++i) {
+    h.frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(h.scene().name(), "Menu");
+  EXPECT_FALSE(seen.kept);
+  EXPECT_FALSE(seen.keptByTag);
+  EXPECT_TRUE(seen.own);
+  // Active, it finds the kept objects again; a scene built on the main thread always does.
+  EXPECT_NE(h.scene().find("Kept"), nullptr);
+  h.engine().scenes().registerScene(
+      "Now", [&seen](engine::Scene& s) { seen.kept = s.find("Kept") != nullptr; });
+  ASSERT_TRUE(h.engine().scenes().activateNow("Now"));
+  EXPECT_TRUE(seen.kept);
+}
+
+TEST(SceneManager, PreparationRunsOnTheMainThreadBeforeEveryBuild) {
+  HeadlessEngine h;
+  const std::thread::id mainThread = std::this_thread::get_id();
+  std::vector<std::string> steps;
+  std::mutex stepsMutex;
+  auto note = [&](const std::string& step) {
+    const std::lock_guard lock(stepsMutex);
+    steps.push_back(step);
+  };
+  h.engine().scenes().registerScene(
+      "Menu",
+      [&](engine::Scene& s) {
+        note(std::string("build ") + (s.engine().prefs().hasKey("Language") ? "after" : "before"));
+      },
+      [&](engine::Engine& e) {
+        note(std::this_thread::get_id() == mainThread ? "prepare on main" : "prepare elsewhere");
+        e.prefs().setString("Language", "Spanish");
+      });
+  auto load = h.engine().scenes().loadSceneAsync("Menu");
+  ASSERT_TRUE(load);
+  {
+    // Before loadSceneAsync returns, not at some later frame.
+    const std::lock_guard lock(stepsMutex);
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.front(), "prepare on main");
+  }
+  for (int i = 0; i < 1000 && !load->isDone(); ++i) {
+    h.frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  h.engine().prefs().deleteKey("Language");
+  ASSERT_TRUE(h.engine().scenes().activateNow("Menu"));
+  const std::vector<std::string> expected{"prepare on main", "build after", "prepare on main",
+                                          "build after"};
+  EXPECT_EQ(steps, expected);
 }
 
 TEST(FixedStep, RunsEveryFiftiethOfASecondWithCappedCatchUp) {

@@ -93,10 +93,13 @@ engine::Button* findButton(engine::GameObject& root, const std::string& name) {
 
 }  // namespace
 
+void prepareMainMenuScene(engine::Engine& engine) {
+  // Every text of the menu is built in the language the graphics settings pick when they are
+  // created; the build holds their creation back, so it is picked before the build starts.
+  SettingsManager::pickLanguage(engine);
+}
+
 void buildMainMenuScene(engine::Scene& scene) {
-  // Every text below is built in the language the graphics settings pick when they are created
-  // (the system's at the first launch); the build holds their creation back, so pick it now.
-  SettingsManager::pickLanguage(scene);
   scene.beginBuild();
   engine::UiBuilder ui(scene);
 

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -10,10 +14,12 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/scene.h"
+#include "engine/system_services.h"
 #include "engine/transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_events.h"
+#include "menu/loading_overlay.h"
 #include "menu/localized_texts.h"
 #include "menu/settings_main.h"
 #include "progression/save_load.h"
@@ -371,6 +377,62 @@ TEST_F(MainMenuTest, KeyboardFocusStaysInAWindowWhileItIsUp) {
   h.frames(20);
   EXPECT_TRUE(ui.click("SettingsButton"));
   EXPECT_FALSE(h.engine().quitRequested());
+}
+
+}  // namespace
+
+namespace {
+
+// The system's services, noting the threads that ask for the system's language.
+class ThreadNotingSystem : public engine::HeadlessSystemServices {
+ public:
+  explicit ThreadNotingSystem(std::string language)
+      : HeadlessSystemServices({}, std::move(language)) {}
+  std::string systemLanguage() const override {
+    const std::lock_guard lock(mutex_);
+    askedOn_.push_back(std::this_thread::get_id());
+    return HeadlessSystemServices::systemLanguage();
+  }
+  std::vector<std::thread::id> askedOn() const {
+    const std::lock_guard lock(mutex_);
+    return askedOn_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  mutable std::vector<std::thread::id> askedOn_;
+};
+
+// The first launch on a Spanish system, as the start scene opens the menu: the language is
+// chosen and stored on the main thread before the menu's build starts on the loading thread,
+// so the overlay covering the build and the menu both speak Spanish.
+TEST(MainMenuLoad, FirstLaunchPicksTheLanguageOnTheMainThreadBeforeTheBuild) {
+  TempDir dir;
+  HeadlessGame h;
+  SaveLoad::useStorage({.dataFolder = dir.path().string(), .notices = &h.engine().notices()});
+  h.engine().prefs().setString("Folder", dir.path().string());
+  auto system = std::make_unique<ThreadNotingSystem>("es_ES");
+  const ThreadNotingSystem& spy = *system;
+  h.engine().services().set<engine::SystemServices>(std::move(system));
+  content::registerScenes(h.engine().scenes());
+
+  LoadingOverlay* overlay = LoadingOverlay::LoadScene(h.engine(), content::kMainMenuScene);
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(h.engine().prefs().getString("Language"), "Spanish");  // before any frame
+  h.frames(1);
+  EXPECT_EQ(overlay->descriptionText->text, "Cargando...");
+  for (int i = 0; i < 2000 && h.scene().name() != content::kMainMenuScene; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    h.frames(1);
+  }
+  ASSERT_EQ(h.scene().name(), content::kMainMenuScene);
+  h.frames(2);
+  EXPECT_EQ(engine::UiEvents(h.engine()).labelText("PlayButton"), "JUGAR");
+  const std::vector<std::thread::id> asked = spy.askedOn();
+  ASSERT_FALSE(asked.empty());
+  for (const std::thread::id id : asked) {
+    EXPECT_EQ(id, std::this_thread::get_id());
+  }
 }
 
 }  // namespace
