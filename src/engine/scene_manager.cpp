@@ -56,7 +56,13 @@ void SceneManager::registerScene(const std::string& name, SceneBuilder builder,
 std::unique_ptr<Scene> SceneManager::beginScene(const std::string& name,
                                                 const Registration& registration) {
   if (registration.prepare) {
-    registration.prepare(engine_);
+    // A failed preparation is the build's to feel (texts in the last language, say), not the
+    // caller's.
+    try {
+      registration.prepare(engine_);
+    } catch (const std::exception& e) {
+      engine_.log().error("scene \"" + name + "\" failed to prepare: " + e.what());
+    }
   }
   auto scene = std::make_unique<Scene>(engine_, name);
   scene->beginBuild();
@@ -91,8 +97,8 @@ std::shared_ptr<SceneLoad> SceneManager::loadSceneAsync(const std::string& name)
   load->scene_ = beginScene(name, registration);
   load->scene_->buildingInBackground_ = true;
   SceneLoad* raw = load.get();
-  const SceneBuilder& builder = registration.build;
-  load->worker_ = std::thread([raw, &builder] {
+  // A copy: registering the name again must not pull the builder from under the thread.
+  load->worker_ = std::thread([raw, builder = registration.build] {
     try {
       builder(*raw->scene_);
     } catch (const std::exception& e) {

@@ -215,6 +215,16 @@ TEST(SceneManager, PreparationRunsOnTheMainThreadBeforeEveryBuild) {
   EXPECT_EQ(steps, expected);
 }
 
+TEST(SceneManager, AFailedPreparationIsLoggedAndTheSceneStillBuilds) {
+  HeadlessEngine h;
+  h.engine().scenes().registerScene(
+      "Menu", [](engine::Scene& s) { s.createObject("menu"); },
+      [](engine::Engine&) { throw std::runtime_error("no language"); });
+  ASSERT_TRUE(h.engine().scenes().activateNow("Menu"));
+  EXPECT_NE(h.scene().find("menu"), nullptr);
+  EXPECT_TRUE(h.logContains("scene \"Menu\" failed to prepare: no language"));
+}
+
 TEST(FixedStep, RunsEveryFiftiethOfASecondWithCappedCatchUp) {
   HeadlessEngine h;
   int steps = 0;
