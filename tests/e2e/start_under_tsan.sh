@@ -39,7 +39,9 @@ start() {
     fail "$name: the menu never came"
   }
   prefs=$(find "$data" -name prefs.json -print -quit)
-  [ -n "$prefs" ] && grep -q '"Language"' "$prefs" || fail "$name: no language choice in prefs.json"
+  if [ -z "$prefs" ] || ! grep -q '"Language"' "$prefs"; then
+    fail "$name: no language choice in prefs.json"
+  fi
 }
 
 # Headless game time runs far ahead of the clock; the menu's build takes its time on the clock.
