@@ -366,7 +366,8 @@ void MusicListManger::applyTagNames() {
       engine::GameObject& row = *o[i];
       if (row.transform().childCount() > 0) {
         if (auto* label = row.transform().child(0)->gameObject().getComponent<engine::Text>()) {
-          label->text = AME->MediaNames[i];
+          // The mark is the row's only: the stored name (and the search) stay the file's.
+          label->text = AME->MediaNames[i] + (info.noAudio ? noAudioMark() : "");
         }
       }
       row.setName(lowered(AME->MediaNames[i]));
@@ -397,6 +398,10 @@ void MusicListManger::setActive(engine::GameObject* object, bool active) {
   if (object != nullptr) {
     object->setActive(active);
   }
+}
+
+std::string MusicListManger::noAudioMark() const {
+  return spanish() ? "  <color=#FF004D>(sin audio)</color>" : "  <color=#FF004D>(no audio)</color>";
 }
 
 bool MusicListManger::spanish() const { return SettingsManager::language == PrefKeys::kSpanish; }

@@ -27,7 +27,7 @@ class Quantity;
 // storage-or-default and trivial-or-hard questions, and the file and folder picks. The choice
 // reaches the run through the preference keys "TToUse" and "D"; the level is the scene loaded.
 // Tags are read on a worker thread: rows appear at once with their file names and take their
-// tag names as they arrive, while LoadingText shows.
+// tag names as they arrive, while LoadingText shows; a file found to hold no audio is marked.
 class MusicListManger : public engine::Component {
  public:
   engine::Template MusicPanel;               // template of one row
@@ -134,6 +134,8 @@ class MusicListManger : public engine::Component {
   void setShow(engine::Animator* anim, bool show);
   static void setActive(engine::GameObject* object, bool active);
   bool spanish() const;
+  // Follows the name of a row whose file the tag reader found to hold no audio.
+  std::string noAudioMark() const;
   engine::Routine fileRoutine();
   engine::Routine folderRoutine();
   // The loading message, the scan of folder, "Folder" stored, the rows rebuilt; showList then

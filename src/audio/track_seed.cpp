@@ -1,10 +1,7 @@
 #include "audio/track_seed.h"
 
-#include <filesystem>
-#include <system_error>
-
+#include "audio/run_track.h"
 #include "engine/log.h"
-#include "engine/pref_store.h"
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "progression/pref_keys.h"
@@ -31,16 +28,8 @@ uint64_t TrackSeed::seedFor(const std::string& location, uint64_t fileSize,
 }
 
 void TrackSeed::awake() {
-  const std::string location = PrefKeys::read(scene().prefs(), PrefKeys::kTToUse);
-  uint64_t size = 0;
-  if (location != PrefKeys::kDefaultTrack) {
-    // The location is "file:///" + the full path; a file that is gone seeds from its name.
-    std::error_code ec;
-    const std::string path = location.size() > 8 ? location.substr(8) : "";
-    const auto bytes = std::filesystem::file_size(path, ec);
-    size = ec ? 0 : static_cast<uint64_t>(bytes);
-  }
-  const uint64_t seed = seedFor(location, size, builtInTrack);
+  const RunTrack::Choice& track = RunTrack::of(scene());
+  const uint64_t seed = seedFor(track.location, track.fileSize, builtInTrack);
   scene().random().setSeed(seed);
   scene().log().info("run seeded from its track: " + std::to_string(seed));
 }

@@ -5,12 +5,12 @@
 
 #include "engine/component.h"
 
-// Seeds the shared random source from the chosen track when a run's objects are created, so
-// one song always gives the same tube and a player can learn it. The tunnel draws nothing
-// before its first frame, so every creation hook runs before the first draw.
+// Seeds the shared random source from the run's track (RunTrack) when a run's objects are
+// created, so one song always gives the same tube and a player can learn it. The tunnel draws
+// nothing before its first frame, so every creation hook runs before the first draw.
 class TrackSeed : public engine::Component {
  public:
-  // Name of the level's own track, the identity used when "TToUse" is "Default".
+  // Name of the level's own track, the identity used when the run plays it.
   std::string builtInTrack;
 
   void awake() override;

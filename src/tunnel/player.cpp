@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <glm/gtc/constants.hpp>
 #include <glm/trigonometric.hpp>
 #include <limits>
 #include <string>
 
+#include "audio/music_list_manger.h"
 #include "audio/output_volume.h"
+#include "audio/run_track.h"
 #include "engine/animator/animator.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_clip_request.h"
@@ -15,6 +18,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
+#include "engine/io/utf8.h"
 #include "engine/log.h"
 #include "engine/pref_store.h"
 #include "engine/render/particle_system.h"
@@ -27,6 +31,7 @@
 #include "tunnel/avatar.h"
 #include "tunnel/pipe.h"
 #include "tunnel/pipe_system.h"
+#include "tunnel/run_notice.h"
 #include "tunnel/tunnel_names.h"
 
 float Player::distanceTraveled = 0.0f;
@@ -79,21 +84,20 @@ void Player::resetStatics() {
 
 void Player::awake() {
   engine::PrefStore& prefs = scene().prefs();
+  language = PrefKeys::read(prefs, PrefKeys::kLanguage);
   // Without a configured clip no length is known: the record's initial length stays and the
   // track-end test waits for a fetched track, so such a run does not end on its first frame.
-  trackLengthKnown_ = aso != nullptr && aso->clip() != nullptr;
-  lengthAS = trackLengthKnown_ ? aso->clip()->length() : kInitialTrackLength;
-  // A track chosen for this launch only (--track) comes before the stored choice.
-  std::string location = scene().engine().launch().track;
-  if (location.empty() && prefs.hasKey(PrefKeys::kTToUse.name) &&
-      prefs.getString(PrefKeys::kTToUse.name) != PrefKeys::kDefaultTrack) {
-    location = prefs.getString(PrefKeys::kTToUse.name);
-  }
-  if (!location.empty()) {
+  builtInClip_ = aso != nullptr ? aso->clip() : nullptr;
+  trackLengthKnown_ = builtInClip_ != nullptr;
+  lengthAS = trackLengthKnown_ ? builtInClip_->length() : kInitialTrackLength;
+  const RunTrack::Choice& track = RunTrack::of(scene());
+  if (!track.problem.empty()) {
+    trackUnplayable(track.chosen, track.stored, track.problem);
+  } else if (track.location != PrefKeys::kDefaultTrack) {
     if (aso != nullptr) {
       aso->setClip(nullptr);
     }
-    startRoutine(GetAudioClip(location));
+    startRoutine(GetAudioClip(track.location));
   }
   if (pipeSystem != nullptr) {
     world = pipeSystem->transform().parent();
@@ -101,7 +105,6 @@ void Player::awake() {
   if (transform().childCount() > 0) {
     rotater = transform().child(0);
   }
-  language = PrefKeys::read(prefs, PrefKeys::kLanguage);
 }
 
 void Player::start() {
@@ -332,18 +335,63 @@ engine::Routine Player::GetAudioClip(std::string cpath) {
     co_await engine::nextFrame();
   }
   if (request.hasError()) {
-    scene().log().error("track " + cpath + " could not be loaded: " + request.error() +
-                        "; the run goes on without music");
+    const RunTrack::Choice& track = RunTrack::of(scene());
+    trackUnplayable(cpath, track.stored && track.chosen == cpath, request.error());
     co_return;
   }
-  if (aso != nullptr) {
-    aso->setClip(request.clip());
-    aso->play();
-  }
-  lengthAS = request.clip()->length();
-  trackLengthKnown_ = true;
+  startTrack(request.clip());
   scene().log().info("playing " + cpath + " (" + std::to_string(static_cast<int>(lengthAS)) +
                      " s)");
+}
+
+void Player::startTrack(std::shared_ptr<engine::AudioClip> clip) {
+  if (clip == nullptr) {
+    return;
+  }
+  lengthAS = clip->length();
+  trackLengthKnown_ = true;
+  if (aso == nullptr) {
+    return;
+  }
+  aso->setClip(std::move(clip));
+  aso->play();
+  if (dieFinal) {
+    aso->pause();  // the revive resumes it with the run
+  }
+}
+
+void Player::trackUnplayable(const std::string& location, bool stored, const std::string& why) {
+  const bool fallback = builtInClip_ != nullptr;
+  scene().log().error(
+      "track " + engine::io::toValidUtf8(location) +
+      " could not be loaded: " + engine::io::toValidUtf8(why) + "; " +
+      (fallback ? "the level's own track plays instead" : "the run goes on without music"));
+  if (fallback && (aso == nullptr || aso->clip() != builtInClip_)) {
+    startTrack(builtInClip_);
+  }
+  if (stored) {
+    // The menu would offer the same file again: the next run starts from the built-in music.
+    engine::PrefStore& prefs = scene().prefs();
+    prefs.setString(PrefKeys::kTToUse.name, PrefKeys::kDefaultTrack);
+    prefs.setString(PrefKeys::kTToUseName.name, PrefKeys::kDefaultTrack);
+    MusicListManger::nClip = -1;
+    scene().log().info("the chosen track was set back to the level's own music");
+  }
+  if (trackNotice == nullptr) {
+    return;
+  }
+  // The file's name is what the player knows it by; a location of another kind is shown whole.
+  const std::string path = engine::AudioClipRequest::pathFromLocation(location, nullptr);
+  const std::string name = engine::io::toValidUtf8(
+      path.empty() ? location : std::filesystem::path(path).filename().string());
+  if (spanish()) {
+    trackNotice->show("Esta canción no se puede reproducir:\n<b>" + name + "</b>\n" +
+                      (fallback ? "Suena la música del nivel." : "La partida sigue sin música."));
+  } else {
+    trackNotice->show(
+        "This song cannot be played:\n<b>" + name + "</b>\n" +
+        (fallback ? "The level's own music plays instead." : "The run goes on without music."));
+  }
 }
 
 void Player::LevelComplete() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 namespace engine {
 class Animator;
+class AudioClip;
 class AudioSource;
 class GameObject;
 class ParticleSystem;
@@ -23,6 +25,7 @@ class OutputVolume;
 class Pipe;
 class PipeSystem;
 class ProgressBar;
+class RunNotice;
 
 // Runs a level: loads the track, builds the tunnel, moves the tunnel past the vehicle at a
 // speed that follows the music's loudness, switches segments, steers in 36-degree steps and
@@ -90,9 +93,12 @@ class Player : public engine::Component {
   engine::GameObject* model = nullptr;
   std::vector<engine::ParticleSystem*> childrenParticleSytems;
   bool loaded = false;
+  // Tells the player on the run's display when the chosen song cannot be played.
+  RunNotice* trackNotice = nullptr;
 
-  // Creation: chooses the track (this launch's --track, else "TToUse"), finds world and
-  // rotater, reads the language.
+  // Creation: reads the language, starts the run's track (RunTrack: this launch's --track,
+  // else "TToUse"; the configured clip when neither or when the file cannot be played), finds
+  // world and rotater.
   void awake() override;
   // First frame: best distance, StartGame, "UFO_body", the model's particle systems.
   void start() override;
@@ -115,7 +121,8 @@ class Player : public engine::Component {
   // The distance as shown and saved: truncated toward zero, 0 when not finite, held within int.
   int getWholeDistance() const;
   float getSoundLength() const { return lengthAS; }
-  // Loads the track at cpath ("file:///" + absolute path) and starts it.
+  // Loads the track at cpath ("file:///" + absolute path) and starts it; when it cannot be
+  // loaded, the configured clip plays instead (see trackUnplayable).
   engine::Routine GetAudioClip(std::string cpath);
 
   // Crash start (hard-mode hit): type 1 = fire explosion, 0 = plain.
@@ -154,6 +161,13 @@ class Player : public engine::Component {
 
  private:
   float playbackPosition() const;
+  // Plays clip as the run's track (held paused while the run is halted) and takes its length.
+  void startTrack(std::shared_ptr<engine::AudioClip> clip);
+  // The song at location cannot be played (why, for the log): the configured clip plays, the
+  // player is told on screen, and a stored choice (stored) is cleared so the menu offers it no
+  // more as chosen.
+  void trackUnplayable(const std::string& location, bool stored, const std::string& why);
+  std::shared_ptr<engine::AudioClip> builtInClip_;  // the configured clip, kept for a fallback
   // A track length is known (a configured clip, or a fetched one): only then can the track end.
   bool trackLengthKnown_ = false;
   // A step waiting for the running turn to end (a quick tap, or an on-screen control): -1, 0, 1.

@@ -21,6 +21,7 @@
 #include "engine/ui/file_picker.h"
 #include "engine/ui/grid_layout.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/rich_text.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
@@ -240,6 +241,30 @@ TEST_F(MusicBrowser, ContentIsOneRowTallerThanTheEntriesAndRebuildsAddTheAlbumAg
   mlm->buildView();
   mlm->finishTagReads();
   EXPECT_EQ(ame->MediaNames[0], "a (L) (L)");
+}
+
+// The player sees which files hold no audio before choosing one; the name itself (stored with
+// the choice, searched) stays the file's, and a rebuild marks the row once again, not twice.
+TEST_F(MusicBrowser, ARowWhoseFileHoldsNoAudioIsMarkedInTheLanguage) {
+  engine::TagInfo silent;
+  silent.noAudio = true;
+  reader->set("/m/noise.mp3", silent);
+  reader->set("/m/song.mp3", tags("Song", {"Band"}, ""));
+  for (const char* language : {"English", "Spanish"}) {
+    SCOPED_TRACE(language);
+    SettingsManager::language = language;
+    const std::string mark = std::string(language) == "Spanish" ? "(sin audio)" : "(no audio)";
+    build({"file:////m/noise.mp3", "file:////m/song.mp3"}, {"noise", "song"});
+    for (int pass = 0; pass < 2; ++pass) {
+      mlm->finishTagReads();
+      EXPECT_EQ(engine::stripRichText(label(mlm->o[0])), "noise  " + mark);
+      EXPECT_EQ(engine::stripRichText(label(mlm->o[1])), "Band - Song");
+      EXPECT_EQ(ame->MediaNames[0], "noise");
+      EXPECT_EQ(mlm->o[0]->name(), "noise");
+      mlm->buildView();
+    }
+  }
+  SettingsManager::language = "English";
 }
 
 TEST_F(MusicBrowser, UseTrackStoresTheSelectedEntryOrTheDefault) {

@@ -15,12 +15,14 @@ using testing_support::HeadlessGame;
 using testing_support::TempDir;
 
 // The first draws of the shared source after a run's objects were created with this track.
+// A launch track (--track) plays instead of the stored one.
 std::vector<int> drawsAfterRunStart(const std::string& track, const std::string& level,
-                                    uint64_t engineSeed) {
+                                    uint64_t engineSeed, const std::string& launchTrack = "") {
   HeadlessGame h(engineSeed);
   if (!track.empty()) {
     h.engine().prefs().setString("TToUse", track);
   }
+  h.engine().launch().track = launchTrack;
   h.scene().beginBuild();
   h.scene().createObject("TrackSeed").addComponent<TrackSeed>().builtInTrack = level;
   h.scene().endBuild();
@@ -41,12 +43,34 @@ TEST(TrackSeed, TheSameTrackGivesTheSameDrawsWhateverTheLaunchSeed) {
   EXPECT_NE(drawsAfterRunStart(song, "Level1", 1), drawsAfterRunStart(other, "Level1", 1));
   EXPECT_EQ(drawsAfterRunStart("Default", "Level3", 1), drawsAfterRunStart("", "Level3", 7));
   EXPECT_NE(drawsAfterRunStart("Default", "Level3", 1), drawsAfterRunStart("Default", "Level4", 1));
-  // The same path re-encoded to another size is another song; a missing file still seeds.
+  // The same path re-encoded to another size is another song.
   const auto before = drawsAfterRunStart(song, "Level1", 1);
   std::ofstream(dir.file("song.mp3")) << "longer now";
   EXPECT_NE(drawsAfterRunStart(song, "Level1", 1), before);
-  const std::string gone = "file:///" + dir.file("gone.mp3");
-  EXPECT_EQ(drawsAfterRunStart(gone, "Level1", 1), drawsAfterRunStart(gone, "Level5", 2));
+  // A file that is gone or empty cannot play: the level's own track plays, and seeds the tube.
+  std::ofstream(dir.file("empty.mp3")).flush();
+  for (const char* unplayable : {"gone.mp3", "empty.mp3"}) {
+    SCOPED_TRACE(unplayable);
+    const std::string location = "file:///" + dir.file(unplayable);
+    EXPECT_EQ(drawsAfterRunStart(location, "Level1", 1),
+              drawsAfterRunStart("Default", "Level1", 2));
+    EXPECT_NE(drawsAfterRunStart(location, "Level1", 1), drawsAfterRunStart(location, "Level5", 1));
+  }
+}
+
+// --track plays a file for one launch: that file seeds the tube, whatever is stored.
+TEST(TrackSeed, TheLaunchTrackSeedsTheTube) {
+  TempDir dir;
+  std::ofstream(dir.file("a.ogg")) << "first song";
+  std::ofstream(dir.file("b.ogg")) << "other song";
+  const std::string a = "file:///" + dir.file("a.ogg");
+  const std::string b = "file:///" + dir.file("b.ogg");
+  const auto fromA = drawsAfterRunStart("", "Level1", 1, a);
+  EXPECT_NE(fromA, drawsAfterRunStart("", "Level1", 1, b));
+  EXPECT_EQ(fromA, drawsAfterRunStart("Default", "Level2", 5, a));
+  EXPECT_EQ(fromA, drawsAfterRunStart(b, "Level1", 1, a));
+  EXPECT_EQ(fromA, drawsAfterRunStart(a, "Level1", 1));  // as if chosen in the menu
+  EXPECT_NE(fromA, drawsAfterRunStart("Default", "Level1", 1));
 }
 
 TEST(TrackSeed, SeedsDifferByLocationSizeAndBuiltInName) {

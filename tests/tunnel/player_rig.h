@@ -18,6 +18,7 @@
 #include "tunnel/pipe.h"
 #include "tunnel/pipe_system.h"
 #include "tunnel/player.h"
+#include "tunnel/run_notice.h"
 #include "tunnel_rig.h"
 
 namespace tunnel_testing {
@@ -48,6 +49,9 @@ class PlayerRig {
     engine::Text* cubos = nullptr;
     engine::Text* score = nullptr;
     engine::Text* bestScore = nullptr;
+    RunNotice* trackNotice = nullptr;  // on the HUD, with its panel and label
+    engine::GameObject* trackNoticePanel = nullptr;
+    engine::Text* trackNoticeText = nullptr;
     engine::Animator* black = nullptr;
     engine::Animator* vehicleAnimator = nullptr;
     engine::ParticleSystem* explosion = nullptr;
@@ -137,6 +141,13 @@ class PlayerRig {
     ui_.score = &child(s, *ui_.gameOver, "Score").addComponent<engine::Text>();
     ui_.bestScore = &child(s, *ui_.gameOver, "BestScore").addComponent<engine::Text>();
     ui_.cubos = &child(s, *ui_.canvas, "Cubos").addComponent<engine::Text>();
+    ui_.trackNotice = &ui_.canvas->addComponent<RunNotice>();
+    ui_.trackNoticePanel = &child(s, *ui_.canvas, "TrackNotice");
+    ui_.trackNoticePanel->setActive(false);
+    ui_.trackNoticeText =
+        &child(s, *ui_.trackNoticePanel, "TrackNoticeText").addComponent<engine::Text>();
+    ui_.trackNotice->panel = ui_.trackNoticePanel;
+    ui_.trackNotice->label = ui_.trackNoticeText;
     ui_.black = &child(s, root, "black").addComponent<engine::Animator>();
     ui_.black->addBool("active");
     ui_.vehicleAnimator = &vehicle.addComponent<engine::Animator>();
@@ -162,6 +173,7 @@ class PlayerRig {
     player_->Contador = ui_.contador;
     player_->StatsFinal = ui_.statsFinal;
     player_->black = ui_.black;
+    player_->trackNotice = ui_.trackNotice;
     player_->m_Animator = ui_.vehicleAnimator;
     player_->explosion = {ui_.explosion};
     player_->explosionFire = {ui_.explosionFire};

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "audio/music_list_manger.h"
 #include "engine/audio/audio_test_util.h"
 #include "player_rig.h"
 
@@ -562,23 +563,6 @@ TEST(Player, PreferencesAndTheirFallbacks) {
   EXPECT_TRUE(set.track().isPlaying());
 }
 
-TEST(Player, AnUnusableTrackLeavesTheRunGoingWithoutMusic) {
-  const char* locations[] = {"file:///no/such/track.ogg", "http://example.com/a.mp3",
-                             "relative/path.ogg", "file:///tmp"};
-  for (const char* location : locations) {
-    PlayerRig::Options options;
-    options.prefs = [location](engine::PrefStore& p) { p.setString("TToUse", location); };
-    PlayerRig rig(options);
-    for (int i = 0; i < 120; ++i) {
-      rig.frame();
-    }
-    EXPECT_TRUE(rig.h().logContains("could not be loaded")) << location;
-    EXPECT_EQ(rig.track().clip(), nullptr) << location;
-    EXPECT_FALSE(rig.player().setFinish) << location;  // the configured length still counts
-    EXPECT_GT(Player::distanceTraveled, 1.0f) << location;
-  }
-}
-
 TEST(Player, BestDistanceIsWrittenOnlyWhenBeaten) {
   PlayerRig::Options options;
   options.prefs = [](engine::PrefStore& p) { p.setInt("Level2", 10); };
@@ -630,6 +614,102 @@ void framesUntil(PlayerRig& rig, const std::function<bool()>& done) {
     rig.frame();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+}
+
+// A chosen song that cannot be played (gone, empty, a folder, not a file location, or bytes
+// that do not decode) must not leave a silent run whose bar never moves: the level's own track
+// plays, the player reads why on the run's display in their language, and a choice stored by
+// the menu goes back to the built-in music (a --track file is not stored, so nothing changes).
+TEST(Player, AnUnplayableSongPlaysTheBuiltInTrackTellsThePlayerAndClearsTheChoice) {
+  testing_support::TempDir dir;
+  audio_test::writeFile(dir.file("empty.mp3"), std::string());
+  std::vector<uint8_t> noise(5000);
+  for (size_t i = 0; i < noise.size(); ++i) {
+    noise[i] = static_cast<uint8_t>((i * 7919u) >> 3);
+  }
+  audio_test::writeFile(dir.file("noise.wav"), noise);
+  audio_test::writeFile(dir.file("can\xE7\xE3o.ogg"), std::string());  // a Latin-1 name
+  const struct {
+    const char* name;
+    std::string location;
+    bool launch;  // given as --track instead of stored
+    bool spanish;
+    const char* shown;  // the file name the message gives
+  } cases[] = {
+      {"gone", "file:///" + dir.file("gone.mp3"), false, false, "gone.mp3"},
+      {"empty", "file:///" + dir.file("empty.mp3"), false, true, "empty.mp3"},
+      {"folder", "file:///" + dir.path().string(), false, false, ""},
+      {"web address", "http://example.com/a.mp3", false, false, "http://example.com/a.mp3"},
+      {"not audio", "file:///" + dir.file("noise.wav"), false, false, "noise.wav"},
+      {"not audio, --track", "file:///" + dir.file("noise.wav"), true, true, "noise.wav"},
+      {"empty, --track", "file:///" + dir.file("empty.mp3"), true, false, "empty.mp3"},
+      {"non-UTF-8 name", "file:///" + dir.file("can\xE7\xE3o.ogg"), false, false,
+       "can\xEF\xBF\xBD\xEF\xBF\xBDo.ogg"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerRig::Options options;
+    const std::string stored = c.launch ? "file:///" + dir.file("stored.ogg") : c.location;
+    options.prefs = [&c, stored](engine::PrefStore& p) {
+      MusicListManger::nClip = 4;  // the menu's selected row, after the rig's fresh statics
+      p.setString("TToUse", stored);
+      p.setString("TToUseName", "the name");
+      p.setString("Language", c.spanish ? "Spanish" : "English");
+    };
+    if (c.launch) {
+      options.launchTrack = c.location;
+    }
+    PlayerRig rig(options);
+    framesUntil(rig, [&] { return rig.h().logContains("could not be loaded"); });
+    for (int i = 0; i < 60; ++i) {
+      rig.frame();
+    }
+    EXPECT_TRUE(rig.h().logContains("the level's own track plays instead"));
+    ASSERT_NE(rig.track().clip(), nullptr);
+    EXPECT_EQ(rig.track().clip()->name(), "default");
+    EXPECT_TRUE(rig.track().isPlaying());
+    EXPECT_GT(rig.track().time(), 0.5f);  // the progress moves
+    EXPECT_FLOAT_EQ(Player::lengthAS, 30.0f);
+    EXPECT_TRUE(rig.ui().trackNotice->showing());
+    EXPECT_TRUE(rig.ui().trackNoticePanel->activeSelf());
+    const std::string& told = rig.ui().trackNoticeText->text;
+    EXPECT_NE(
+        told.find(c.spanish ? "Esta canción no se puede reproducir" : "This song cannot be played"),
+        std::string::npos)
+        << told;
+    EXPECT_NE(told.find(c.spanish ? "Suena la música del nivel."
+                                  : "The level's own music plays instead."),
+              std::string::npos)
+        << told;
+    EXPECT_NE(told.find(c.shown), std::string::npos) << told;
+    const engine::PrefStore& prefs = rig.h().engine().prefs();
+    EXPECT_EQ(prefs.getString("TToUse"), c.launch ? stored : "Default");
+    EXPECT_EQ(prefs.getString("TToUseName"), c.launch ? "the name" : "Default");
+    EXPECT_EQ(MusicListManger::nClip, c.launch ? 4 : -1);
+    // The message goes after a while of play, not at once.
+    for (int i = 0; i < 8 * 60; ++i) {
+      rig.frame();
+    }
+    EXPECT_FALSE(rig.ui().trackNoticePanel->activeSelf());
+  }
+  MusicListManger::nClip = -1;
+}
+
+// A song that loads needs no message and keeps the choice.
+TEST(Player, APlayableSongIsPlayedWithoutAMessage) {
+  testing_support::TempDir dir;
+  const std::string wav = dir.file("fine.wav");
+  audio_test::writeFile(wav,
+                        audio_test::wav16(audio_test::steady({0.2f, 0.2f}, 44100 * 4), 2, 44100));
+  PlayerRig::Options options;
+  options.prefs = [&wav](engine::PrefStore& p) { p.setString("TToUse", "file:///" + wav); };
+  PlayerRig rig(options);
+  framesUntil(rig, [&] { return rig.h().logContains("playing file:///"); });
+  rig.frame();
+  EXPECT_EQ(rig.track().clip()->name(), "fine");
+  EXPECT_FLOAT_EQ(Player::lengthAS, 4.0f);
+  EXPECT_FALSE(rig.ui().trackNoticePanel->activeSelf());
+  EXPECT_EQ(rig.h().engine().prefs().getString("TToUse"), "file:///" + wav);
 }
 
 // A scene whose track source has no clip: no length is known, so the track cannot end the run

@@ -8,6 +8,7 @@
 #include "menu/progress_bar.h"
 #include "tunnel/avatar.h"
 #include "tunnel/player.h"
+#include "tunnel/run_notice.h"
 
 namespace content {
 namespace {
@@ -47,8 +48,19 @@ void buildHud(engine::UiBuilder& ui, engine::Scene& scene, RunUi& out) {
   fill.cornerRadius = 11;
   fill.setFillAmount(0.0f);
   ui.label(bar, "Text", "0%", UiPlace::fill(), 18);
+
+  // Above the bar, clear of the vehicle: a message about the music (a song that cannot play).
+  engine::Image& notice =
+      ui.panel(root, "TrackNotice", UiPlace::at({0.5f, 0.0f}, {0, 70}, {760, 112}));
+  engine::Text& noticeText = ui.label(notice.gameObject(), "TrackNoticeText", "",
+                                      UiPlace::fill(16.0f, 16.0f, 8.0f, 8.0f), 24);
+  noticeText.color = NeonPalette::kYellow;
+  notice.gameObject().setActive(false);
   scene.beginBuild();
   out.progress = &bar.addComponent<ProgressBar>();
+  out.trackNotice = &root.addComponent<RunNotice>();
+  out.trackNotice->panel = &notice.gameObject();
+  out.trackNotice->label = &noticeText;
   scene.endBuild();
 }
 
@@ -149,6 +161,7 @@ void wireRunUi(const RunUi& ui, Player& player, Avatar& avatar) {
   avatar.BestScore = ui.bestScore;
   avatar.NewBest = ui.newBest;
   player.Pb = ui.progress;
+  player.trackNotice = ui.trackNotice;
   player.canvas = ui.canvas;
   player.gameOver = ui.gameOver;
   player.Banner = ui.banner;

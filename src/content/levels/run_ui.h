@@ -11,17 +11,19 @@ class Text;
 class Avatar;
 class Player;
 class ProgressBar;
+class RunNotice;
 
 namespace content {
 
-// The run's screens: the HUD (distance, cubes, progress, a pause control in the top quarter),
-// the end panel (title, distance lines, new best, result; menu, continue, retry), the continue
-// offer, the 3-2-1 countdown and the darkening overlay.
+// The run's screens: the HUD (distance, cubes, progress, a pause control in the top quarter, a
+// message about the music), the end panel (title, distance lines, new best, result; menu,
+// continue, retry), the continue offer, the 3-2-1 countdown and the darkening overlay.
 struct RunUi {
   engine::GameObject* canvas = nullptr;  // the HUD
   engine::Text* distance = nullptr;
   engine::Text* cubes = nullptr;
   ProgressBar* progress = nullptr;
+  RunNotice* trackNotice = nullptr;  // a message about the music over the HUD
   engine::Button* pause = nullptr;
   engine::GameObject* gameOver = nullptr;
   engine::Text* banner = nullptr;

@@ -13,6 +13,9 @@ struct TagInfo {
   std::string title;
   std::string album;
   std::vector<std::string> albumArtists;  // in tag order
+  // The file was read and holds no audio: not an audio file at all, or one without a stream.
+  // (A file that could not be read at all says nothing either way.)
+  bool noAudio = false;
 };
 
 // Reads the tags of audio files by plain path, on the calling thread. Registered in

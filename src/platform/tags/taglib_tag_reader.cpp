@@ -41,6 +41,7 @@ engine::TagInfo TagLibTagReader::read(const std::string& path) {
     TagLib::FileRef file(path.c_str(), true, TagLib::AudioProperties::Fast);
     if (file.isNull() || !file.file()->isValid()) {
       log_.warning("Tags: \"" + path + "\" is not an audio file with tags that can be read");
+      info.noAudio = true;
       return info;
     }
     // TagLib accepts any bytes under an audio file name; without a sample rate there is no
@@ -48,6 +49,7 @@ engine::TagInfo TagLibTagReader::read(const std::string& path) {
     const TagLib::AudioProperties* audio = file.audioProperties();
     if (audio == nullptr || audio->sampleRate() <= 0) {
       log_.warning("Tags: \"" + path + "\" holds no audio that can be read");
+      info.noAudio = true;
       return info;
     }
     if (const TagLib::Tag* tag = file.tag()) {

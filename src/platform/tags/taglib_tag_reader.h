@@ -14,7 +14,8 @@ namespace platform {
 // Tags through TagLib: title and album from the file's main tag, album artists from its
 // "ALBUMARTIST" property (one entry per value). Files that are missing, not regular, not audio
 // or corrupt (no readable audio stream), and fields that are not valid UTF-8, give empty
-// results and a log line.
+// results and a log line; a file that was read but is not audio, or has no stream, is marked
+// noAudio.
 class TagLibTagReader : public engine::TagReader {
  public:
   // The log must outlive the reader.

@@ -80,6 +80,7 @@ TEST_F(TagLibTags, ReadsTitleAlbumAndEveryAlbumArtistInEachFormat) {
     EXPECT_EQ(info.title, "Señal ★") << path;
     EXPECT_EQ(info.album, "Álbum") << path;
     EXPECT_EQ(info.albumArtists, (std::vector<std::string>{"Ana", "Bea Ñ"})) << path;
+    EXPECT_FALSE(info.noAudio) << path;
   }
 }
 
@@ -104,6 +105,7 @@ TEST_F(TagLibTags, AnUntaggedFileHasNoTagsAndIsNoError) {
   }
   const engine::TagInfo info = reader.read(path);
   EXPECT_FALSE(info.hasTags);
+  EXPECT_FALSE(info.noAudio);
   EXPECT_TRUE(info.title.empty());
   EXPECT_TRUE(info.albumArtists.empty());
   EXPECT_EQ(logLinesWith("Tags:"), 0);
@@ -121,18 +123,32 @@ TEST_F(TagLibTags, BrokenOrForeignFilesGiveAnEmptyResultAndALogLine) {
   audio_test::writeFile(dir.file("empty.flac"), std::string());
   audio_test::writeFile(dir.file("readme.txt"), std::string("not audio"));
   audio_test::writeFile(dir.file("cut.wav"), std::string("RIFF\x10\x00\x00\x00WAVEfmt ", 16));
-  const std::string cases[] = {
-      dir.file("noise.mp3"),  dir.file("notes.ogg"),
-      dir.file("empty.flac"), dir.file("readme.txt"),
-      dir.file("cut.wav"),    dir.file("missing.mp3"),
-      dir.file("Album.mp3"),  dir.file("stream.mp3"),
-      "relative/song.mp3",    "",
+  audio_test::writeFile(dir.file("empty.mp3"), std::string());
+  // A file that was read is marked when it holds no audio; one that could not be read is not
+  // known to hold none.
+  const struct {
+    std::string path;
+    bool noAudio;
+  } cases[] = {
+      {dir.file("noise.mp3"), true},
+      {dir.file("notes.ogg"), true},
+      {dir.file("empty.flac"), true},
+      {dir.file("readme.txt"), true},
+      {dir.file("cut.wav"), true},
+      {dir.file("empty.mp3"), true},
+      {dir.file("missing.mp3"), false},
+      {dir.file("Album.mp3"), false},
+      {dir.file("stream.mp3"), false},
+      {"relative/song.mp3", false},
+      {"", false},
   };
-  for (const std::string& path : cases) {
+  for (const auto& c : cases) {
+    const std::string& path = c.path;
     h.clearLog();
     const engine::TagInfo info = reader.read(path);
     EXPECT_FALSE(info.hasTags) << path;
     EXPECT_TRUE(info.title.empty() && info.album.empty() && info.albumArtists.empty()) << path;
+    EXPECT_EQ(info.noAudio, c.noAudio) << path;
     EXPECT_EQ(logLinesWith("Tags:"), 1) << "no single log line for \"" << path << "\"";
   }
 }
