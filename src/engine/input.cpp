@@ -13,6 +13,7 @@ void Input::beginFrame() {
   padDown_.fill(false);
   mouseDown_.fill(false);
   dropped_.clear();
+  focusLost_ = false;
 }
 
 void Input::setKey(Key k, bool down) {

@@ -76,6 +76,9 @@ class Input {
   bool pointerUsed() const { return pointerUsed_; }
   // Files dropped onto the window this frame, full paths as exact bytes, in drop order.
   const std::vector<std::string>& droppedFiles() const { return dropped_; }
+  // The player left the game this frame: its window lost the keyboard focus or was minimised
+  // or hidden, or the app went to the background.
+  bool focusLost() const { return focusLost_; }
 
   // Written by the platform.
   void beginFrame();
@@ -91,6 +94,7 @@ class Input {
   void setGamepadConnected(bool connected) { gamepadConnected_ = connected; }
   void setPointerUsed(bool used) { pointerUsed_ = used; }
   void addDroppedFile(std::string path) { dropped_.push_back(std::move(path)); }
+  void setFocusLost() { focusLost_ = true; }
 
  private:
   static size_t index(Key k) { return static_cast<size_t>(k); }
@@ -114,6 +118,7 @@ class Input {
   bool touchScreen_ = false;
   bool gamepadConnected_ = false;
   bool pointerUsed_ = false;
+  bool focusLost_ = false;
 };
 
 }  // namespace engine

@@ -159,6 +159,10 @@ class Player : public engine::Component {
   // Program-start values of the statics.
   static void resetStatics();
 
+  // The window lost focus or was minimised: a run in play, or one counting down to its revive,
+  // stops on the pause panel, and only that panel's continue resumes it.
+  void windowLeft();
+
  private:
   float playbackPosition() const;
   // Plays clip as the run's track (held paused while the run is halted) and takes its length.

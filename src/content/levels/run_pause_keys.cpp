@@ -27,7 +27,12 @@ void RunPauseKeys::update() {
     engine::UiNavigator::of(scene().engine()).focus(scene().engine(), continueControl);
   }
   panelShown_ = panel;
-  if (!scene().engine().input().keyDown(engine::Key::Escape)) {
+  const engine::Input& input = scene().engine().input();
+  if (input.focusLost()) {
+    p.windowLeft();
+    return;  // a press in the same frame must not resume what leaving paused
+  }
+  if (!input.keyDown(engine::Key::Escape)) {
     return;
   }
   if (p.Contador != nullptr && p.Contador->enabled()) {

@@ -16,6 +16,8 @@ namespace content {
 // its video plays); on the game-over or completion panel it leaves for the main menu as the
 // panel's menu control does. Ignored while crashing and during the countdown. Each time the
 // pause or end panel comes up, keyboard and gamepad focus start on its continue control.
+// Leaving the window (focus lost, minimised) pauses a run in play or counting down
+// (Player::windowLeft); only the panel resumes it.
 class RunPauseKeys : public engine::Component {
  public:
   Player* player = nullptr;

@@ -138,6 +138,15 @@ void InputMapper::closeController(SDL_JoystickID id) {
 
 void InputMapper::handleEvent(const SDL_Event& e, engine::Input& input) {
   switch (e.type) {
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+          e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+        input.setFocusLost();
+      }
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      input.setFocusLost();
+      break;
     case SDL_DROPFILE:
       // SDL hands over the path; it must be freed whatever the game does with it.
       if (e.drop.file != nullptr) {

@@ -78,6 +78,12 @@ const std::vector<std::string_view>& scriptKeyNames() {
   return names;
 }
 
+const std::vector<std::string_view>& scriptWindowEventNames() {
+  static const std::vector<std::string_view> names = {"focus-lost", "focus-gained", "minimize",
+                                                      "restore"};
+  return names;
+}
+
 std::optional<InputScript> loadInputScript(const std::string& path, std::string& error) {
   // A regular file of bounded size only: /dev/zero or a FIFO given by mistake must neither
   // fill the memory nor hold up the start.
@@ -115,6 +121,7 @@ std::optional<InputScript> parseInputScript(const std::string& text, std::string
       {"expect-scene", {Kind::ExpectScene, 1}},
       {"wait-text", {Kind::WaitText, 3}},
       {"wait-scene", {Kind::WaitScene, 2}},
+      {"window", {Kind::Window, 1}},
       {"log", {Kind::Log, 1}},
       {"drop", {Kind::Drop, 1}},
       {"quit", {Kind::Quit, 0}},
@@ -168,6 +175,14 @@ std::optional<InputScript> parseInputScript(const std::string& text, std::string
       if (std::find(keys.begin(), keys.end(), step.args[0]) == keys.end()) {
         error = "line " + std::to_string(lineNo) + ": unknown key \"" + step.args[0] +
                 "\" (keys: " + keyList() + ")";
+        return std::nullopt;
+      }
+    }
+    if (step.kind == Kind::Window) {
+      const auto& events = scriptWindowEventNames();
+      if (std::find(events.begin(), events.end(), step.args[0]) == events.end()) {
+        error = "line " + std::to_string(lineNo) + ": unknown window event \"" + step.args[0] +
+                "\" (events: focus-lost focus-gained minimize restore)";
         return std::nullopt;
       }
     }

@@ -15,6 +15,8 @@ namespace platform {
 //   expect-text "WIDGET" "TEXT" | expect-scene NAME | log "TEXT" | quit
 //   wait-text "WIDGET" "TEXT" S | wait-scene NAME S (until it shows, at most S seconds)
 //   drop "PATH" (a file or folder dropped onto the window)
+//   window EVENT (the window event SDL sends when the player leaves or comes back: focus-lost,
+//   focus-gained, minimize, restore)
 // In quoted words \" is a quote, \\ a backslash and \n a line break.
 struct ScriptStep {
   enum class Kind {
@@ -32,6 +34,7 @@ struct ScriptStep {
     ExpectScene,
     WaitText,
     WaitScene,
+    Window,
     Log,
     Drop,
     Quit
@@ -61,5 +64,7 @@ std::optional<InputScript> loadInputScript(const std::string& path, std::string&
 // The key names a script may press, in the engine's key order: Left Right Up Down A D W S P
 // Space Enter Escape Backspace Tab F11.
 const std::vector<std::string_view>& scriptKeyNames();
+// The window events a script may send: focus-lost focus-gained minimize restore.
+const std::vector<std::string_view>& scriptWindowEventNames();
 
 }  // namespace platform

@@ -118,6 +118,14 @@ std::optional<std::pair<SDL_Keycode, SDL_Scancode>> scriptKeyCode(std::string_vi
   return std::nullopt;
 }
 
+std::optional<SDL_WindowEventID> scriptWindowEvent(std::string_view name) {
+  if (name == "focus-lost") return SDL_WINDOWEVENT_FOCUS_LOST;
+  if (name == "focus-gained") return SDL_WINDOWEVENT_FOCUS_GAINED;
+  if (name == "minimize") return SDL_WINDOWEVENT_MINIMIZED;
+  if (name == "restore") return SDL_WINDOWEVENT_RESTORED;
+  return std::nullopt;
+}
+
 std::optional<PxRect> windowRectOf(const engine::GameObject& object, glm::vec2 drawablePixels,
                                    glm::vec2 windowSize) {
   const auto node = engine::UiTree::nodeOf(object, drawablePixels);
@@ -234,6 +242,9 @@ bool ScriptRunner::run(const ScriptStep& step, engine::Engine& engine) {
       waitingFor_ = step;
       waitDeadline_ = engine.time().time + step.number;
       return false;
+    case Kind::Window:
+      windowEvent(step);
+      return false;
     case Kind::Log:
       engine.log().info(step.args.at(0));
       return true;
@@ -279,6 +290,16 @@ void ScriptRunner::key(const ScriptStep& step, bool down, bool up) {
       push(e);
     }
   }
+}
+
+void ScriptRunner::windowEvent(const ScriptStep& step) {
+  const auto event = scriptWindowEvent(step.args.at(0));
+  if (!event) return;  // the parser only lets known names through
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = host_.windowId;
+  e.window.event = static_cast<Uint8>(*event);
+  push(e);
 }
 
 bool ScriptRunner::click(const ScriptStep& step, engine::Engine& engine, bool release) {

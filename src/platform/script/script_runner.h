@@ -44,6 +44,8 @@ struct ScriptHost {
 
 // The SDL key code and scan code of a script key name; empty for names scripts do not know.
 std::optional<std::pair<SDL_Keycode, SDL_Scancode>> scriptKeyCode(std::string_view name);
+// The SDL window event of a script's window event name; empty for names scripts do not know.
+std::optional<SDL_WindowEventID> scriptWindowEvent(std::string_view name);
 
 // Where the UI layer puts an object's rectangle on screen, in window coordinates (y down): its
 // layout for the drawable size, scaled by its root canvas as the drawing does, and cut to the
@@ -56,8 +58,9 @@ std::optional<PxRect> windowRectOf(const engine::GameObject& object, glm::vec2 d
 // before each frame's events are polled and afterDraw once the frame is drawn, then finish
 // when the loop ends. Steps run in order until one waits: wait-frames and wait-seconds (game
 // time); key, click and tap press in one frame and release in the next, and the following step
-// runs on the frame after that, when the UI has handled the release; a screenshot is taken
-// after that frame is drawn. A click names a widget by its object name (the shown one wins;
+// runs on the frame after that, when the UI has handled the release; a window event is sent in
+// one frame and the next step runs on the following one; a screenshot is taken after that
+// frame is drawn. A click names a widget by its object name (the shown one wins;
 // any shown UI object will do), or an option row of an open drop-down list as "List/Option" or
 // just "Option" (the option's text without markup). expect-text reads a label's text without
 // markup, or that of the first label under the named object (a button's "Text", a toggle's
@@ -92,6 +95,7 @@ class ScriptRunner {
   void key(const ScriptStep& step, bool down, bool up);
   // A file or folder dropped onto the window, as SDL reports one.
   void drop(const std::string& path);
+  void windowEvent(const ScriptStep& step);
   void expectText(const ScriptStep& step, engine::Engine& engine);
   // A wait step's condition: the label reads the text, or the scene is active.
   bool waitOver(const ScriptStep& step, engine::Engine& engine) const;

@@ -92,6 +92,35 @@ TEST(RunPauseKeys, EscapePausesARunningRunAndResumesItFromThePausePanel) {
   EXPECT_EQ(rig.menuLoads, 0);
 }
 
+// The window losing the focus or being minimised reaches the run as a frame's focusLost: the
+// run pauses, and only the panel resumes it (an Escape in that same frame does not).
+TEST(RunPauseKeys, LeavingTheWindowPausesTheRunAndOnlyThePanelResumesIt) {
+  PauseRig rig;
+  engine::Input& in = rig.h.engine().input();
+  in.beginFrame();
+  in.setFocusLost();
+  in.setKey(engine::Key::Escape, true);
+  rig.h.frames(1);
+  in.beginFrame();
+  in.setKey(engine::Key::Escape, false);
+  rig.h.frames(1);
+  EXPECT_TRUE(rig.player->paused);
+  EXPECT_TRUE(rig.player->dieFinal);
+  EXPECT_EQ(rig.banner->text, "PAUSE");
+  EXPECT_FALSE(rig.contador->enabled());
+  in.beginFrame();
+  in.setFocusLost();  // leaving again: still paused, no countdown
+  rig.h.frames(1);
+  in.beginFrame();
+  rig.h.frames(300);
+  EXPECT_TRUE(rig.player->paused);
+  EXPECT_FALSE(rig.contador->enabled());
+  rig.escape();  // the panel's continue path
+  EXPECT_TRUE(rig.contador->enabled());
+  rig.h.frames(200);
+  EXPECT_FALSE(rig.player->dieFinal);
+}
+
 TEST(RunPauseKeys, EscapeDoesNothingWhileCrashing) {
   PauseRig rig;
   rig.player->playerDieStart(0);

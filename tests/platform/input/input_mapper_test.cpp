@@ -392,4 +392,38 @@ TEST_F(InputMapperTest, DroppedFilesLastOneFrameWithTheirExactBytes) {
   EXPECT_TRUE(input.droppedFiles().empty());
 }
 
+// The window losing the focus, being minimised or hidden, or the app going to the background
+// marks that frame (the run pauses on it); other window events do not.
+TEST_F(InputMapperTest, LeavingTheWindowMarksTheFrameFocusLost) {
+  auto window = [](Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    return e;
+  };
+  SDL_Event background{};
+  background.type = SDL_APP_WILLENTERBACKGROUND;
+  const struct {
+    const char* name;
+    SDL_Event event;
+    bool lost;
+  } cases[] = {
+      {"focus lost", window(SDL_WINDOWEVENT_FOCUS_LOST), true},
+      {"minimised", window(SDL_WINDOWEVENT_MINIMIZED), true},
+      {"hidden", window(SDL_WINDOWEVENT_HIDDEN), true},
+      {"background", background, true},
+      {"focus gained", window(SDL_WINDOWEVENT_FOCUS_GAINED), false},
+      {"restored", window(SDL_WINDOWEVENT_RESTORED), false},
+      {"pointer left", window(SDL_WINDOWEVENT_LEAVE), false},
+      {"resized", window(SDL_WINDOWEVENT_SIZE_CHANGED), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    frame({c.event});
+    EXPECT_EQ(input.focusLost(), c.lost);
+    frame({});
+    EXPECT_FALSE(input.focusLost());
+  }
+}
+
 }  // namespace

@@ -28,10 +28,11 @@ TEST(InputScript, ParsesEveryCommandWithQuotedWords) {
       "hold \"ScrollRight\"\n"
       "let-go\n"
       "drop \"/music/My Album\"\n"
+      "window focus-lost\n"
       "quit\n",
       error);
   ASSERT_TRUE(script) << error;
-  ASSERT_EQ(script->steps.size(), 14u);
+  ASSERT_EQ(script->steps.size(), 15u);
   EXPECT_EQ(script->steps[0].kind, ScriptStep::Kind::WaitFrames);
   EXPECT_EQ(script->steps[0].number, 30);
   EXPECT_EQ(script->steps[1].number, 1.5);
@@ -44,8 +45,10 @@ TEST(InputScript, ParsesEveryCommandWithQuotedWords) {
   EXPECT_EQ(script->steps[11].kind, ScriptStep::Kind::LetGo);
   EXPECT_EQ(script->steps[12].kind, ScriptStep::Kind::Drop);
   EXPECT_EQ(script->steps[12].args.at(0), "/music/My Album");
-  EXPECT_EQ(script->steps[13].kind, ScriptStep::Kind::Quit);
-  EXPECT_EQ(script->steps[13].line, 15);
+  EXPECT_EQ(script->steps[13].kind, ScriptStep::Kind::Window);
+  EXPECT_EQ(script->steps[13].args.at(0), "focus-lost");
+  EXPECT_EQ(script->steps[14].kind, ScriptStep::Kind::Quit);
+  EXPECT_EQ(script->steps[14].line, 16);
 }
 
 TEST(InputScript, QuotedWordsTakeLineBreaksAndBackslashes) {
@@ -75,6 +78,8 @@ TEST(InputScript, RejectsBadLinesNamingTheLine) {
       {"wait-text \"Banner\" \"GAME OVER\"\n", "line 1: wait-text takes 3 argument(s)"},
       {"wait-scene MainMenu soon\n", "line 1: wait-scene needs a number of seconds"},
       {"drop\n", "line 1: drop takes 1 argument(s)"},
+      {"window blur\n", "line 1: unknown window event \"blur\" (events: focus-lost"},
+      {"window\n", "line 1: window takes 1 argument(s)"},
   };
   for (const auto& c : cases) {
     std::string error;

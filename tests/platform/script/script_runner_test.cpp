@@ -179,6 +179,30 @@ TEST_F(Runner, DropsReachTheWindowAsSdlDropEventsOneAFrame) {
   EXPECT_TRUE(runner->done());
 }
 
+// A window event goes to the window as SDL sends it when the player leaves or comes back, one
+// frame before the next step.
+TEST_F(Runner, WindowEventsReachTheWindowAsSdlSendsThem) {
+  load(
+      "window focus-lost\n"
+      "window minimize\n"
+      "window restore\n"
+      "window focus-gained\n"
+      "log \"after\"\n");
+  run(5);
+  EXPECT_EQ(eventsOfType(SDL_WINDOWEVENT), (std::vector<int>{0, 1, 2, 3}));
+  ASSERT_EQ(pushed.size(), 4u);
+  const Uint8 expected[] = {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED,
+                            SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(pushed[i].event.window.event, expected[i]);
+    EXPECT_EQ(pushed[i].event.window.windowID, 3u);
+  }
+  for (std::string_view name : platform::scriptWindowEventNames()) {
+    EXPECT_TRUE(platform::scriptWindowEvent(name)) << name;
+  }
+  EXPECT_TRUE(runner->done());
+}
+
 TEST(ScriptKeys, EveryScriptKeyReachesTheGameAsItsOwnKey) {
   const auto& names = platform::scriptKeyNames();
   ASSERT_EQ(names.size(), static_cast<size_t>(engine::Key::Count) - 1);
