@@ -1,4 +1,6 @@
 // A run stops when the player leaves the window: unseen, a hard run would be lost.
+#include "engine/log.h"
+#include "engine/scene.h"
 #include "engine/ui/text.h"
 #include "tunnel/player.h"
 
@@ -17,4 +19,5 @@ void Player::windowLeft() {
     return;  // crashing, game over, paused or completed: nothing runs on unseen
   }
   Pause();
+  scene().log().info("run: paused, the window was left");
 }

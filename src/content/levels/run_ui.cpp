@@ -49,11 +49,11 @@ void buildHud(engine::UiBuilder& ui, engine::Scene& scene, RunUi& out) {
   fill.setFillAmount(0.0f);
   ui.label(bar, "Text", "0%", UiPlace::fill(), 18);
 
-  // Above the bar, clear of the vehicle: a message about the music (a song that cannot play).
+  // Between the bar and the vehicle: a message about the music (a song that cannot play).
   engine::Image& notice =
-      ui.panel(root, "TrackNotice", UiPlace::at({0.5f, 0.0f}, {0, 70}, {760, 112}));
+      ui.panel(root, "TrackNotice", UiPlace::at({0.5f, 0.0f}, {0, 58}, {720, 92}));
   engine::Text& noticeText = ui.label(notice.gameObject(), "TrackNoticeText", "",
-                                      UiPlace::fill(16.0f, 16.0f, 8.0f, 8.0f), 24);
+                                      UiPlace::fill(12.0f, 12.0f, 6.0f, 6.0f), 22);
   noticeText.color = NeonPalette::kYellow;
   notice.gameObject().setActive(false);
   scene.beginBuild();
