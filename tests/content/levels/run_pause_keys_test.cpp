@@ -93,25 +93,24 @@ TEST(RunPauseKeys, EscapePausesARunningRunAndResumesItFromThePausePanel) {
 }
 
 // The window losing the focus or being minimised reaches the run as a frame's focusLost: the
-// run pauses, and only the panel resumes it (an Escape in that same frame does not).
+// run pauses, and only the panel resumes it (an Escape in a frame the window is left does not).
 TEST(RunPauseKeys, LeavingTheWindowPausesTheRunAndOnlyThePanelResumesIt) {
   PauseRig rig;
   engine::Input& in = rig.h.engine().input();
-  in.beginFrame();
-  in.setFocusLost();
-  in.setKey(engine::Key::Escape, true);
-  rig.h.frames(1);
-  in.beginFrame();
-  in.setKey(engine::Key::Escape, false);
-  rig.h.frames(1);
+  auto leave = [&](bool escape) {
+    in.beginFrame();
+    in.setFocusLost();
+    in.setKey(engine::Key::Escape, escape);
+    rig.h.frames(1);
+    in.beginFrame();
+    in.setKey(engine::Key::Escape, false);
+    rig.h.frames(1);
+  };
+  leave(false);
   EXPECT_TRUE(rig.player->paused);
   EXPECT_TRUE(rig.player->dieFinal);
   EXPECT_EQ(rig.banner->text, "PAUSE");
-  EXPECT_FALSE(rig.contador->enabled());
-  in.beginFrame();
-  in.setFocusLost();  // leaving again: still paused, no countdown
-  rig.h.frames(1);
-  in.beginFrame();
+  leave(true);  // leaving again, Escape held as the window went: still paused, no countdown
   rig.h.frames(300);
   EXPECT_TRUE(rig.player->paused);
   EXPECT_FALSE(rig.contador->enabled());
