@@ -79,6 +79,9 @@ class Input {
   // The player left the game this frame: its window lost the keyboard focus or was minimised
   // or hidden, or the app went to the background.
   bool focusLost() const { return focusLost_; }
+  // The player left the game and has not come back since (the focus, the window or the app
+  // returned); false until a window was first left.
+  bool windowAway() const { return windowAway_; }
 
   // Written by the platform.
   void beginFrame();
@@ -94,7 +97,11 @@ class Input {
   void setGamepadConnected(bool connected) { gamepadConnected_ = connected; }
   void setPointerUsed(bool used) { pointerUsed_ = used; }
   void addDroppedFile(std::string path) { dropped_.push_back(std::move(path)); }
-  void setFocusLost() { focusLost_ = true; }
+  void setFocusLost() {
+    focusLost_ = true;
+    windowAway_ = true;
+  }
+  void setFocusBack() { windowAway_ = false; }
 
  private:
   static size_t index(Key k) { return static_cast<size_t>(k); }
@@ -119,6 +126,7 @@ class Input {
   bool gamepadConnected_ = false;
   bool pointerUsed_ = false;
   bool focusLost_ = false;
+  bool windowAway_ = false;
 };
 
 }  // namespace engine

@@ -3,7 +3,8 @@
 # its pause panel, coming back does not resume it, and nothing moves (the autopilot's distance
 # stays put) until the panel's continue and its 3-2-1; leaving during that 3-2-1 pauses again,
 # and minimising pauses the same way. The window events come from the script's "window"
-# command, then once more from a real change of focus made with xdotool.
+# command, then once more from a real change of focus made with xdotool. A run whose level was
+# loading when the window was left starts paused.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_init focus_pause
@@ -123,4 +124,32 @@ after=$(sed -n '/mark: real continue/,/mark: real end/p' "$out/real.log" |
   grep -o 'distance=[0-9-]*' | sort -u | wc -l)
 [ "$after" -ge 2 ] || fail "the run did not go on after the panel's continue"
 png_not_blank "$out/real_focus_lost.png" 0.02 >/dev/null
-echo "focus pause: paused at $paused, then $moving; a real focus change paused too"
+
+# Left while the level loads: the run starts on its pause panel instead of running unseen.
+cat >"$out/loading.script" <<SCRIPT
+wait-seconds 1.5
+expect-scene MainMenu
+click "PanelButtonOk"
+wait-seconds 0.4
+click "PlayButton"
+wait-seconds 0.3
+click "Level1Play"
+wait-seconds 0.4
+click "DefaultMusic"
+wait-seconds 0.4
+click "Easy"
+window focus-lost
+wait-scene Level1 60
+wait-frames 5
+expect-text "Banner" "PAUSE"
+wait-seconds 1.5
+expect-text "Banner" "PAUSE"
+screenshot "$out/started_paused.png"
+quit
+SCRIPT
+status=$(run_game 120 "$out/loading.log" --data-dir "$out/loading-data" --seed 5 \
+  --script "$out/loading.script")
+[ "$status" = 0 ] || { show_log "$out/loading.log"; fail "the run left while loading ended with $status"; }
+check_log "$out/loading.log"
+png_not_blank "$out/started_paused.png" 0.02 >/dev/null
+echo "focus pause: paused at $paused, then $moving; a real focus change and a left loading paused too"

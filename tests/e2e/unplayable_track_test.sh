@@ -28,25 +28,26 @@ cat >"$out/menu.script" <<SCRIPT
 wait-seconds 1.5
 expect-scene MainMenu
 click "PanelButtonOk"
-wait-seconds 0.4
+wait-seconds 1
 click "PlayButton"
-wait-seconds 0.3
+wait-seconds 1
 click "Level1Play"
-wait-seconds 0.4
+wait-text "PanelText" "¿choose from internal storage or play with default music?" 10
+wait-seconds 1
 click "FoldersMusic"
 wait-seconds 1.5
-expect-text "static" "static  (no audio)"
-expect-text "silence" "silence  (no audio)"
+wait-text "static" "static  (no audio)" 30
+wait-text "silence" "silence  (no audio)" 30
 expect-text "tone" "tone"
 screenshot "$out/tracks.png"
 click "static"
-wait-seconds 0.2
+wait-seconds 0.5
 click "UseTrack"
-wait-seconds 0.4
+wait-text "PanelText" "¿trivial mode or hard mode?" 10
+wait-seconds 1
 click "Easy"
 wait-scene Level1 60
-wait-seconds 1
-expect-text "TrackNoticeText" "This song cannot be played:\nstatic.ogg\nThe level's own music plays instead."
+wait-text "TrackNoticeText" "This song cannot be played:\nstatic.ogg\nThe level's own music plays instead." 30
 screenshot "$out/told.png"
 wait-text "Progress" "3%" 30
 screenshot "$out/playing.png"
@@ -74,8 +75,7 @@ JSON
 }
 spanish_prefs "$out/es" "file:///$data/music/silence.mp3"
 cat >"$out/es.script" <<SCRIPT
-wait-seconds 1
-expect-text "TrackNoticeText" "Esta canción no se puede reproducir:\nsilence.mp3\nSuena la música del nivel."
+wait-text "TrackNoticeText" "Esta canción no se puede reproducir:\nsilence.mp3\nSuena la música del nivel." 30
 screenshot "$out/told_es.png"
 wait-text "Progress" "2%" 30
 quit

@@ -28,7 +28,11 @@ void RunPauseKeys::update() {
   }
   panelShown_ = panel;
   const engine::Input& input = scene().engine().input();
-  if (input.focusLost()) {
+  // A run that starts while the player is away (the window left while the level loaded)
+  // starts paused, as one left in play does.
+  const bool firstFrame = !seenFirstFrame_;
+  seenFirstFrame_ = true;
+  if (input.focusLost() || (firstFrame && input.windowAway())) {
     p.windowLeft();
     return;  // a press in the same frame must not resume what leaving paused
   }

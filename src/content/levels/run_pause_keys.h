@@ -17,7 +17,8 @@ namespace content {
 // panel's menu control does. Ignored while crashing and during the countdown. Each time the
 // pause or end panel comes up, keyboard and gamepad focus start on its continue control.
 // Leaving the window (focus lost, minimised) pauses a run in play or counting down
-// (Player::windowLeft); only the panel resumes it.
+// (Player::windowLeft), and a run that starts while the window is away starts paused; only the
+// panel resumes it.
 class RunPauseKeys : public engine::Component {
  public:
   Player* player = nullptr;
@@ -28,6 +29,7 @@ class RunPauseKeys : public engine::Component {
 
  private:
   bool panelShown_ = false;
+  bool seenFirstFrame_ = false;
 };
 
 }  // namespace content

@@ -142,10 +142,17 @@ void InputMapper::handleEvent(const SDL_Event& e, engine::Input& input) {
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
           e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
         input.setFocusLost();
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                 e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                 e.window.event == SDL_WINDOWEVENT_SHOWN) {
+        input.setFocusBack();
       }
       break;
     case SDL_APP_WILLENTERBACKGROUND:
       input.setFocusLost();
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      input.setFocusBack();
       break;
     case SDL_DROPFILE:
       // SDL hands over the path; it must be freed whatever the game does with it.

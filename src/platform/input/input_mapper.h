@@ -18,8 +18,8 @@ namespace platform {
 // at (0.25 w, 0.25 h) or (0.75 w, 0.25 h), so holding both steering keys gives two touches.
 // Any finger or mouse event marks the pointer used for that frame; a touch screen is reported
 // while SDL knows one. Controllers are opened when plugged in and forgotten when unplugged. A
-// window that loses the focus, is minimised or hidden marks the frame's focus lost. Destroy
-// before SDL_Quit.
+// window that loses the focus, is minimised or hidden marks the frame's focus lost and the
+// window away until the focus, the window or the app comes back. Destroy before SDL_Quit.
 class InputMapper {
  public:
   InputMapper() = default;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,11 +39,16 @@ struct PauseRig {
   engine::Text* contador = nullptr;
   int menuLoads = 0;
 
-  PauseRig() {
+  // beforeRun: what the window went through before the run's first frame.
+  explicit PauseRig(const std::function<void(engine::Input&)>& beforeRun = {}) {
     auto owned = std::make_unique<SilentAds>();
     service = owned.get();
     h.engine().services().set<engine::AdService>(std::move(owned));
     h.engine().scenes().registerScene("MainMenu", [this](engine::Scene&) { ++menuLoads; });
+    if (beforeRun) {
+      beforeRun(h.engine().input());
+      h.engine().input().beginFrame();  // a frame or more ago
+    }
     auto& s = h.scene();
     s.beginBuild();
     player = &s.createObject("vehicle").addComponent<Player>();
@@ -118,6 +124,37 @@ TEST(RunPauseKeys, LeavingTheWindowPausesTheRunAndOnlyThePanelResumesIt) {
   EXPECT_TRUE(rig.contador->enabled());
   rig.h.frames(200);
   EXPECT_FALSE(rig.player->dieFinal);
+}
+
+// The window left while the level loaded: the run starts paused, not unseen. Come back before
+// it starts, or never left, it starts running.
+TEST(RunPauseKeys, ARunThatStartsWhileTheWindowIsAwayStartsPaused) {
+  const struct {
+    const char* name;
+    std::function<void(engine::Input&)> beforeRun;
+    bool paused;
+  } cases[] = {
+      {"left", [](engine::Input& in) { in.setFocusLost(); }, true},
+      {"left and back",
+       [](engine::Input& in) {
+         in.setFocusLost();
+         in.setFocusBack();
+       },
+       false},
+      {"never left", {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PauseRig rig(c.beforeRun);
+    EXPECT_EQ(rig.player->paused, c.paused);
+    EXPECT_EQ(rig.banner->text, c.paused ? "PAUSE" : "");
+    if (c.paused) {
+      rig.escape();  // the panel resumes it; still being away does not pause it again
+      rig.h.frames(200);
+      EXPECT_FALSE(rig.player->dieFinal);
+      EXPECT_FALSE(rig.player->paused);
+    }
+  }
 }
 
 TEST(RunPauseKeys, EscapeDoesNothingWhileCrashing) {

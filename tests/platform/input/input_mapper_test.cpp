@@ -426,4 +426,36 @@ TEST_F(InputMapperTest, LeavingTheWindowMarksTheFrameFocusLost) {
   }
 }
 
+// Away from the window until the focus, the window or the app comes back, however many frames.
+TEST_F(InputMapperTest, TheWindowStaysAwayUntilThePlayerComesBack) {
+  auto window = [](Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    return e;
+  };
+  SDL_Event background{};
+  background.type = SDL_APP_WILLENTERBACKGROUND;
+  SDL_Event foreground{};
+  foreground.type = SDL_APP_DIDENTERFOREGROUND;
+  EXPECT_FALSE(input.windowAway());
+  const struct {
+    SDL_Event leave;
+    SDL_Event back;
+  } cases[] = {
+      {window(SDL_WINDOWEVENT_FOCUS_LOST), window(SDL_WINDOWEVENT_FOCUS_GAINED)},
+      {window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_RESTORED)},
+      {window(SDL_WINDOWEVENT_HIDDEN), window(SDL_WINDOWEVENT_SHOWN)},
+      {background, foreground},
+  };
+  for (const auto& c : cases) {
+    frame({c.leave});
+    frame({});
+    frame({window(SDL_WINDOWEVENT_MOVED)});
+    EXPECT_TRUE(input.windowAway());
+    frame({c.back});
+    EXPECT_FALSE(input.windowAway());
+  }
+}
+
 }  // namespace
