@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # --track FILE: the runs of that launch play the player's file, and the stored choice is left as
 # it was (a later launch without the flag plays the level's own track); a file that cannot be
-# used is logged and the run goes on with no music instead of stopping the game.
+# used is logged and the run plays the level's own track instead of stopping the game.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_init track_option
@@ -37,4 +37,6 @@ grep -q "could not be loaded" "$out/bad.log" || {
   exit 1
 }
 check_log "$out/bad.log" "could not be loaded"
+grep -qF "the level's own track plays instead" "$out/bad.log" ||
+  fail "an undecodable --track file left the run without the level's own track"
 echo "track option: ok"
