@@ -23,9 +23,11 @@ bool finite(const glm::vec4& c) {
   return std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b) && std::isfinite(c.a);
 }
 
-void setSlider(engine::Slider* s, float v) {
+// Showing a value is not the player's change: the widgets' handlers would write it back into
+// the slots (clamped, or the second slot's colour into the first).
+void showOnSlider(engine::Slider* s, float v) {
   if (s != nullptr) {
-    s->setValue(v);
+    s->setValueWithoutNotify(v);
   }
 }
 
@@ -143,15 +145,15 @@ void ColorCustom::start() {
   const int v = VehicleSelect::n;
   if (picker != nullptr) {
     if (hasSlot(2 * v)) {
-      picker->setColor(currentColor[static_cast<size_t>(2 * v)]);
+      picker->setColorWithoutNotify(currentColor[static_cast<size_t>(2 * v)]);
     }
     picker->onValueChanged.addListener([this](const glm::vec4& c) { pickerChanged(c); });
   }
   if (hasSlot(2 * v)) {
-    setSlider(IntensitySlider[0], Intensidad[static_cast<size_t>(2 * v)]);
+    showOnSlider(IntensitySlider[0], Intensidad[static_cast<size_t>(2 * v)]);
   }
   if (hasSlot(2 * v + 1)) {
-    setSlider(IntensitySlider[1], Intensidad[static_cast<size_t>(2 * v + 1)]);
+    showOnSlider(IntensitySlider[1], Intensidad[static_cast<size_t>(2 * v + 1)]);
   }
   SetColorsMaterial();
 }
@@ -183,9 +185,9 @@ void ColorCustom::SetColorsMaterial() {
 
 void ColorCustom::setColorAndIntensityDefault(int n) {
   if (material(2 * n) != nullptr) {
-    setSlider(IntensitySlider[0], Intensidad[static_cast<size_t>(2 * n)]);
+    showOnSlider(IntensitySlider[0], Intensidad[static_cast<size_t>(2 * n)]);
     if (picker != nullptr) {
-      picker->setColor(currentColor[static_cast<size_t>(2 * n)]);
+      picker->setColorWithoutNotify(currentColor[static_cast<size_t>(2 * n)]);
     }
   }
   const bool second = material(2 * n + 1) != nullptr;
@@ -193,9 +195,9 @@ void ColorCustom::setColorAndIntensityDefault(int n) {
     IntensitySlider[1]->gameObject().setActive(second);
   }
   if (second) {
-    setSlider(IntensitySlider[1], Intensidad[static_cast<size_t>(2 * n + 1)]);
+    showOnSlider(IntensitySlider[1], Intensidad[static_cast<size_t>(2 * n + 1)]);
     if (picker != nullptr) {
-      picker->setColor(currentColor[static_cast<size_t>(2 * n + 1)]);
+      picker->setColorWithoutNotify(currentColor[static_cast<size_t>(2 * n + 1)]);
     }
   }
 }

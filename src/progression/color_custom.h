@@ -37,7 +37,8 @@ class ColorCustom : public engine::Component {
   void start() override;
   // Writes the vehicle on show's glow values into its materials.
   void SetColorsMaterial();
-  // Shows vehicle n's values in the sliders and the picker (slider 1 hidden without a slot).
+  // Shows vehicle n's values in the sliders and the picker (slider 1 hidden without a slot);
+  // the values themselves stay as they are, only the player's own change alters them.
   void setColorAndIntensityDefault(int n);
   // Intensity slider i (0 or 1) changed: takes its value for the vehicle on show.
   void ValueChangeCheck(int i);

@@ -220,4 +220,53 @@ TEST_F(ColoursTest, AZeroIntensityNeverTurnsIntoNaN) {
   expectNear(tex(2), glm::vec4(0.2f, 0.4f, 0.6f, 1.0f) * 2.0f, 1e-3f);
 }
 
+TEST_F(ColoursTest, ShowingAVehicleLeavesEverySlotAsItWas) {
+  const struct {
+    const char* what;
+    std::function<void()> store;  // what a past session left, if anything
+    float slot1Intensity;
+  } cases[] = {
+      {"fresh install", [] {}, 1.3f},
+      {"stored colours, one intensity past the slider's end",
+       [this] {
+         storeAll({0.2f, 0.4f, 0.6f, 1.0f}, 2.0f);
+         prefs().setString("Mat1", "RGBA(0.900, 0.100, 0.300, 1.000)");
+         prefs().setFloat("Mat1_I", 7.0f);
+       },
+       7.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ColorCustom::resetStatics();
+    for (int slot = 0; slot < 8; ++slot) {
+      materials[static_cast<size_t>(slot)]->setColor(kTex, programStartGlow(slot));
+    }
+    c.store();
+    menu(0);
+    EXPECT_FLOAT_EQ(colors->Intensidad[1], c.slot1Intensity);
+    const std::vector<glm::vec4> colours = colors->currentColor;
+    const std::vector<float> intensities = colors->Intensidad;
+    std::vector<glm::vec4> glows;
+    for (int slot = 0; slot < 8; ++slot) {
+      glows.push_back(tex(slot));
+    }
+    // Paging through every vehicle and back, as the garage's arrows and Back do.
+    for (int v : {1, 2, 3, 0, 3, 0}) {
+      VehicleSelect::n = v;
+      colors->setColorAndIntensityDefault(v);
+    }
+    for (int slot = 0; slot < 8; ++slot) {
+      const size_t i = static_cast<size_t>(slot);
+      expectNear(colors->currentColor[i], colours[i]);
+      EXPECT_FLOAT_EQ(colors->Intensidad[i], intensities[i]) << slot;
+      expectNear(tex(slot), glows[i]);
+    }
+    // The picker shows the vehicle on show; the player's own pick still takes.
+    expectNear(picker->color(), colours[1]);
+    picker->setColor({1.0f, 0.0f, 0.0f, 1.0f});
+    expectNear(colors->currentColor[0], {1.0f, 0.0f, 0.0f, 1.0f});
+    expectNear(colors->currentColor[1], {1.0f, 0.0f, 0.0f, 1.0f});
+  }
+}
+
 }  // namespace

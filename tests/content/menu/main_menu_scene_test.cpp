@@ -13,6 +13,7 @@
 #include "content/scene_registry.h"
 #include "engine/engine.h"
 #include "engine/input.h"
+#include "engine/pref_store.h"
 #include "engine/scene.h"
 #include "engine/system_services.h"
 #include "engine/transform.h"
@@ -22,6 +23,7 @@
 #include "menu/loading_overlay.h"
 #include "menu/localized_texts.h"
 #include "menu/settings_main.h"
+#include "progression/color_custom.h"
 #include "progression/save_load.h"
 #include "support/headless_game.h"
 
@@ -115,6 +117,54 @@ TEST_F(MainMenuTest, CreditsNameTheBuiltInTracks) {
   EXPECT_NE(credits.find("\nMusic:\n"), std::string::npos);
   EXPECT_NE(credits.find("Ring Runner"), std::string::npos);
   EXPECT_NE(credits.find("Torus Nova"), std::string::npos);
+}
+
+// What the garage stored for each glow slot: the colour text and the intensity.
+std::vector<std::string> storedGlows(engine::PrefStore& prefs) {
+  std::vector<std::string> out;
+  for (int slot = 0; slot < 8; ++slot) {
+    const std::string key = "Mat" + std::to_string(slot);
+    out.push_back(prefs.hasKey(key) ? prefs.getString(key) : "(none)");
+    out.push_back(prefs.hasKey(key + "_I") ? std::to_string(prefs.getFloat(key + "_I")) : "(none)");
+  }
+  return out;
+}
+
+TEST_F(MainMenuTest, LookingRoundTheGarageLeavesTheStoredColoursAsTheyWere) {
+  open();
+  engine::UiEvents ui(h.engine());
+  engine::PrefStore& prefs = h.engine().prefs();
+  auto visit = [&](std::vector<const char*> pages) {
+    ASSERT_TRUE(ui.click("GarageButton"));
+    h.frames(20);
+    for (const char* control : pages) {
+      ASSERT_TRUE(ui.click(control)) << control;
+      h.frames(5);
+    }
+    ASSERT_TRUE(ui.click("GarageBack"));
+    h.frames(20);
+  };
+  visit({});
+  const std::vector<std::string> first = storedGlows(prefs);
+  // The first visit stores the first-run glow as it shows: vehicle 0's first slot at twice the
+  // colour, its second at 1.3 times.
+  const auto glow = [&](int slot) {
+    const std::string key = "Mat" + std::to_string(slot);
+    const auto c = ColorCustom::StringToColor(prefs.getString(key));
+    return c.value_or(glm::vec4(0.0f)) * prefs.getFloat(key + "_I");
+  };
+  EXPECT_NEAR(glow(0).g, ColorCustom::kFirstRunColor.g * 2.0f, 5e-3f);
+  EXPECT_NEAR(glow(0).b, ColorCustom::kFirstRunColor.b * 2.0f, 5e-3f);
+  EXPECT_NEAR(glow(1).g, ColorCustom::kFirstRunColor.g * 1.3f, 5e-3f);
+  EXPECT_NEAR(glow(1).b, ColorCustom::kFirstRunColor.b * 1.3f, 5e-3f);
+
+  visit({"GarageNext", "GaragePrev"});
+  EXPECT_EQ(storedGlows(prefs), first) << "paging 0, 1, 0";
+  visit({"GaragePrev", "GaragePrev", "GarageNext", "GarageNext"});
+  EXPECT_EQ(storedGlows(prefs), first) << "paging round the other way";
+  open();  // the next menu of the same run
+  visit({"GarageNext"});
+  EXPECT_EQ(storedGlows(prefs), first) << "Back from another vehicle in a later menu";
 }
 
 TEST_F(MainMenuTest, QuitEndsTheGame) {
