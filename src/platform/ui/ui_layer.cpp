@@ -55,6 +55,9 @@ struct UiLayer::Impl {
   std::vector<NavCommand> commands;
   glm::vec2 pointerAt{-1.0e9f};
   bool pointerDown = false;
+  // A press since the last draw: a quick click (or a touchpad tap) goes down and up between two
+  // draws, and ImGui, which only sees the button's state once a frame, would miss it.
+  bool pressedSinceDraw = false;
   SDL_FingerID finger = 0;
   bool fingerDown = false;
   bool imguiActive = false;
@@ -81,6 +84,7 @@ struct UiLayer::Impl {
     switch (kind) {
       case PointerEvent::Kind::Down:
         pointerDown = true;
+        pressedSinceDraw = true;
         return overUi(p);
       case PointerEvent::Kind::Up:
         pointerDown = false;
@@ -394,7 +398,9 @@ void UiLayer::draw(engine::Engine& engine) {
   const UiHit* under = m.hits.top(m.pointerAt);
   const bool giveMouse = m.imguiActive || (under != nullptr && under->imguiOwned);
   io.MousePos = giveMouse ? ImVec2(m.pointerAt.x, m.pointerAt.y) : ImVec2(-FLT_MAX, -FLT_MAX);
-  io.MouseDown[0] = giveMouse && m.pointerDown;
+  // The release of a press ImGui has not seen yet comes on the next frame.
+  io.MouseDown[0] = giveMouse && (m.pointerDown || m.pressedSinceDraw);
+  m.pressedSinceDraw = false;
   io.MouseDown[1] = io.MouseDown[2] = false;
   io.MouseWheel = 0.0f;
   io.MouseWheelH = 0.0f;
