@@ -101,9 +101,25 @@ void Quantity::layout(const std::string& text, bool cancel, bool accept, bool ok
   }
 }
 
-void Quantity::confirmOrRefuse(int32_t price) {
+std::string Quantity::confirmText(bool spanish, const std::string& item, int32_t price) {
+  const std::string question = spanish ? "Estas seguro?" : "Are you sure?";
+  const std::string cubes = "□ " + std::to_string(price);
+  return question + "\n" +
+         (spanish ? "¿Comprar " + item + " por " + cubes + "?"
+                  : "Buy " + item + " for " + cubes + "?");
+}
+
+std::string Quantity::vehicleName(int vehicle) const {
+  if (vehicle >= 0 && static_cast<size_t>(vehicle) < vehicleNames.size()) {
+    const auto& names = vehicleNames[static_cast<size_t>(vehicle)];
+    return spanish() ? names.first : names.second;
+  }
+  return (spanish() ? "Nave " : "Vehicle ") + std::to_string(vehicle + 1);
+}
+
+void Quantity::confirmOrRefuse(const std::string& item, int32_t price) {
   if (SaveLoad::overallCubesQ >= price) {
-    layout(spanish() ? "Estas seguro?" : "Are you sure?", true, true, false);
+    layout(confirmText(spanish(), item, price), true, true, false);
   } else {
     layout(spanish() ? "No tienes suficientes Cubos." : "You dont have enough Cubes.", false, false,
            true);
@@ -114,13 +130,17 @@ void Quantity::ShowMessage(const std::string& m) { layout(m, false, false, true)
 
 void Quantity::ShowMessageNoOk(const std::string& m) { layout(m, false, false, false); }
 
-void Quantity::activateUnlockPanel() { confirmOrRefuse(VehicleSelect::price); }
+void Quantity::activateUnlockPanel() {
+  confirmOrRefuse(vehicleName(VehicleSelect::n), VehicleSelect::price);
+}
 
 void Quantity::activateUnlockPanelLevel(int num) {
   unlockLB = true;
   numL = num;
   const bool known = num >= 0 && static_cast<size_t>(num) < priceLevel.size();
-  confirmOrRefuse(known ? priceLevel[static_cast<size_t>(num)] : 0);
+  // The level choice numbers its slots from 1, as the level scenes do.
+  confirmOrRefuse((spanish() ? "Nivel " : "Level ") + std::to_string(num + 1),
+                  known ? priceLevel[static_cast<size_t>(num)] : 0);
 }
 
 void Quantity::unlockShip() {

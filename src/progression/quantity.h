@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/component.h"
@@ -42,6 +43,9 @@ class Quantity : public engine::Component {
   int32_t numL = 0;                                  // level slot of the pending purchase
   // The current language (SettingsManager::language, given by the menu); none reads as English.
   const std::string* language = nullptr;
+  // The Spanish and the English name of each vehicle, as the garage shows it (scene data); the
+  // purchase question names the vehicle by it.
+  std::vector<std::pair<std::string, std::string>> vehicleNames;
   // "Artist - Title" of each built-in track, for the credits (scene data).
   std::vector<std::string> musicCredits;
 
@@ -71,6 +75,8 @@ class Quantity : public engine::Component {
   // The credits in the shared panel.
   void showCredits();
 
+  // The purchase question: "Are you sure?", then what is bought and its price.
+  static std::string confirmText(bool spanish, const std::string& item, int32_t price);
   // A level slot's price label.
   static std::string priceLabel(int32_t price);
   // The credits text: the game, the vehicle models and the built-in tracks.
@@ -81,7 +87,8 @@ class Quantity : public engine::Component {
 
  private:
   void layout(const std::string& text, bool cancel, bool accept, bool ok);
-  void confirmOrRefuse(int32_t price);
+  void confirmOrRefuse(const std::string& item, int32_t price);
+  std::string vehicleName(int vehicle) const;
   // After a purchase: says so when the save file could not take it (it stands for the session).
   void tellIfUnsaved();
   bool spanish() const;

@@ -32,7 +32,7 @@ wait-seconds 0.4
 expect-text "GaragePrice" "□x5000"
 click "GarageUnlock"
 wait-seconds 0.3
-expect-text "PanelText" "Are you sure?"
+expect-text "PanelText" "Are you sure?\nBuy DART for □ 5000?"
 click "PanelButtonAccept"
 wait-seconds 0.4
 expect-text "GarageBalance" "000015000"

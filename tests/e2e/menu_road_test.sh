@@ -44,7 +44,7 @@ wait-seconds 0.3
 expect-text "Level3Price" "□x1500"
 click "Level3Unlock"
 wait-seconds 0.3
-expect-text "PanelText" "Are you sure?"
+expect-text "PanelText" "Are you sure?\nBuy Level 3 for □ 1500?"
 click "PanelButtonAccept"
 wait-seconds 0.4
 expect-text "Balance" "000000200"

@@ -126,7 +126,7 @@ wait-seconds 0.3
 expect-text "Level2Price" "□x1000"
 click "Level2Unlock"
 wait-seconds 0.3
-expect-text "PanelText" "Are you sure?"
+expect-text "PanelText" "Are you sure?\nBuy Level 2 for □ 1000?"
 click "PanelButtonAccept"
 wait-seconds 0.5
 expect-text "Balance" "000000500"

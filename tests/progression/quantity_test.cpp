@@ -113,7 +113,7 @@ TEST_F(WalletTest, BuyingSlotTwoWithSlotOneLockedSavesTheTable) {
   startMenu();
   EXPECT_EQ(balance->text, "000001500");
   qty->activateUnlockPanelLevel(2);
-  EXPECT_EQ(qty->PanelText->text, "Are you sure?");
+  EXPECT_EQ(qty->PanelText->text, "Are you sure?\nBuy Level 3 for □ 1500?");
   EXPECT_EQ(controls(), "CA-");
   EXPECT_TRUE(anim->getBool("Show"));
   qty->acceptButton();
@@ -124,6 +124,41 @@ TEST_F(WalletTest, BuyingSlotTwoWithSlotOneLockedSavesTheTable) {
   reload();
   EXPECT_EQ(SaveLoad::overallCubesQ, 0);
   EXPECT_EQ(SaveLoad::unlockedLevels, (std::vector<int32_t>{1, 0, 1, 0, 0}));
+}
+
+TEST_F(WalletTest, TheQuestionNamesWhatIsBoughtAndItsPrice) {
+  saved(30000, std::nullopt, std::vector<int32_t>{1, 0, 0, 0, 0});
+  qty->vehicleNames = {{"PLATILLO", "SAUCER"}, {"DARDO", "DART"}, {"GEMELOS", "TWIN RACER"}};
+  startMenu();
+  const struct {
+    const char* language;
+    int level;    // a level slot, or -1 ...
+    int vehicle;  // ... for this vehicle
+    const char* text;
+  } cases[] = {
+      {"English", 3, -1, "Are you sure?\nBuy Level 4 for □ 2000?"},
+      {"Spanish", 3, -1, "Estas seguro?\n¿Comprar Nivel 4 por □ 2000?"},
+      {"English", 1, -1, "Are you sure?\nBuy Level 2 for □ 1000?"},
+      {"English", -1, 2, "Are you sure?\nBuy TWIN RACER for □ 15000?"},
+      {"Spanish", -1, 1, "Estas seguro?\n¿Comprar DARDO por □ 5000?"},
+      // A vehicle the scene gave no name: its number.
+      {"English", -1, 3, "Are you sure?\nBuy Vehicle 4 for □ 25000?"},
+      {"Spanish", -1, 3, "Estas seguro?\n¿Comprar Nave 4 por □ 25000?"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    language = c.language;
+    if (c.level >= 0) {
+      qty->activateUnlockPanelLevel(c.level);
+    } else {
+      VehicleSelect::n = c.vehicle;
+      vehicle->setIniVehicles();
+      qty->activateUnlockPanel();
+    }
+    EXPECT_EQ(qty->PanelText->text, c.text);
+    EXPECT_EQ(controls(), "CA-");
+    qty->cancelOkButton();
+  }
 }
 
 TEST_F(WalletTest, CannotAffordChangesNothing) {

@@ -160,14 +160,18 @@ void GarageStage::follow() {
   }
 }
 
-std::string GarageVehicleName::caption(int n, int active, bool spanish) {
+std::string GarageVehicleName::name(int n, bool spanish) {
   static constexpr const char* kSpanish[kVehicleCount] = {"PLATILLO", "DARDO", "GEMELOS",
                                                           "CARGUERO"};
   static constexpr const char* kEnglish[kVehicleCount] = {"SAUCER", "DART", "TWIN RACER", "HAULER"};
+  return n >= 0 && n < kVehicleCount ? (spanish ? kSpanish : kEnglish)[n] : "";
+}
+
+std::string GarageVehicleName::caption(int n, int active, bool spanish) {
   if (n < 0 || n >= kVehicleCount) {
     return "";
   }
-  std::string text = (spanish ? kSpanish : kEnglish)[n];
+  std::string text = name(n, spanish);
   if (n == active) {
     text += spanish ? "  <size=22><color=#35F2FF>EN USO</color></size>"
                     : "  <size=22><color=#35F2FF>IN USE</color></size>";
@@ -317,6 +321,11 @@ GarageScreen buildGarageScreen(engine::Scene& scene, engine::UiBuilder& ui,
   garage.priceText = &price;
   wireGarageExit(garage, settingsMain);
   qty.vehicleSelect = &garage;
+  qty.vehicleNames.clear();
+  for (int v = 0; v < kVehicleCount; ++v) {
+    qty.vehicleNames.emplace_back(GarageVehicleName::name(v, true),
+                                  GarageVehicleName::name(v, false));
+  }
 
   colors.MaterialesNaves = allVehicleGlowMaterials();
   colors.picker = &picker;

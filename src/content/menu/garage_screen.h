@@ -56,6 +56,8 @@ class GarageVehicleName : public engine::Component {
   void update() override;
   // The label's text for vehicle n when vehicle active is in use.
   static std::string caption(int n, int active, bool spanish);
+  // Vehicle n's name ("" for no such vehicle).
+  static std::string name(int n, bool spanish);
 };
 
 // What the main menu needs of the garage.

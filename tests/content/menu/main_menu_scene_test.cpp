@@ -167,6 +167,34 @@ TEST_F(MainMenuTest, LookingRoundTheGarageLeavesTheStoredColoursAsTheyWere) {
   EXPECT_EQ(storedGlows(prefs), first) << "Back from another vehicle in a later menu";
 }
 
+TEST_F(MainMenuTest, TheGaragesQuestionNamesTheVehicleOnShow) {
+  SaveLoad::overallCubesQ = 6000;
+  SaveLoad::unlockedShips = std::vector<int32_t>{1, 0, 0, 0};
+  SaveLoad::SaveFile();
+  const struct {
+    const char* language;
+    const char* text;
+  } cases[] = {{"English", "Are you sure?\nBuy DART for □ 5000?"},
+               {"Spanish", "Estas seguro?\n¿Comprar DARDO por □ 5000?"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    h.engine().prefs().setString("Language", c.language);
+    open();
+    engine::UiEvents ui(h.engine());
+    ASSERT_TRUE(ui.click("GarageButton"));
+    h.frames(20);
+    ASSERT_TRUE(ui.click("GarageNext"));
+    h.frames(5);
+    ASSERT_TRUE(ui.click("GarageUnlock"));
+    h.frames(5);
+    EXPECT_EQ(ui.labelText("PanelText"), c.text);
+    ASSERT_TRUE(ui.click("PanelButtonExit"));
+    h.frames(30);
+    ASSERT_TRUE(ui.click("GarageBack"));
+    h.frames(20);
+  }
+}
+
 TEST_F(MainMenuTest, QuitEndsTheGame) {
   open();
   engine::UiEvents ui(h.engine());
