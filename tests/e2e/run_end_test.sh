@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A hard run of Level1 in the real window: Escape and the HUD's pause control pause and resume
-# it, then the autopilot heads for a hazard, the crash
+# it (the tube behind the pause panel in black and white), then the autopilot heads for a
+# hazard, the crash
 # ends in GAME OVER, the continue offer plays the sponsor video to the end, 3-2-1 revives the
 # run, and the rest of a 20-second track ends in TRACK COMPLETED with the score. Afterwards the
 # save file holds the run's cubes, each paid once, and "Level1" the best distance.
@@ -11,6 +12,7 @@ cli=${TORUSONIC_CLI:?set TORUSONIC_CLI to the torusonic-cli binary}
 need sox sox
 need xvfb-run xvfb
 need python3 python3
+need convert imagemagick
 
 sox -n -r 44100 -c 2 "$out/track.wav" synth 5 sine 220 vol 0.2 : synth 5 sine 330 vol 0.7 \
   : synth 5 sine 262 vol 0.2 : synth 5 sine 440 vol 0.7
@@ -81,6 +83,22 @@ paid=$((cubes > over_cubes ? cubes : over_cubes))
 best=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["prefs"]["Level1"]["value"])' \
   "$out/data/config/prefs.json")
 [ "$best" = "$distance" ] || fail "Level1 holds $best, not the run's distance $distance"
+
+# saturation FILE: the mean colour saturation (0..1) of the tube left of the end panel.
+saturation() {
+  convert "$1" -crop 300x720+0+0 +repage -colorspace HSL -channel G -separate +channel \
+    -format '%[fx:mean]' info:
+}
+# The stopped run is black and white behind the panel; the run in play and the completed
+# track keep their colours.
+for shot in pause game_over offer; do
+  s=$(saturation "$out/$shot.png")
+  within "$s" 0 0.35 || fail "the tube behind the panel in $shot.png is not grey (saturation $s)"
+done
+for shot in countdown completed; do
+  s=$(saturation "$out/$shot.png")
+  at_least "$s" 0.5 || fail "the tube in $shot.png lost its colours (saturation $s)"
+done
 
 for shot in pause game_over offer sponsor countdown completed; do
   png_not_blank "$out/$shot.png" >/dev/null

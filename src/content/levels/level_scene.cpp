@@ -11,6 +11,7 @@
 #include "content/levels/level_track.h"
 #include "content/levels/run_pause_keys.h"
 #include "content/levels/run_ui.h"
+#include "content/levels/stopped_run_grey.h"
 #include "content/levels/tutorial_hints.h"
 #include "content/scene_kit/graphics_rig.h"
 #include "content/scene_kit/reactive_decor.h"
@@ -22,6 +23,7 @@
 #include "content/vehicles/vehicle_effects.h"
 #include "content/vehicles/vehicle_models.h"
 #include "effects/acid_trip.h"
+#include "effects/bw_post.h"
 #include "engine/animator/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/engine.h"
@@ -156,6 +158,13 @@ void buildLevelScene(engine::Scene& scene, int levelNumber, const RunOptions& op
   auto& trip = camera.gameObject().addComponent<AcidTrip>();
   trip.setEnabled(false);
   avatar.act = &trip;
+  // Black and white behind the end panel at a game over or a pause.
+  auto& grey = camera.gameObject().addComponent<BWpost>();
+  grey.intensity = StoppedRunGrey::kIntensity;
+  grey.setEnabled(false);
+  auto& stoppedGrey = scene.createObject("StoppedRunGrey").addComponent<StoppedRunGrey>();
+  stoppedGrey.player = &player;
+  stoppedGrey.filter = &grey;
 
   const bool spanish = PrefKeys::isSpanish(
       scene.prefs().getString(PrefKeys::kLanguage.name, PrefKeys::kLanguage.whenAbsent));
