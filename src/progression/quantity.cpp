@@ -93,6 +93,7 @@ void Quantity::layout(const std::string& text, bool cancel, bool accept, bool ok
   show(PanelButtonExit, cancel);
   show(PanelButtonAccept, accept);
   show(PanelButtonOk, ok);
+  show(creditsLink, false);
   show(FoldersMusic, false);
   show(DefaultMusic, false);
   show(PanelButtonExitEsquina, false);
@@ -224,4 +225,7 @@ std::string Quantity::creditsText(const std::vector<std::string>& tracks) {
   return text;
 }
 
-void Quantity::showCredits() { ShowMessage(creditsText(musicCredits)); }
+void Quantity::showCredits() {
+  ShowMessage(creditsText(musicCredits));
+  show(creditsLink, true);
+}

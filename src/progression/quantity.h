@@ -32,6 +32,8 @@ class Quantity : public engine::Component {
   engine::GameObject* PanelButtonAccept = nullptr;
   engine::GameObject* PanelButtonOk = nullptr;
   engine::GameObject* PanelButtonExitEsquina = nullptr;
+  // A control shown with the credits only: opens the vehicle models' licence.
+  engine::GameObject* creditsLink = nullptr;
   engine::GameObject* FoldersMusic = nullptr;
   engine::GameObject* DefaultMusic = nullptr;
   engine::Animator* anim = nullptr;                  // shows the panel while "Show" is true
@@ -72,7 +74,7 @@ class Quantity : public engine::Component {
   void unlockLevel();
   // The panel's accept control: completes the pending purchase, then shows the balance.
   void acceptButton();
-  // The credits in the shared panel.
+  // The credits in the shared panel, with the licence link.
   void showCredits();
 
   // The purchase question: "Are you sure?", then what is bought and its price.

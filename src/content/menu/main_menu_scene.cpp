@@ -37,12 +37,16 @@ namespace {
 
 using engine::UiPlace;
 
+// The licence of the vehicle models the credits name.
+constexpr const char* kVehicleLicenceUrl = "https://creativecommons.org/publicdomain/zero/1.0/";
+
 struct Panel {
   engine::Animator* anim = nullptr;
   engine::Text* text = nullptr;
   engine::GameObject* exit = nullptr;
   engine::GameObject* accept = nullptr;
   engine::GameObject* ok = nullptr;
+  engine::GameObject* link = nullptr;    // the credits' licence link
   engine::GameObject* window = nullptr;  // shown while a message is up
   engine::Canvas* canvas = nullptr;
 };
@@ -73,7 +77,14 @@ Panel buildMessagePanel(engine::UiBuilder& ui, const MenuTexts& t, Quantity& qty
   out.ok = &ui.button(p, "PanelButtonOk", "OK", UiPlace::at({0.5f, 0.0f}, {0, 30}, wide), [&qty] {
                 qty.cancelOkButton();
               }).gameObject();
-  for (engine::GameObject* o : {out.exit, out.accept, out.ok}) {
+  // The credits name the vehicle models' licence; this opens its text in the browser.
+  engine::Button& link = t.button(ui, p, "PanelCreditsLink", "LICENCIA CC0", "CC0 LICENCE",
+                                  UiPlace::at({0.5f, 0.0f}, {285, 30}, {210, 64}));
+  auto& opener = link.gameObject().addComponent<OpenUrlOnClick>();
+  opener.url = kVehicleLicenceUrl;
+  link.onClick.addListener([&opener] { opener.onClick(); });
+  out.link = &link.gameObject();
+  for (engine::GameObject* o : {out.exit, out.accept, out.ok, out.link}) {
     o->setActive(false);
   }
   out.anim = &showHideAnimator(root, panelObject);
@@ -195,6 +206,7 @@ void buildMainMenuScene(engine::Scene& scene) {
   qty.PanelButtonExit = panel.exit;
   qty.PanelButtonAccept = panel.accept;
   qty.PanelButtonOk = panel.ok;
+  qty.creditsLink = panel.link;
   // The storage and default-music choices and the corner close control live in the music
   // window, not in this panel: the panel's layouts leave them alone.
   qty.anim = panel.anim;

@@ -117,6 +117,18 @@ TEST_F(MainMenuTest, CreditsNameTheBuiltInTracks) {
   EXPECT_NE(credits.find("\nMusic:\n"), std::string::npos);
   EXPECT_NE(credits.find("Ring Runner"), std::string::npos);
   EXPECT_NE(credits.find("Torus Nova"), std::string::npos);
+  // The licence the credits name opens in the browser; the link goes with the credits.
+  EXPECT_TRUE(ui.isShown("PanelCreditsLink"));
+  ASSERT_TRUE(ui.click("PanelCreditsLink"));
+  EXPECT_EQ(h.system().lastUrl, "https://creativecommons.org/publicdomain/zero/1.0/");
+  ASSERT_TRUE(ui.click("PanelButtonOk"));
+  h.frames(30);
+  ASSERT_TRUE(ui.click("PlayButton"));
+  h.frames(5);
+  ASSERT_TRUE(ui.click("Level2Unlock"));
+  h.frames(5);
+  EXPECT_TRUE(ui.isShown("PanelButtonOk"));  // another message: no link
+  EXPECT_FALSE(ui.isShown("PanelCreditsLink"));
 }
 
 // What the garage stored for each glow slot: the colour text and the intensity.
