@@ -8,6 +8,7 @@
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/ui/ui_builder.h"
+#include "menu/loading_circle.h"
 #include "menu/percent_text.h"
 #include "progression/pref_keys.h"
 
@@ -64,6 +65,13 @@ LoadingOverlay& buildOverlay(engine::Scene& kept) {
   radial.ringWidth = 10.0f;
   radial.fillMethod = engine::ImageFill::Radial360;
   radial.setFillAmount(0.0f);
+  // An arc turning round the ring: the game is busy even while the progress stands still.
+  engine::Image& spinner = ui.image(root, "Spinner", UiPlace::centered({292, 292}, {0, 70}),
+                                    ui.theme().highlight, "ring");
+  spinner.ringWidth = 4.0f;
+  spinner.fillMethod = engine::ImageFill::Radial360;
+  spinner.setFillAmount(0.2f);
+  spinner.gameObject().addComponent<LoadingCircle>();
   engine::Text& title =
       ui.label(root, "Title", "TORUSONIC", UiPlace::centered({600, 80}, {0, 70}), 56);
   title.bold = true;

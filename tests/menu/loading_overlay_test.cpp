@@ -10,9 +10,11 @@
 
 #include "engine/engine.h"
 #include "engine/pref_store.h"
+#include "engine/transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "menu/load_scene.h"
+#include "menu/loading_circle.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -64,6 +66,20 @@ TEST_F(OverlayTest, StartSceneLoadsTheMenuBehindAnOverlayThatOutlivesTheChange) 
   EXPECT_FALSE(o->group->blocksRaycasts);  // the menu takes input while it fades
   ASSERT_TRUE(runUntil([&] { return overlay() == nullptr; }));
   EXPECT_EQ(h.scene().name(), "MainMenu");
+}
+
+TEST_F(OverlayTest, AnArcTurnsRoundTheRingWhileItLoads) {
+  LoadingOverlay* o = LoadingOverlay::LoadScene(h.engine(), "MainMenu");
+  ASSERT_NE(o, nullptr);
+  engine::Transform* spinner = o->transform().find("Spinner");
+  ASSERT_NE(spinner, nullptr);
+  ASSERT_NE(spinner->gameObject().getComponent<LoadingCircle>(), nullptr);
+  h.frames(1, 0.1f);
+  const glm::quat before = spinner->localRotation();
+  h.frames(1, 0.1f);
+  // 200 degrees a second: 20 degrees in a tenth.
+  const float turned = glm::degrees(glm::angle(spinner->localRotation() * glm::inverse(before)));
+  EXPECT_NEAR(turned, 20.0f, 0.5f);
 }
 
 TEST_F(OverlayTest, NinetyPercentUntilItHasShownItsMinimum) {
