@@ -3,7 +3,6 @@
 #include "audio/music_list_manger.h"
 #include "content/vehicles/vehicle_models.h"
 #include "menu/loading_overlay.h"
-#include "menu/loading_screen.h"
 #include "menu/settings_manager.h"
 #include "progression/color_custom.h"
 #include "progression/save_load.h"
@@ -22,7 +21,6 @@ void resetGameStatics() {
   SettingsManager::resetStatics();
   VehicleSelect::resetStatics();
   ColorCustom::resetStatics();
-  LoadingScreen::Instance = nullptr;
   LoadingOverlay::templateName = LoadingOverlay::kVirtualStyle;
   resetVehicleGlowMaterials();
 }

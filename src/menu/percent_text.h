@@ -2,7 +2,7 @@
 
 #include <string>
 
-// Percentages as the loading screens and the progress bar show them. The fraction is taken
+// Percentages as the loading overlay and the progress bar show them. The fraction is taken
 // times 100 in double precision with a tolerance of 1/10000 of a percent, so float noise never
 // moves a whole number (0.3f is 30%, not 31%); NaN reads as 0.
 

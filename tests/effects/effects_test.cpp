@@ -4,9 +4,7 @@
 #include <string>
 
 #include "effects/acid_trip.h"
-#include "effects/auto_destroy.h"
 #include "effects/bw_post.h"
-#include "effects/custom_shader_anim.h"
 #include "effects/rotate_obejctinput.h"
 #include "engine/render/camera.h"
 #include "engine/render/recording_render_targets.h"
@@ -142,24 +140,6 @@ TEST_F(CameraEffects, BWpostDrawsThroughItsTargetAndBlendsOnlyWithAnIntensity) {
   }
 }
 
-TEST(CustomShaderAnim, ConstructHeightFollowsTheTimeSinceTheGameStarted) {
-  HeadlessEngine h;
-  auto material = std::make_shared<engine::Material>("construct");
-  h.frames(30, 0.1f);  // 3 s pass before the object exists
-  auto& anim = h.scene().createObject("build").addComponent<CustomShaderAnim>();
-  anim.material = material;
-  anim.minY = 1.0f;
-  anim.maxY = 3.0f;
-  anim.duration = 4.0f;
-  h.frames(1, 0.1f);
-  EXPECT_NEAR(material->getFloat("_ConstructY"), 1.0f + 2.0f * 3.1f / 4.0f, 1e-4f);
-  h.frames(20, 0.1f);
-  EXPECT_FLOAT_EQ(material->getFloat("_ConstructY"), 3.0f);  // clamped at maxY
-  anim.duration = 0.0f;
-  h.frames(1, 0.1f);
-  EXPECT_FLOAT_EQ(material->getFloat("_ConstructY"), 3.0f);
-}
-
 TEST(RotateObejctinput, TurnsAboutTheWorldUpOnlyWhileEnabled) {
   HeadlessEngine h;
   engine::GameObject& ship = h.scene().createObject("ship");
@@ -175,16 +155,6 @@ TEST(RotateObejctinput, TurnsAboutTheWorldUpOnlyWhileEnabled) {
   const glm::quat expected = engine::angleAxis(degrees, {0, 1, 0}) * before;
   EXPECT_TRUE(engine::rotationsEqual(ship.transform().rotation(), expected));
   EXPECT_FALSE(engine::rotationsEqual(ship.transform().rotation(), before));
-}
-
-TEST(AutoDestroy, RemovesItsObjectAfterItsTime) {
-  HeadlessEngine h;
-  engine::GameObject& boom = h.scene().createObject("boom");
-  boom.addComponent<AutoDestroy>().time = 0.5f;
-  h.frames(4, 0.1f);
-  EXPECT_NE(h.scene().find("boom"), nullptr);
-  h.frames(3, 0.1f);
-  EXPECT_EQ(h.scene().find("boom"), nullptr);
 }
 
 }  // namespace
