@@ -54,8 +54,9 @@ constexpr ManualSection kSections[] = {
      "kept under DIR instead.\n\nThe game's data (shaders, levels) is read from "
      "../share/torusonic beside the program, for an installed game /usr/share/torusonic."},
     {"ENVIRONMENT",
-     "TORUSONIC_ASSETS names another data folder. XDG_MUSIC_DIR is the folder the music "
-     "browser opens first (else the home folder)."},
+     "TORUSONIC_ASSETS names another data folder. The music folder scanned by default is "
+     "XDG_MUSIC_DIR, else the desktop's music folder (user-dirs.dirs), else ~/Music, else the "
+     "home folder without its hidden folders."},
     {"EXIT STATUS",
      "0 when the game ends normally, 1 when it cannot start (no data, no window) "
      "or an input script's expectation fails, 2 for a bad command line or an input script that "
