@@ -1,5 +1,6 @@
 #include "audio/ame.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -28,12 +29,20 @@ AME::~AME() {
 void AME::start() {
   engine::PrefStore& prefs = scene().prefs();
   bool leaveOutHidden = false;
-  if (prefs.hasKey(PrefKeys::kFolder.name)) {
-    path = prefs.getString(PrefKeys::kFolder.name);
-  } else if (auto* system = scene().engine().services().get<engine::SystemServices>()) {
-    // The player's music folder plays the part of the device's shared storage root.
-    path = system->paths().musicDir;
-    leaveOutHidden = system->paths().musicDirIsHome;
+  const std::string key = PrefKeys::kFolder.name;
+  const bool stored = prefs.hasKey(key) && prefs.typeOf(key) == engine::PrefStore::Type::String &&
+                      !prefs.getString(key).empty();
+  if (stored) {
+    path = prefs.getString(key);
+  } else {
+    if (prefs.hasKey(key)) {
+      scene().log().warning("\"Folder\" holds no folder; the music folder is scanned instead");
+    }
+    if (auto* system = scene().engine().services().get<engine::SystemServices>()) {
+      // The player's music folder plays the part of the device's shared storage root.
+      path = system->paths().musicDir;
+      leaveOutHidden = system->paths().musicDirIsHome;
+    }
   }
   beginScan(leaveOutHidden);
 }
@@ -59,6 +68,7 @@ void AME::onDestroy() {
 void AME::ScanForMedia() {
   finishScan();
   Storage = absolutePath();
+  onScanStarted.invoke();
   MediaWalkResult walk;
   if (!Storage.empty()) {
     walk = walkMediaTree(Storage, MediaFormats, scene().log());
@@ -69,6 +79,7 @@ void AME::ScanForMedia() {
 void AME::beginScan(bool leaveOutHidden) {
   finishScan();
   Storage = absolutePath();
+  onScanStarted.invoke();
   if (Storage.empty()) {
     // Never the current folder (nor "/") in its place: with no home there is no default.
     apply(MediaWalkResult{});
@@ -147,6 +158,16 @@ void AME::examine(const std::string& fullPath) {
 }
 
 void AME::apply(const MediaWalkResult& walk) {
+  // One help entry, and only while few were found: the earlier scan's goes (it is the last
+  // entry, so no other entry moves) and this scan decides again.
+  for (size_t i = Media.size(); i-- > 0;) {
+    if (Media[i] == kMarker) {
+      Media.erase(Media.begin() + static_cast<std::ptrdiff_t>(i));
+      if (i < MediaNames.size()) {
+        MediaNames.erase(MediaNames.begin() + static_cast<std::ptrdiff_t>(i));
+      }
+    }
+  }
   // Media is a public list the browser also inserts into; the duplicate set follows it.
   known_.rebuild(Media);
   const size_t before = Media.size();
@@ -166,12 +187,21 @@ void AME::apply(const MediaWalkResult& walk) {
   }
   if (Media.size() < kMarkerBelow) {
     Media.push_back(kMarker);
-    MediaNames.push_back(currentLanguage() == PrefKeys::kSpanish ? kHelpSpanish : kHelpEnglish);
+    MediaNames.push_back(helpText(currentLanguage() == PrefKeys::kSpanish));
   }
   scene().log().info("music scan of " + engine::io::toValidUtf8(Storage) + ": " +
                      std::to_string(walk.files.size()) + " files, " + std::to_string(Media.size()) +
                      " entries");
   onScanned.invoke();
+}
+
+void AME::refreshHelpText() {
+  const char* help = helpText(currentLanguage() == PrefKeys::kSpanish);
+  for (size_t i = 0; i < Media.size() && i < MediaNames.size(); ++i) {
+    if (Media[i] == kMarker) {
+      MediaNames[i] = help;
+    }
+  }
 }
 
 std::string AME::absolutePath() const {

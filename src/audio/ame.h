@@ -44,21 +44,25 @@ class AME : public engine::Component {
   std::string AudioName;  // location of the entry added last
   std::string path;       // the folder to scan; set before every scan
   std::string ClearName;  // display name computed last
+  // Called on the main thread when a scan begins, with Storage set to the folder it walks
+  // (empty: there is no folder to walk).
+  engine::UiEvent<> onScanStarted;
   // Called on the main thread after every scan has put its entries into the lists.
   engine::UiEvent<> onScanned;
 
   AME();
   ~AME() override;
 
-  // Chooses path ("Folder", else the player's music folder) and starts the scan. The home
-  // folder taken as the music folder is walked without its hidden folders; a folder the player
-  // chose is walked whole.
+  // Chooses path ("Folder" when it holds a folder, else the player's music folder) and starts
+  // the scan. The home folder taken as the music folder is walked without its hidden folders;
+  // a folder the player chose is walked whole.
   void start() override;
   void update() override;
   void onDestroy() override;
 
   // Scans path now, on the calling thread, appending to the lists. An empty path (no music
-  // folder at all) is not walked: the lists get the help entry only.
+  // folder at all) is not walked: the lists get the help entry only. The lists keep one help
+  // entry at most, always the last: a scan takes the earlier one away before it appends.
   void ScanForMedia();
   // Starts a scan of path on a worker thread; the lists are filled by a later update. A scan
   // already running is finished first. leaveOutHidden: skip folders whose names start with ".".
@@ -80,6 +84,10 @@ class AME : public engine::Component {
   // is empty or not found after start; empty when start is not in text.
   static std::string BetweenStrings(const std::string& text, const std::string& start,
                                     const std::string& end);
+  // The help entry's display name in one language.
+  static const char* helpText(bool spanish) { return spanish ? kHelpSpanish : kHelpEnglish; }
+  // Gives every help entry the help text of the current language (the player switched it).
+  void refreshHelpText();
 
  private:
   // Adds one found file under the first extension its name contains.

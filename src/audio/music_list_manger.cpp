@@ -23,6 +23,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "menu/loading_overlay.h"
+#include "menu/settings_main.h"
 #include "menu/settings_manager.h"
 #include "progression/pref_keys.h"
 #include "progression/quantity.h"
@@ -96,15 +97,14 @@ void MusicListManger::start() {
     return;
   }
   // The scan may still be running (it starts with the scene, on a worker); every finished scan
-  // rebuilds the rows.
+  // rebuilds the rows. The folder line names the folder as soon as its walk begins.
+  scanStartListener_ = AME->onScanStarted.addListener([this] { showFolderLine(); });
   scanListener_ = AME->onScanned.addListener([this] {
-    if (DefaultFolder != nullptr) {
-      DefaultFolder->text = (spanish() ? "Cargar musica desde:\n" : "Scan songs in:\n") +
-                            engine::io::toValidUtf8(AME->Storage);
-    }
+    showFolderLine();
     destroyRows();
     buildView();
   });
+  showFolderLine();
   if (AME->scanning()) {
     showLoading();
   } else {
@@ -222,7 +222,9 @@ void MusicListManger::onDestroy() {
   stopTagReads();
   if (AME != nullptr && scanListener_ != 0) {
     AME->onScanned.removeListener(scanListener_);
+    AME->onScanStarted.removeListener(scanStartListener_);
     scanListener_ = 0;
+    scanStartListener_ = 0;
   }
 }
 
@@ -255,13 +257,21 @@ void MusicListManger::buildView() {
   }
   stopTagReads();
   const size_t n = AME->Media.size();
+  tagNamed_.resize(n, false);
+  noAudio_.resize(n, false);
+  if (!choiceFound_ && n > 0) {
+    findStoredChoice();
+    choiceFound_ = true;
+  }
   o.assign(n, nullptr);
   std::vector<std::pair<int, std::string>> files;
   for (size_t i = 0; i < n; ++i) {
     const std::string& entry = AME->Media[i];
     if (entry != AME::kMarker) {
-      // The plain path is the location without "file:///".
-      files.emplace_back(static_cast<int>(i), entry.size() > 8 ? entry.substr(8) : "");
+      if (!tagNamed_[i]) {
+        // The plain path is the location without "file:///".
+        files.emplace_back(static_cast<int>(i), entry.size() > 8 ? entry.substr(8) : "");
+      }
       makeRow(static_cast<int>(i));
     } else if (n <= kMarkerRowUpTo) {
       makeRow(static_cast<int>(i));
@@ -276,18 +286,13 @@ void MusicListManger::buildView() {
     Content->sizeDelta.y = rows * grid->cellSize.y + rows * grid->spacing.y + grid->paddingTop;
   }
   built_ = true;
+  showSelection();
   startTagReads(std::move(files));
 }
 
 void MusicListManger::makeRow(int i) {
   engine::GameObject& row = scene().instantiate(MusicPanel, &Content->transform());
   o[static_cast<size_t>(i)] = &row;
-  const std::string& name = AME->MediaNames[static_cast<size_t>(i)];
-  if (row.transform().childCount() > 0) {
-    if (auto* label = row.transform().child(0)->gameObject().getComponent<engine::Text>()) {
-      label->text = name;
-    }
-  }
   if (auto* panel = row.getComponent<::MusicPanel>()) {
     panel->MusicIndex = i;
     panel->MusicListManger = this;
@@ -295,7 +300,92 @@ void MusicListManger::makeRow(int i) {
   if (auto* toggle = row.getComponent<engine::Toggle>()) {
     toggle->setGroup(toggleGroup);
   }
+  showName(static_cast<size_t>(i));
+}
+
+void MusicListManger::showName(size_t i) {
+  if (AME == nullptr || i >= o.size() || o[i] == nullptr || i >= AME->MediaNames.size()) {
+    return;
+  }
+  engine::GameObject& row = *o[i];
+  const std::string& name = AME->MediaNames[i];
+  if (row.transform().childCount() > 0) {
+    if (auto* label = row.transform().child(0)->gameObject().getComponent<engine::Text>()) {
+      // The mark is the row's only: the stored name (and the search) stay the file's.
+      const bool noAudio = i < noAudio_.size() && noAudio_[i];
+      label->text = name + (noAudio ? noAudioMark() : "");
+    }
+  }
   row.setName(lowered(name));
+}
+
+void MusicListManger::findStoredChoice() {
+  const engine::PrefStore& prefs = scene().prefs();
+  if (!prefs.hasKey(PrefKeys::kTToUse.name)) {
+    return;  // nothing stored yet: the choice made earlier in this session stands
+  }
+  const std::string track = PrefKeys::read(prefs, PrefKeys::kTToUse);
+  const auto it = std::find(AME->Media.begin(), AME->Media.end(), track);
+  nClip = it == AME->Media.end() ? -1 : static_cast<int>(it - AME->Media.begin());
+}
+
+void MusicListManger::showSelection() {
+  const bool listed = AME != nullptr && nClip >= 0 && static_cast<size_t>(nClip) < o.size() &&
+                      o[static_cast<size_t>(nClip)] != nullptr &&
+                      AME->Media[static_cast<size_t>(nClip)] != AME::kMarker;
+  if (!listed) {
+    nClip = -1;
+  }
+  for (size_t i = 0; i < o.size(); ++i) {
+    if (o[i] == nullptr) {
+      continue;
+    }
+    if (auto* toggle = o[i]->getComponent<engine::Toggle>()) {
+      toggle->setIsOnWithoutNotify(listed && i == static_cast<size_t>(nClip));
+    }
+  }
+}
+
+std::string MusicListManger::folderLine(bool spanish, const std::string& folder) {
+  return (spanish ? "Cargar musica desde:\n" : "Scan songs in:\n") +
+         (folder.empty() ? std::string(SettingsMain::captions(spanish).noFolder)
+                         : engine::io::toValidUtf8(folder));
+}
+
+void MusicListManger::showFolderLine() {
+  if (DefaultFolder != nullptr && AME != nullptr) {
+    DefaultFolder->text = folderLine(spanish(), AME->Storage);
+  }
+}
+
+void MusicListManger::refreshTexts() {
+  showFolderLine();
+  if (PanelText != nullptr && question_ != Question::None) {
+    PanelText->text = questionText(question_, spanish());
+  }
+  if (AME == nullptr) {
+    return;
+  }
+  AME->refreshHelpText();
+  for (size_t i = 0; i < o.size() && i < AME->Media.size(); ++i) {
+    if (AME->Media[i] == AME::kMarker) {
+      showName(i);
+    }
+  }
+}
+
+std::string MusicListManger::questionText(Question question, bool spanish) {
+  switch (question) {
+    case Question::Source:
+      return spanish
+                 ? "¿elegir desde el almacenamiento interno o reproducir con música predeterminada?"
+                 : "¿choose from internal storage or play with default music?";
+    case Question::Difficulty:
+      return spanish ? "¿modo trivial o modo difícil?" : "¿trivial mode or hard mode?";
+    case Question::None:
+      break;
+  }
+  return "";
 }
 
 void MusicListManger::destroyRows() {
@@ -362,16 +452,11 @@ void MusicListManger::applyTagNames() {
       continue;
     }
     AME->MediaNames[i] = displayName(AME->MediaNames[i], info);
-    if (i < o.size() && o[i] != nullptr) {
-      engine::GameObject& row = *o[i];
-      if (row.transform().childCount() > 0) {
-        if (auto* label = row.transform().child(0)->gameObject().getComponent<engine::Text>()) {
-          // The mark is the row's only: the stored name (and the search) stay the file's.
-          label->text = AME->MediaNames[i] + (info.noAudio ? noAudioMark() : "");
-        }
-      }
-      row.setName(lowered(AME->MediaNames[i]));
+    if (i < tagNamed_.size()) {
+      tagNamed_[i] = true;
+      noAudio_[i] = info.noAudio;
     }
+    showName(i);
   }
   if (done) {
     if (tagWorker_.joinable()) {
@@ -408,11 +493,9 @@ bool MusicListManger::spanish() const { return SettingsManager::language == Pref
 
 void MusicListManger::ShowOptionsMusic(int i) {
   iScene = i;
+  question_ = Question::Source;
   if (PanelText != nullptr) {
-    PanelText->text =
-        spanish()
-            ? "¿elegir desde el almacenamiento interno o reproducir con música predeterminada?"
-            : "¿choose from internal storage or play with default music?";
+    PanelText->text = questionText(question_, spanish());
   }
   setShow(animVentana, true);
   setShow(animAllMusic, false);
@@ -450,13 +533,22 @@ void MusicListManger::useTrack() {
 
 void MusicListManger::useDefault() {
   nClip = -1;
+  showSelection();
   scene().prefs().setString(PrefKeys::kTToUse.name, PrefKeys::kDefaultTrack);
   scene().prefs().setString(PrefKeys::kTToUseName.name, PrefKeys::kDefaultTrack);
   ShowDifficulty();
 }
 
 void MusicListManger::useFile(const std::string& fullPath) {
-  scene().prefs().setString(PrefKeys::kTToUse.name, AME::kLocationPrefix + fullPath);
+  const std::string location = AME::kLocationPrefix + fullPath;
+  // The list shows the file's row ticked when it lists the file, and no row otherwise.
+  nClip = -1;
+  if (AME != nullptr) {
+    const auto it = std::find(AME->Media.begin(), AME->Media.end(), location);
+    nClip = it == AME->Media.end() ? -1 : static_cast<int>(it - AME->Media.begin());
+  }
+  showSelection();
+  scene().prefs().setString(PrefKeys::kTToUse.name, location);
   scene().prefs().setString(PrefKeys::kTToUseName.name, withoutExtension(fileNameOf(fullPath)));
   ShowDifficulty();
 }
@@ -464,8 +556,9 @@ void MusicListManger::useFile(const std::string& fullPath) {
 void MusicListManger::ShowDifficulty() {
   setShow(animVentana, true);
   setShow(animAllMusic, false);
+  question_ = Question::Difficulty;
   if (PanelText != nullptr) {
-    PanelText->text = spanish() ? "¿modo trivial o modo difícil?" : "¿trivial mode or hard mode?";
+    PanelText->text = questionText(question_, spanish());
   }
   setActive(PanelButtonExit, false);
   setActive(PanelButtonAccept, false);
@@ -571,6 +664,12 @@ engine::Routine MusicListManger::fileRoutine() {
   }
   AME->Media.insert(AME->Media.begin(), AME::kLocationPrefix + picker->Result);
   AME->MediaNames.insert(AME->MediaNames.begin(), withoutExtension(fileNameOf(picker->Result)));
+  tagNamed_.insert(tagNamed_.begin(), false);
+  noAudio_.insert(noAudio_.begin(), false);
+  // The selected entry moved down with the others; the same track stays ticked.
+  if (nClip >= 0) {
+    ++nClip;
+  }
   destroyRows();
   buildView();
 }
@@ -606,9 +705,8 @@ engine::Routine MusicListManger::scanFolderRoutine(std::string folder, bool show
   // The scan runs on the scanner's worker; its end rebuilds the rows (see start).
   AME->beginScan();
   co_await engine::until([this] { return AME == nullptr || AME->pollScan(); });
-  if (DefaultFolder != nullptr) {
-    DefaultFolder->text = (spanish() ? "Cargar musica desde:\n" : "Scan songs in:\n") +
-                          engine::io::toValidUtf8(folder);
+  if (AME == nullptr) {
+    co_return;
   }
   scene().prefs().setString(PrefKeys::kFolder.name, AME->path);
   if (qty != nullptr) {

@@ -88,6 +88,9 @@ class MusicListManger : public engine::Component {
   // Makes a folder the music folder, as the folder picker does (scans it, stores "Folder"),
   // then shows the track list (a folder dropped onto the window). False without a scanner.
   bool useFolder(const std::string& folder);
+  // Its own texts in the current language: the help row, the folder line and the question on
+  // show (the menu calls it when the player switches the language).
+  void refreshTexts();
 
   // True while tag names are still being read for the current rows.
   bool readingTags() const { return tagWorker_.joinable(); }
@@ -101,6 +104,8 @@ class MusicListManger : public engine::Component {
   static bool isBlank(const std::string& text);
   // The last path component of a dropped path, as valid UTF-8, for messages.
   static std::string shownName(const std::string& path);
+  // The track list's folder line: its prefix, then the folder (a mark for none).
+  static std::string folderLine(bool spanish, const std::string& folder);
 
  private:
   struct TagJob {
@@ -120,13 +125,24 @@ class MusicListManger : public engine::Component {
     std::string spanish;
   };
 
+  enum class Question { None, Source, Difficulty };
+
   // The first music file or folder dropped onto the window this frame is used (useFile,
   // useFolder); every other dropped path is refused with a message saying why.
   void takeDroppedFile();
   void tellRefusedDrops(const std::vector<DropRefusal>& refused);
   static bool isMusicFileName(const std::string& path);
   void makeRow(int i);
+  // Row i's label and search name from its entry's display name.
+  void showName(size_t i);
   void destroyRows();
+  // Once a visit, when the first lists are there: the stored track's row becomes the selected
+  // one (none when the stored track is the built-in music or is not listed).
+  void findStoredChoice();
+  // Ticks the row of nClip and no other; nClip that names no track row becomes -1.
+  void showSelection();
+  void showFolderLine();
+  static std::string questionText(Question question, bool spanish);
   void startTagReads(std::vector<std::pair<int, std::string>> files);
   void stopTagReads();
   void applyTagNames();
@@ -145,6 +161,13 @@ class MusicListManger : public engine::Component {
 
   std::unique_ptr<TagJob> tagJob_;
   std::thread tagWorker_;
+  // By index of Media: the entry's name already carries its tags, so a rebuild neither reads
+  // them nor adds them to the name again.
+  std::vector<bool> tagNamed_;
+  std::vector<bool> noAudio_;  // by index of Media: the tag reader found no audio in the file
+  Question question_ = Question::None;
   int scanListener_ = 0;
+  int scanStartListener_ = 0;
   bool built_ = false;
+  bool choiceFound_ = false;
 };

@@ -19,8 +19,14 @@ void MusicPanel::start() {
 }
 
 void MusicPanel::PlayTrack(engine::Toggle* toggle) {
-  if (toggle != nullptr && toggle->isOn()) {
+  if (toggle == nullptr) {
+    return;
+  }
+  if (toggle->isOn()) {
     MusicListManger::nClip = MusicIndex;
+  } else if (MusicListManger::nClip == MusicIndex) {
+    // The player took the tick away: no row is selected, as the list shows.
+    MusicListManger::nClip = -1;
   }
 }
 

@@ -17,7 +17,8 @@ class MusicPanel : public engine::Component {
 
   void awake() override;
   void start() override;
-  // The row's toggle changed: when it is now on, its entry becomes the selected track.
+  // The row's toggle changed: when it is now on, its entry becomes the selected track; when
+  // the selected row goes off, no track is selected.
   void PlayTrack(engine::Toggle* toggle);
 
   // The row template: a toggle (cell-sized by the list's grid) with its label as first child.

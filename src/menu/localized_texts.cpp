@@ -20,9 +20,17 @@ engine::Text& LocalizedTexts::add(engine::Text& text, std::string spanish, std::
   return text;
 }
 
+void LocalizedTexts::follow(std::function<void(bool spanish)> show) {
+  show(PrefKeys::isSpanish(SettingsManager::language));
+  followers_.push_back(std::move(show));
+}
+
 void LocalizedTexts::refresh() {
   const bool spanish = PrefKeys::isSpanish(SettingsManager::language);
   for (const Entry& e : entries_) {
     show(e, spanish);
+  }
+  for (const auto& follower : followers_) {
+    follower(spanish);
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,14 @@ class LocalizedTexts : public engine::Component {
 
   // Adds text and shows its form for the current language.
   engine::Text& add(engine::Text& text, std::string spanish, std::string english);
+  // For what is not a label's text (a field's placeholder) or is written by a component: show
+  // runs now and at every refresh, told whether the language is Spanish.
+  void follow(std::function<void(bool spanish)> show);
   // Every text in the current language.
   void refresh();
   const std::vector<Entry>& entries() const { return entries_; }
 
  private:
   std::vector<Entry> entries_;
+  std::vector<std::function<void(bool)>> followers_;
 };

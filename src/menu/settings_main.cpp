@@ -34,9 +34,11 @@ void setBool(engine::Animator* a, const char* parameter, bool value) {
 }  // namespace
 
 const SettingsMain::Captions& SettingsMain::captions(bool spanish) {
-  static const Captions es{"Graficas", "Controles", "Acelerómetro", "Idioma",
-                           "Scanear musica en:\n"};
-  static const Captions en{"Graphics", "Controls", "Accelerometer", "Language", "Scan songs in:\n"};
+  static const Captions es{
+      "Graficas",         "Controles", "Acelerómetro", "Idioma", "Scanear musica en:\n",
+      "(ninguna carpeta)"};
+  static const Captions en{"Graphics", "Controls",         "Accelerometer",
+                           "Language", "Scan songs in:\n", "(no folder)"};
   return spanish ? es : en;
 }
 
@@ -88,7 +90,23 @@ void SettingsMain::updateTexts() {
   if (controls != nullptr) controls->text = c.controls;
   if (acclerometer != nullptr) acclerometer->text = c.accelerometer;
   if (language != nullptr) language->text = c.language;
+  showFolderLine(spanish);
+}
+
+void SettingsMain::showScannedFolder(const std::string& folder) {
+  scannedFolder_ = folder;
+  showFolderLine(PrefKeys::isSpanish(SettingsManager::language));
+}
+
+void SettingsMain::showFolderLine(bool spanish) {
   if (DefaultFolder == nullptr) {
+    return;
+  }
+  if (scannedFolder_) {
+    const Captions& c = captions(spanish);
+    DefaultFolder->text =
+        c.folderPrefix + (scannedFolder_->empty() ? std::string(c.noFolder)
+                                                  : engine::io::toValidUtf8(*scannedFolder_));
     return;
   }
   const engine::PrefStore& prefs = scene().prefs();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,9 @@ class SettingsMain : public engine::Component {
   void updateAcel();
   // Captions, drop-down and folder line in the current language.
   void updateTexts();
+  // The folder the music scan walks (empty: none), told by the scanner when a walk begins; the
+  // folder line shows it from then on, in place of the stored "Folder".
+  void showScannedFolder(const std::string& folder);
   // The language drop-down: 0 Spanish, anything else English; stored and shown at once, on
   // the captions and on every text of localizedTexts.
   void DropdownValueChanged(int val);
@@ -92,12 +96,18 @@ class SettingsMain : public engine::Component {
     const char* accelerometer;
     const char* language;
     const char* folderPrefix;
+    const char* noFolder;  // in place of a folder when there is none to scan
   };
   static const Captions& captions(bool spanish);
   // The folder line: the prefix, then the folder, or "./" without one.
   static std::string folderLine(bool spanish, const std::string* folder);
 
  private:
+  // The scanned folder once the scanner has told it, the stored "Folder" before.
+  void showFolderLine(bool spanish);
+
   void showOnly(engine::Canvas* shown);
   void storeGarageColors();
+
+  std::optional<std::string> scannedFolder_;
 };

@@ -114,15 +114,52 @@ TEST_F(AmeFixture, FirstExtensionWinsAndIsRemovedWherePresent) {
   EXPECT_EQ(ame->AudioName, ame->Media[ame->Media.size() - 2]);
 }
 
-TEST_F(AmeFixture, OverlappingScansListEachFileOnceAndAppendAnotherMarker) {
+TEST_F(AmeFixture, OverlappingScansListEachFileOnceAndKeepOneMarkerLast) {
   touch(dir.path() / "top.mp3");
   touch(dir.path() / "sub/inner.ogg");
   scan(root() + "/sub");
   scan(root());
   scan(root() + "/sub/");
-  const std::vector<std::string> expected = {loc("sub/inner.ogg"), "NOS", loc("top.mp3"), "NOS",
-                                             "NOS"};
+  const std::vector<std::string> expected = {loc("sub/inner.ogg"), loc("top.mp3"), "NOS"};
   EXPECT_EQ(ame->Media, expected);
+  EXPECT_EQ(ame->MediaNames, (std::vector<std::string>{"inner", "top", AME::kHelpEnglish}));
+}
+
+TEST_F(AmeFixture, ARescanReachingFifteenEntriesDropsTheMarker) {
+  for (int i = 0; i < 10; ++i) {
+    touch(dir.path() / "a" / ("t" + std::to_string(i) + ".mp3"));
+    touch(dir.path() / "b" / ("t" + std::to_string(i) + ".mp3"));
+  }
+  scan(root() + "/a");
+  ASSERT_EQ(ame->Media.size(), 11u);
+  EXPECT_EQ(ame->Media.back(), "NOS");
+  scan(root() + "/b");
+  EXPECT_EQ(ame->Media.size(), 20u);
+  EXPECT_EQ(std::count(ame->Media.begin(), ame->Media.end(), "NOS"), 0);
+  EXPECT_EQ(ame->MediaNames.size(), 20u);
+}
+
+TEST_F(AmeFixture, TheHelpEntryFollowsTheLanguage) {
+  SettingsManager::language = "Spanish";
+  scan(root());
+  ASSERT_EQ(ame->MediaNames, std::vector<std::string>{AME::kHelpSpanish});
+  SettingsManager::language = "English";
+  ame->refreshHelpText();
+  EXPECT_EQ(ame->MediaNames, std::vector<std::string>{AME::kHelpEnglish});
+  EXPECT_EQ(ame->Media, std::vector<std::string>{"NOS"});
+}
+
+TEST_F(AmeFixture, EveryScanTellsTheFolderItWalksWhenItBegins) {
+  std::vector<std::string> told;
+  ame->onScanStarted.addListener([&] { told.push_back(ame->Storage); });
+  touch(dir.path() / "sub/a.mp3");
+  scan(root() + "/sub/../sub");
+  ame->path = root();
+  ame->beginScan();
+  ame->finishScan();
+  ame->path = "";
+  ame->beginScan();
+  EXPECT_EQ(told, (std::vector<std::string>{root() + "/sub", root(), ""}));
 }
 
 TEST_F(AmeFixture, HelpEntryBelowFifteenEntriesInBothLanguages) {
@@ -288,6 +325,35 @@ TEST_F(AmeAsync, TheHomeFolderAsDefaultIsWalkedWithoutItsHiddenFoldersAChosenOne
   ame->finishScan();
   EXPECT_EQ(ame->Media.size(), 5u);
   EXPECT_EQ(ame->Media[3], loc(".local/share/SomeGame/sfx/boom.ogg"));
+}
+
+TEST_F(AmeAsync, AStoredFolderThatIsNoTextOrEmptyLeavesTheMusicFolderScanned) {
+  touch(dir.path() / "m.wav");
+  engine::Paths paths;
+  paths.musicDir = root();
+  h.engine().services().set<engine::SystemServices>(
+      std::make_unique<engine::HeadlessSystemServices>(paths));
+  h.frames(1);  // the fixture's scanner starts before anything is stored
+  for (bool number : {true, false}) {
+    SCOPED_TRACE(number ? "a number" : "an empty text");
+    number ? h.engine().prefs().setInt("Folder", 3) : h.engine().prefs().setString("Folder", "");
+    h.scene().beginBuild();
+    AME& fresh = h.scene().createObject("AME").addComponent<AME>();
+    h.scene().endBuild();
+    h.frames(1);
+    fresh.finishScan();
+    EXPECT_EQ(fresh.path, root());
+    EXPECT_EQ(fresh.Media, (std::vector<std::string>{loc("m.wav"), "NOS"}));
+  }
+  const std::vector<std::string> lines = h.logLines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) {
+                            return l.find(
+                                       "\"Folder\" holds no folder; the music folder is "
+                                       "scanned instead") != std::string::npos;
+                          }),
+            2);
+  EXPECT_EQ(h.engine().prefs().getString("Folder", "?"), "");  // left as stored
 }
 
 TEST_F(AmeAsync, WithoutAnyMusicFolderNothingIsWalkedAndTheHelpEntryShows) {

@@ -232,15 +232,27 @@ TEST_F(MusicBrowser, TheHelpRowIsShownUpToFourteenEntries) {
   }
 }
 
-TEST_F(MusicBrowser, ContentIsOneRowTallerThanTheEntriesAndRebuildsAddTheAlbumAgain) {
+TEST_F(MusicBrowser, ContentIsOneRowTallerThanTheEntriesAndRebuildsKeepOneAlbumSuffix) {
   reader->set("/m/a.mp3", tags("", {}, "L"));
   build({"file:////m/a.mp3", "file:////m/b.mp3", "NOS"}, {"a", "b", "help"});
   mlm->finishTagReads();
   EXPECT_FLOAT_EQ(mlm->Content->sizeDelta.y, 4 * 80.0f + 4 * 10.0f + 20.0f);
   EXPECT_EQ(ame->MediaNames[0], "a (L)");
-  mlm->buildView();
+  EXPECT_EQ(reader->reads, 2);
+  for (int rebuild = 0; rebuild < 2; ++rebuild) {
+    mlm->buildView();
+    mlm->finishTagReads();
+  }
+  EXPECT_EQ(ame->MediaNames[0], "a (L)");
+  EXPECT_EQ(label(mlm->o[0]), "a (L)");
+  EXPECT_EQ(reader->reads, 2);  // names that carry their tags are not read again
+  // A file added at the top is read; the entries below keep their names.
+  mlm->ChooseInternal();
+  picker->close(true, "/m/a.mp3");
+  h.frames(2);
   mlm->finishTagReads();
-  EXPECT_EQ(ame->MediaNames[0], "a (L) (L)");
+  EXPECT_EQ(ame->MediaNames, (std::vector<std::string>{"a (L)", "a (L)", "b", "help"}));
+  EXPECT_EQ(reader->reads, 3);
 }
 
 // The player sees which files hold no audio before choosing one; the name itself (stored with
@@ -320,6 +332,124 @@ TEST_F(MusicBrowser, ATappedRowSelectsItsEntryAndPlayLoadsTheLevel) {
   EXPECT_EQ(h.engine().prefs().getString("TToUse"), "file:////m/b.mp3");
 }
 
+TEST_F(MusicBrowser, TheTickedRowIsAlwaysTheTrackUseStores) {
+  build({"file:////m/a.mp3", "file:////m/b.mp3", "NOS"}, {"a", "b", "help"});
+  mlm->finishTagReads();
+  const auto ticked = [this] {
+    std::vector<int> on;
+    for (size_t i = 0; i < mlm->o.size(); ++i) {
+      if (mlm->o[i] != nullptr && toggle(i)->isOn()) on.push_back(static_cast<int>(i));
+    }
+    return on;
+  };
+  const auto stored = [this] {
+    mlm->useTrack();
+    return h.engine().prefs().getString("TToUse");
+  };
+  // What the player's taps end in: the row's toggle flips.
+  const auto tap = [this](size_t i) { toggle(i)->setIsOn(!toggle(i)->isOn()); };
+  tap(1);
+  EXPECT_EQ(ticked(), std::vector<int>{1});
+  EXPECT_EQ(stored(), "file:////m/b.mp3");
+  // A second tap takes the tick away: nothing is ticked and Use stores the built-in music.
+  tap(1);
+  EXPECT_EQ(ticked(), std::vector<int>{});
+  EXPECT_EQ(stored(), "Default");
+  // Tapping another row moves the tick and the choice together.
+  tap(0);
+  tap(1);
+  EXPECT_EQ(ticked(), std::vector<int>{1});
+  EXPECT_EQ(stored(), "file:////m/b.mp3");
+  // The built-in music clears the tick.
+  mlm->useDefault();
+  EXPECT_EQ(ticked(), std::vector<int>{});
+  EXPECT_EQ(stored(), "Default");
+  // A dropped file ticks its row when the list has it, and no row when it does not.
+  mlm->useFile("/m/a.mp3");
+  EXPECT_EQ(ticked(), std::vector<int>{0});
+  EXPECT_EQ(MusicListManger::nClip, 0);
+  mlm->useFile("/elsewhere/c.mp3");
+  EXPECT_EQ(ticked(), std::vector<int>{});
+  EXPECT_EQ(MusicListManger::nClip, -1);
+}
+
+TEST_F(MusicBrowser, TheStoredTrackShowsTickedWhenTheMenuIsOpenedAgain) {
+  struct Case {
+    const char* stored;  // "TToUse"; nullptr: absent
+    int before;          // nClip left by an earlier visit
+    int selected;        // nClip and the one ticked row after the list is built; -1: none
+  };
+  const Case cases[] = {
+      {"file:////m/b.mp3", -1, 1},
+      {"file:////m/a.mp3", 1, 0},
+      {"Default", 1, -1},
+      {"file:////gone/x.mp3", 0, -1},
+      {nullptr, 1, 1},
+      {nullptr, 2, -1},  // the help row is never a choice
+      {nullptr, 9, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.stored != nullptr ? c.stored : "absent") + " " +
+                 std::to_string(c.before));
+    if (c.stored != nullptr) {
+      h.engine().prefs().setString("TToUse", c.stored);
+    } else {
+      h.engine().prefs().deleteKey("TToUse");
+    }
+    MusicListManger::nClip = c.before;
+    build({"file:////m/a.mp3", "file:////m/b.mp3", "NOS"}, {"a", "b", "help"});
+    mlm->finishTagReads();
+    EXPECT_EQ(MusicListManger::nClip, c.selected);
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(toggle(i)->isOn(), static_cast<int>(i) == c.selected) << i;
+    }
+  }
+}
+
+TEST_F(MusicBrowser, ItsOwnTextsFollowTheLanguageAtOnce) {
+  SettingsManager::language = "Spanish";
+  build({"file:////m/a.mp3", "NOS"}, {"a", AME::kHelpSpanish});
+  mlm->finishTagReads();
+  engine::Text& folderLine = h.scene().createObject("DefaultFolder").addComponent<engine::Text>();
+  mlm->DefaultFolder = &folderLine;
+  ame->Storage = "/m";
+  mlm->ShowOptionsMusic(0);
+  struct Case {
+    const char* language;
+    bool difficulty;  // the question on show
+    const char* help;
+    const char* folder;
+    const char* question;
+  };
+  const Case cases[] = {
+      {"English", false, AME::kHelpEnglish, "Scan songs in:\n/m",
+       "¿choose from internal storage or play with default music?"},
+      {"Spanish", false, AME::kHelpSpanish, "Cargar musica desde:\n/m",
+       "¿elegir desde el almacenamiento interno o reproducir con música predeterminada?"},
+      {"English", true, AME::kHelpEnglish, "Scan songs in:\n/m", "¿trivial mode or hard mode?"},
+      {"Spanish", true, AME::kHelpSpanish, "Cargar musica desde:\n/m",
+       "¿modo trivial o modo difícil?"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + (c.difficulty ? " difficulty" : " source"));
+    if (c.difficulty) {
+      mlm->ShowDifficulty();
+    }
+    SettingsManager::language = c.language;
+    mlm->refreshTexts();
+    EXPECT_EQ(label(mlm->o[1]), c.help);
+    EXPECT_EQ(ame->MediaNames[1], c.help);
+    EXPECT_EQ(folderLine.text, c.folder);
+    EXPECT_EQ(panelText->text, c.question);
+    // The search looks at the name shown.
+    const bool english = std::string(c.language) == "English";
+    EXPECT_NE(mlm->o[1]->name().find(english ? "looking for" : "lo que buscas"), std::string::npos);
+  }
+  ame->Storage = "";
+  mlm->refreshTexts();
+  EXPECT_EQ(folderLine.text, "Cargar musica desde:\n(ninguna carpeta)");
+}
+
 TEST_F(MusicBrowser, SearchIgnoresCaseAndScrollsToTheFirstMatch) {
   std::vector<std::string> media, names;
   const char* shown[] = {"Alpha", "beta Song", "Gamma SONG", "ÁRBOL", "delta", "epsilon"};
@@ -351,10 +481,11 @@ TEST_F(MusicBrowser, SearchIgnoresCaseAndScrollsToTheFirstMatch) {
   EXPECT_FLOAT_EQ(mlm->scrollRect->verticalNormalizedPosition(), 0.5f);
 }
 
-TEST_F(MusicBrowser, APickedFileBecomesTheFirstRow) {
+TEST_F(MusicBrowser, APickedFileBecomesTheFirstRowAndTheTickedTrackStaysTicked) {
   build({"file:////m/a.mp3", "NOS"}, {"a", "help"});
   mlm->finishTagReads();
-  MusicListManger::nClip = 0;
+  toggle(0)->setIsOn(true);  // the player ticks "a"
+  EXPECT_EQ(MusicListManger::nClip, 0);
   mlm->ChooseInternal();
   ASSERT_TRUE(picker->isShown());
   EXPECT_EQ(picker->mode, engine::PickerMode::Files);
@@ -381,7 +512,21 @@ TEST_F(MusicBrowser, APickedFileBecomesTheFirstRow) {
   ASSERT_EQ(mlm->o.size(), 3u);
   EXPECT_EQ(label(mlm->o[0]), "new.song");
   EXPECT_EQ(mlm->o[1]->getComponent<MusicPanel>()->MusicIndex, 1);
-  EXPECT_EQ(MusicListManger::nClip, 0);  // not moved with the entries
+  // The selection moved with its entry: the ticked row is "a", and Use stores "a".
+  EXPECT_EQ(MusicListManger::nClip, 1);
+  EXPECT_FALSE(toggle(0)->isOn());
+  EXPECT_TRUE(toggle(1)->isOn());
+  mlm->useTrack();
+  EXPECT_EQ(h.engine().prefs().getString("TToUse"), "file:////m/a.mp3");
+  // Without a selection the new row is not ticked either, and Use stores the built-in music.
+  MusicListManger::nClip = -1;
+  mlm->ChooseInternal();
+  picker->close(true, "/x/other.ogg");
+  h.frames(2);
+  EXPECT_EQ(MusicListManger::nClip, -1);
+  for (size_t i = 0; i < mlm->o.size(); ++i) {
+    EXPECT_TRUE(mlm->o[i] == nullptr || !toggle(i)->isOn()) << i;
+  }
 }
 
 TEST_F(MusicBrowser, APickedFolderIsScannedRememberedAndShown) {
@@ -405,11 +550,13 @@ TEST_F(MusicBrowser, APickedFolderIsScannedRememberedAndShown) {
   mlm->finishTagReads();
   EXPECT_EQ(h.engine().prefs().getString("Folder"), dir.path().string());
   EXPECT_EQ(folderLine.text, "Cargar musica desde:\n" + dir.path().string());
-  const std::vector<std::string> expected = {"file:////m/a.mp3", "NOS",
-                                             "file:///" + dir.file("found.ogg"), "NOS"};
+  // One help row, at the end.
+  const std::vector<std::string> expected = {"file:////m/a.mp3", "file:///" + dir.file("found.ogg"),
+                                             "NOS"};
   EXPECT_EQ(ame->Media, expected);
-  ASSERT_EQ(mlm->o.size(), 4u);
-  EXPECT_EQ(label(mlm->o[2]), "found");
+  ASSERT_EQ(mlm->o.size(), 3u);
+  EXPECT_EQ(label(mlm->o[1]), "found");
+  EXPECT_EQ(label(mlm->o[2]), AME::kHelpSpanish);
 }
 
 TEST_F(MusicBrowser, AMusicFileDroppedOnTheWindowBecomesTheTrackAndAsksTheDifficulty) {
@@ -510,8 +657,7 @@ TEST_F(MusicBrowser, AFolderDroppedOnTheWindowBecomesTheMusicFolderAndTheListSho
   mlm->finishTagReads();
   EXPECT_EQ(h.engine().prefs().getString("Folder"), dir.path().string() + "/");
   EXPECT_EQ(folderLine.text, "Scan songs in:\n" + dir.path().string() + "/");
-  const std::vector<std::string> expected = {"file:////m/a.mp3", "NOS",
-                                             "file:///" + dir.file("found.ogg"),
+  const std::vector<std::string> expected = {"file:////m/a.mp3", "file:///" + dir.file("found.ogg"),
                                              "file:///" + dir.file("Album/deep.mp3"), "NOS"};
   EXPECT_EQ(ame->Media, expected);
   EXPECT_TRUE(list.getBool("Show"));

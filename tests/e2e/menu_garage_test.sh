@@ -159,7 +159,8 @@ click "SettingsButton"
 wait-seconds 0.6
 expect-text "GraphicsCaption" "Graphics"
 expect-text "LanguageDropdown" "English"
-expect-text "DefaultFolder" "Scan songs in:\\n./"
+# The folder the scan walks: the data folder's music without a folder of the player's own.
+expect-text "DefaultFolder" "Scan songs in:\\n$en/music"
 key Escape
 wait-seconds 0.6
 click "GarageButton"

@@ -206,6 +206,31 @@ TEST_F(SettingsMainTest, FolderOfAnotherTypeReadsAsAbsent) {
   EXPECT_TRUE(h.logContains("\"Folder\" is not a text"));
 }
 
+TEST_F(SettingsMainTest, FolderLineShowsTheFolderTheScanWalksOnceItIsTold) {
+  prefs().setString("Folder", "music");  // a relative folder: the scan walks it from here
+  build();
+  EXPECT_EQ(sm->DefaultFolder->text, "Scan songs in:\nmusic");
+  const struct {
+    std::string scanned;
+    const char* language;
+    std::string shown;
+  } cases[] = {
+      {"/home/ana/music", "English", "Scan songs in:\n/home/ana/music"},
+      {"/home/ana/music", "Spanish", "Scanear musica en:\n/home/ana/music"},
+      {"", "English", "Scan songs in:\n(no folder)"},
+      {"", "Spanish", "Scanear musica en:\n(ninguna carpeta)"},
+      {std::string("/m/caf\xE9", 7), "English", "Scan songs in:\n/m/caf\xEF\xBF\xBD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scanned + " " + c.language);
+    SettingsManager::language = "English";
+    sm->showScannedFolder(c.scanned);
+    // The language switch rewrites the line with the same folder.
+    sm->DropdownValueChanged(std::string(c.language) == "Spanish" ? 0 : 1);
+    EXPECT_EQ(sm->DefaultFolder->text, c.shown);
+  }
+}
+
 TEST_F(SettingsMainTest, AccelerometerToggleFollowsTheStoredChoice) {
   const struct {
     bool present;

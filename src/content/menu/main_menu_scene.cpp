@@ -175,8 +175,14 @@ void buildMainMenuScene(engine::Scene& scene) {
   balance.bold = true;
   qty.Balances.push_back(&balance);
 
+  // The music library's windows, between the menu and the message panel; the settings screen
+  // offers its folder choice.
+  engine::Canvas& musicCanvas = ui.canvas("MusicCanvas", 10);
+  const MusicBrowserUi music =
+      buildMusicBrowser(scene, musicCanvas.gameObject(), &qty, sm.localizedTexts);
+
   buildMainScreen(ui, main, t, sm, qty);
-  buildSettingsScreen(ui, settings, t, sm, graphics.settings);
+  buildSettingsScreen(ui, settings, t, sm, graphics.settings, &music);
 
   // The garage on its own canvas: its models show through where the menu's backdrop would be,
   // so the backdrop hides while the garage is the screen.
@@ -194,10 +200,6 @@ void buildMainMenuScene(engine::Scene& scene) {
   keys.backdrop = &backdrop;
   keys.seeThrough = garage.canvas;
 
-  // The music library's windows, between the menu and the message panel.
-  engine::Canvas& musicCanvas = ui.canvas("MusicCanvas", 10);
-  const MusicBrowserUi music =
-      buildMusicBrowser(scene, musicCanvas.gameObject(), &qty, sm.localizedTexts);
   buildLevelChoice(ui, levels, t, sm, qty, music.browser, ls);
 
   const MenuWindows windows = buildMenuWindows(ui, t, sm, ads);

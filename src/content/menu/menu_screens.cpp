@@ -1,7 +1,10 @@
 #include "content/menu/menu_screens.h"
 
 #include "ads/ads_rewarded.h"
+#include "audio/ame.h"
+#include "audio/music_list_manger.h"
 #include "content/menu/graphics_controls.h"
+#include "content/menu/music_browser_ui.h"
 #include "content/neon_palette.h"
 #include "engine/animator/animator.h"
 #include "engine/engine.h"
@@ -136,7 +139,7 @@ void buildMainScreen(engine::UiBuilder& ui, MenuScreen& screen, const MenuTexts&
 }
 
 void buildSettingsScreen(engine::UiBuilder& ui, MenuScreen& screen, const MenuTexts& t,
-                         SettingsMain& sm, SettingsManager* graphics) {
+                         SettingsMain& sm, SettingsManager* graphics, const MusicBrowserUi* music) {
   engine::GameObject& c = *screen.content;
   engine::Text& title = t.label(ui, c, "SettingsTitle", "AJUSTES", "SETTINGS",
                                 UiPlace::at({0.5f, 1.0f}, {0, -40}, {700, 70}), 48);
@@ -172,11 +175,23 @@ void buildSettingsScreen(engine::UiBuilder& ui, MenuScreen& screen, const MenuTe
   dropdown.onValueChanged.addListener([&sm](int v) { sm.DropdownValueChanged(v); });
   sm.dropdown = &dropdown;
 
+  // The music folder: the line above, the control that picks another below it.
+  const float lineBottom = music != nullptr ? 86.0f : 20.0f;
   engine::Text& folder =
-      ui.label(p, "DefaultFolder", "", UiPlace::at({1.0f, 0.0f}, {-30, 20}, {420, 120}), 22,
+      ui.label(p, "DefaultFolder", "", UiPlace::at({1.0f, 0.0f}, {-30, lineBottom}, {420, 100}), 22,
                engine::TextAnchor::LowerLeft);
   folder.color = NeonPalette::kTextDim;
   sm.DefaultFolder = &folder;
+  if (music != nullptr && music->browser != nullptr) {
+    MusicListManger* browser = music->browser;
+    t.button(ui, p, "ChooseFolder", "Elegir carpeta", "Choose folder",
+             UiPlace::at({1.0f, 0.0f}, {-150, 20}, {300, 56}),
+             [browser] { browser->ChooseInternalFolder(); });
+  }
+  if (music != nullptr && music->scanner != nullptr) {
+    AME* scanner = music->scanner;
+    scanner->onScanStarted.addListener([&sm, scanner] { sm.showScannedFolder(scanner->Storage); });
+  }
 
   engine::Button& back =
       t.button(ui, c, "SettingsBack", "VOLVER", "BACK",

@@ -20,6 +20,8 @@ class SettingsManager;
 
 namespace content {
 
+struct MusicBrowserUi;
+
 // One of the menu's four screens: a Canvas switched by the menu controller, and the content
 // that its animator slides.
 struct MenuScreen {
@@ -46,10 +48,13 @@ engine::Animator& showHideAnimator(engine::GameObject& holder, engine::GameObjec
 void buildMainScreen(engine::UiBuilder& ui, MenuScreen& screen, const MenuTexts& t,
                      SettingsMain& sm, Quantity& qty);
 
-// The settings screen: graphics, controls (accelerometer), language drop-down, folder line
-// and the back control that stores the accelerometer choice.
+// The settings screen: graphics, controls (accelerometer), language drop-down, the music
+// folder's line and its choose-folder control (the music library's folder picker; the line
+// names the folder its scanner walks), and the back control that stores the accelerometer
+// choice. Without music there is no choose-folder control.
 void buildSettingsScreen(engine::UiBuilder& ui, MenuScreen& screen, const MenuTexts& t,
-                         SettingsMain& sm, SettingsManager* graphics);
+                         SettingsMain& sm, SettingsManager* graphics,
+                         const MusicBrowserUi* music = nullptr);
 
 struct MenuWindows {
   engine::Canvas* canvas = nullptr;

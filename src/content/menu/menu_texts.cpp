@@ -4,6 +4,7 @@
 
 #include "engine/game_object.h"
 #include "engine/transform.h"
+#include "engine/ui/input_field.h"
 #include "menu/localized_texts.h"
 #include "menu/settings_manager.h"
 #include "progression/pref_keys.h"
@@ -48,6 +49,17 @@ engine::Button& MenuTexts::button(engine::UiBuilder& ui, engine::GameObject& par
     follow(*caption, es, en);
   }
   return b;
+}
+
+engine::InputField& MenuTexts::inputField(engine::UiBuilder& ui, engine::GameObject& parent,
+                                          const std::string& name, const engine::UiPlace& place,
+                                          const std::string& es, const std::string& en) const {
+  engine::InputField& field = ui.inputField(parent, name, place, spanish ? es : en);
+  if (localized != nullptr) {
+    localized->follow(
+        [&field, es, en](bool toSpanish) { field.placeholder = toSpanish ? es : en; });
+  }
+  return field;
 }
 
 engine::Toggle& MenuTexts::toggle(engine::UiBuilder& ui, engine::GameObject& parent,

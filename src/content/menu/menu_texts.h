@@ -31,6 +31,10 @@ struct MenuTexts {
   engine::Button& button(engine::UiBuilder& ui, engine::GameObject& parent, const std::string& name,
                          const std::string& es, const std::string& en, const engine::UiPlace& place,
                          std::function<void()> onClick = {}) const;
+  // A field whose placeholder is in both languages.
+  engine::InputField& inputField(engine::UiBuilder& ui, engine::GameObject& parent,
+                                 const std::string& name, const engine::UiPlace& place,
+                                 const std::string& es, const std::string& en) const;
   engine::Toggle& toggle(engine::UiBuilder& ui, engine::GameObject& parent, const std::string& name,
                          const std::string& es, const std::string& en, const engine::UiPlace& place,
                          bool isOn = false, engine::ToggleGroup* group = nullptr,

@@ -7,6 +7,7 @@
 #include "engine/animator/animator.h"
 #include "engine/scene.h"
 #include "engine/ui/ui_builder.h"
+#include "menu/localized_texts.h"
 #include "menu/settings_manager.h"
 #include "progression/pref_keys.h"
 
@@ -62,8 +63,8 @@ MusicBrowserUi buildMusicBrowser(engine::Scene& scene, engine::GameObject& paren
   t.label(ui, list, "Title", "Elige una cancion", "Choose a song",
           UiPlace::at({0.5f, 1.0f}, {0.0f, -16.0f}, {700.0f, 44.0f}), 32.0f);
   engine::InputField& search =
-      ui.inputField(list, "Search", UiPlace::at({0.0f, 1.0f}, {24.0f, -70.0f}, {560.0f, 48.0f}),
-                    t.pick("Buscar...", "Search..."));
+      t.inputField(ui, list, "Search", UiPlace::at({0.0f, 1.0f}, {24.0f, -70.0f}, {560.0f, 48.0f}),
+                   "Buscar...", "Search...");
   search.onValueChanged.addListener([&b](const std::string& s) { b.Search(s); });
   engine::ScrollRect& scroll =
       ui.scrollList(list, "Tracks", UiPlace::at({0.5f, 1.0f}, {0.0f, -130.0f}, {912.0f, 380.0f}),
@@ -128,6 +129,10 @@ MusicBrowserUi buildMusicBrowser(engine::Scene& scene, engine::GameObject& paren
   }
   b.Easy->setActive(false);
   b.Hard->setActive(false);
+  if (localized != nullptr) {
+    // The help row, the folder line and the question are written by the browser itself.
+    localized->follow([&b](bool) { b.refreshTexts(); });
+  }
   scene.endBuild();
   return out;
 }

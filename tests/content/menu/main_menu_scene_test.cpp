@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -10,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "audio/ame.h"
+#include "audio/music_list_manger.h"
 #include "content/scene_registry.h"
 #include "engine/engine.h"
 #include "engine/input.h"
@@ -17,6 +20,8 @@
 #include "engine/scene.h"
 #include "engine/system_services.h"
 #include "engine/transform.h"
+#include "engine/ui/file_picker.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_events.h"
@@ -307,6 +312,11 @@ TEST_F(MainMenuTest, EscapeClosesTheAdPanelAndTheHelpWindowFirst) {
 TEST_F(MainMenuTest, LanguageDropDownRewritesTheSettingsCaptionsAtOnce) {
   h.engine().prefs().setString("Language", "Spanish");
   h.engine().prefs().deleteKey("Folder");
+  // No folder of the player's own: the music folder is scanned.
+  engine::Paths paths = h.system().paths();
+  paths.musicDir = dir.path().string();
+  h.engine().services().set<engine::SystemServices>(
+      std::make_unique<engine::HeadlessSystemServices>(paths));
   open();
   engine::UiEvents ui(h.engine());
   ASSERT_TRUE(ui.click("SettingsButton"));
@@ -315,17 +325,113 @@ TEST_F(MainMenuTest, LanguageDropDownRewritesTheSettingsCaptionsAtOnce) {
   EXPECT_EQ(ui.labelText("ControlsCaption"), "Controles");
   EXPECT_EQ(ui.labelText("AccelToggle"), "Acelerómetro");
   EXPECT_EQ(ui.labelText("LanguageCaption"), "Idioma");
-  EXPECT_EQ(ui.labelText("DefaultFolder"), "Scanear musica en:\n./");
+  EXPECT_EQ(ui.labelText("DefaultFolder"), "Scanear musica en:\n" + dir.path().string());
   ASSERT_TRUE(ui.setDropdown("LanguageDropdown", 1));
   EXPECT_EQ(ui.labelText("GraphicsCaption"), "Graphics");
   EXPECT_EQ(ui.labelText("AccelToggle"), "Accelerometer");
-  EXPECT_EQ(ui.labelText("DefaultFolder"), "Scan songs in:\n./");
+  EXPECT_EQ(ui.labelText("DefaultFolder"), "Scan songs in:\n" + dir.path().string());
   EXPECT_EQ(h.engine().prefs().getString("Language"), "English");
   // The accelerometer is stored by the back control only.
   ASSERT_TRUE(ui.setToggle("AccelToggle", true));
   EXPECT_FALSE(h.engine().prefs().hasKey("Acel"));
   ASSERT_TRUE(ui.click("SettingsBack"));
   EXPECT_EQ(h.engine().prefs().getInt("Acel", -1), 1);
+}
+
+// The menu's music browser once its first scan is in the list.
+MusicListManger* scannedBrowser(HeadlessGame& h) {
+  auto* browser = h.engine().scenes().active().findObjectOfType<MusicListManger>();
+  for (int i = 0; browser != nullptr && i < 5000 &&
+                  (browser->o.empty() || browser->AME->scanning() || browser->readingTags());
+       ++i) {
+    h.frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return browser;
+}
+
+TEST_F(MainMenuTest, ChooseFolderOnTheSettingsScreenScansThePickedFolderForTheList) {
+  auto p = std::make_unique<engine::HeadlessFilePicker>();
+  engine::HeadlessFilePicker* picker = p.get();
+  h.engine().services().set<engine::FilePicker>(std::move(p));
+  TempDir picked;
+  std::ofstream(picked.file("Night Drive.mp3")) << "x";
+  open();
+  MusicListManger* browser = scannedBrowser(h);
+  ASSERT_NE(browser, nullptr);
+  engine::UiEvents ui(h.engine());
+  EXPECT_FALSE(ui.isShown("ChooseFolder"));
+  ASSERT_TRUE(ui.click("SettingsButton"));
+  h.frames(30);
+  EXPECT_EQ(ui.labelText("DefaultFolder"), "Scan songs in:\n" + dir.path().string());
+  EXPECT_EQ(ui.labelText("ChooseFolder"), "Choose folder");
+  ASSERT_TRUE(ui.click("ChooseFolder"));
+  ASSERT_TRUE(picker->isShown());
+  EXPECT_EQ(picker->mode, engine::PickerMode::Folders);
+  EXPECT_EQ(picker->title, "<< Load From Folder >>");
+  picker->close(true, picked.path().string());
+  for (int i = 0; i < 5000 && h.engine().prefs().getString("Folder") != picked.path().string();
+       ++i) {
+    h.frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  browser->finishTagReads();
+  h.frames(30);
+  // The settings stay on screen and name the folder now scanned; the list holds its track.
+  EXPECT_EQ(h.engine().prefs().getString("Folder"), picked.path().string());
+  EXPECT_TRUE(ui.isShown("SettingsBack"));
+  EXPECT_EQ(ui.labelText("DefaultFolder"), "Scan songs in:\n" + picked.path().string());
+  EXPECT_FALSE(ui.isShown("MessagePanel"));  // the loading message went with the scan
+  ASSERT_TRUE(ui.click("SettingsBack"));
+  h.frames(30);
+  ASSERT_TRUE(ui.click("PlayButton"));
+  h.frames(30);
+  ASSERT_TRUE(ui.click("Level1Play"));
+  h.frames(30);
+  ASSERT_TRUE(ui.click("FoldersMusic"));
+  h.frames(30);
+  EXPECT_TRUE(ui.isShown("night drive"));
+  EXPECT_EQ(ui.labelText("DefaultFolder"), "Scan songs in:\n" + picked.path().string());
+  ASSERT_TRUE(ui.setToggle("night drive", true));
+  ASSERT_TRUE(ui.click("UseTrack"));
+  EXPECT_EQ(h.engine().prefs().getString("TToUse"), "file:///" + picked.file("Night Drive.mp3"));
+}
+
+TEST_F(MainMenuTest, LanguageSwitchRewritesTheMusicLibrarysOwnTextsAtOnce) {
+  h.engine().prefs().setString("Language", "Spanish");
+  open();
+  MusicListManger* browser = scannedBrowser(h);
+  ASSERT_NE(browser, nullptr);
+  auto* sm = h.engine().scenes().active().findObjectOfType<SettingsMain>();
+  engine::UiEvents ui(h.engine());
+  auto* search = ui.find<engine::InputField>("Search");
+  ASSERT_NE(search, nullptr);
+  ASSERT_EQ(browser->o.size(), 1u);  // an empty folder: the help row only
+  const auto helpRow = [&] {
+    return browser->o[0]->transform().child(0)->gameObject().getComponent<engine::Text>()->text;
+  };
+  const std::string folder = dir.path().string();
+  const struct {
+    int option;
+    const char* placeholder;
+    const char* help;
+    std::string listFolder;
+    std::string settingsFolder;
+  } cases[] = {
+      {0, "Buscar...", AME::kHelpSpanish, "Cargar musica desde:\n" + folder,
+       "Scanear musica en:\n" + folder},
+      {1, "Search...", AME::kHelpEnglish, "Scan songs in:\n" + folder, "Scan songs in:\n" + folder},
+      {0, "Buscar...", AME::kHelpSpanish, "Cargar musica desde:\n" + folder,
+       "Scanear musica en:\n" + folder},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    sm->DropdownValueChanged(c.option);  // no frame in between: at once
+    EXPECT_EQ(search->placeholder, c.placeholder);
+    EXPECT_EQ(helpRow(), c.help);
+    EXPECT_EQ(browser->DefaultFolder->text, c.listFolder);
+    EXPECT_EQ(sm->DefaultFolder->text, c.settingsFolder);
+  }
 }
 
 // Every label of the active scene, in creation order, by its path of object names.
