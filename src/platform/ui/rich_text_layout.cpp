@@ -71,23 +71,15 @@ class LineBuilder {
   void add(const std::string& token, ImFont* font, float size, const glm::vec4& color) {
     const bool space = token.front() == ' ';
     const float w = measure(font, size, token);
+    if (wrap_ && !space && w > maxWidth_ + 0.5f) {
+      addLongWord(token, font, size, color);
+      return;
+    }
     if (wrap_ && !space && !line_.pieces.empty() && line_.width + w > maxWidth_ + 0.5f) {
       breakLine(size);
     }
     if (space && line_.pieces.empty() && wrapped_) return;  // no leading space after a wrap
-    if (!line_.pieces.empty()) {
-      TextPiece& last = line_.pieces.back();
-      if (last.font == font && last.size == size && last.color == color) {
-        last.text += token;
-        last.width += w;
-        line_.width += w;
-        noteSize(size, font);
-        return;
-      }
-    }
-    line_.pieces.push_back({token, font, size, color, line_.width, 0.0f, w});
-    line_.width += w;
-    noteSize(size, font);
+    place(token, font, size, color, w);
   }
 
   // Ends the line; an empty line takes the height of the given size.
@@ -106,6 +98,57 @@ class LineBuilder {
   }
 
  private:
+  // A word wider than a whole line (a long folder path) starts a line of its own and is cut
+  // where each line is full, after the last "/" there when there is one; a cut never splits a
+  // character.
+  void addLongWord(std::string word, ImFont* font, float size, const glm::vec4& color) {
+    if (!line_.pieces.empty()) {
+      breakLine(size);
+    }
+    while (!word.empty()) {
+      size_t fit = 0;
+      for (size_t next = codePointEnd(word, 0); next <= word.size();
+           next = codePointEnd(word, next)) {
+        if (measure(font, size, word.substr(0, next)) > maxWidth_ + 0.5f) break;
+        fit = next;
+        if (next == word.size()) break;
+      }
+      if (fit == 0) {
+        fit = codePointEnd(word, 0);  // one character a line at the least
+      } else if (fit < word.size()) {
+        const size_t slash = word.rfind('/', fit - 1);
+        if (slash != std::string::npos && slash > 0) fit = slash + 1;
+      }
+      const std::string piece = word.substr(0, fit);
+      place(piece, font, size, color, measure(font, size, piece));
+      word.erase(0, fit);
+      if (!word.empty()) breakLine(size);
+    }
+  }
+
+  // The end of the UTF-8 character that starts at byte i.
+  static size_t codePointEnd(const std::string& s, size_t i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return std::min(s.size(), i + length);
+  }
+
+  void place(const std::string& token, ImFont* font, float size, const glm::vec4& color, float w) {
+    if (!line_.pieces.empty()) {
+      TextPiece& last = line_.pieces.back();
+      if (last.font == font && last.size == size && last.color == color) {
+        last.text += token;
+        last.width += w;
+        line_.width += w;
+        noteSize(size, font);
+        return;
+      }
+    }
+    line_.pieces.push_back({token, font, size, color, line_.width, 0.0f, w});
+    line_.width += w;
+    noteSize(size, font);
+  }
+
   void noteSize(float size, const ImFont* font) {
     maxSize_ = std::max(maxSize_, size);
     maxAscent_ = std::max(maxAscent_, ascentOf(font, size));

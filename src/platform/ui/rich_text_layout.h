@@ -37,8 +37,8 @@ struct TextLayout {
 };
 
 // Lays runs out with sizes of style.size * scale pixels; lines wider than maxWidth break
-// between words when wrap is on (a single long word stays whole). Pieces share a baseline per
-// line.
+// between words when wrap is on, and a word wider than a whole line (a long path) is cut
+// between its characters, after a "/" where it can. Pieces share a baseline per line.
 TextLayout layoutRichText(const std::vector<engine::TextRun>& runs, const UiFonts& fonts,
                           float scale, float maxWidth, bool wrap, float lineSpacing);
 

@@ -61,6 +61,46 @@ TEST_F(Layout, WrapsBetweenWordsWithinTheWidth) {
   EXPECT_EQ(lay(text, oneLine * 0.45f, false).lines.size(), 1u);
 }
 
+TEST_F(Layout, AWordWiderThanTheLineIsCutAfterASlashOrBetweenCharacters) {
+  const std::string path = "/home/ana/Música/Álbumes_del_verano/2024/Playlist_for_the_long_road";
+  const float whole = lay(path, 5000.0f).width;
+  const struct {
+    std::string text;
+    float width;
+  } cases[] = {
+      {"Scan songs in: " + path, whole * 0.3f},
+      {path, whole * 0.5f},
+      {"ññññññññññññññññññññññññ", lay("ññ", 5000.0f).width},
+      {"x" + path, 1.0f},  // narrower than any character: one character a line
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text + " in " + std::to_string(c.width));
+    const auto l = lay(c.text, c.width);
+    ASSERT_GE(l.lines.size(), 2u);
+    std::string joined;
+    for (size_t i = 0; i < l.lines.size(); ++i) {
+      const std::string t = lineText(l.lines[i]);
+      const bool oneCharacter = t.size() <= 2;
+      EXPECT_TRUE(l.lines[i].width <= c.width + 0.5f || oneCharacter) << t;
+      joined += t;
+    }
+    // Nothing lost, nothing split inside a character.
+    EXPECT_EQ(joined, c.text);
+    for (const auto& line : l.lines) {
+      const std::string t = lineText(line);
+      EXPECT_NE(static_cast<unsigned char>(t.front()) & 0xC0, 0x80) << t;
+    }
+  }
+  // A path cut where it is full goes on after its last "/" there.
+  const auto l = lay(path, whole * 0.5f);
+  for (size_t i = 0; i + 1 < l.lines.size(); ++i) {
+    EXPECT_EQ(lineText(l.lines[i]).back(), '/') << lineText(l.lines[i]);
+  }
+  // The text before it keeps its line; the path starts the next one.
+  const auto after = lay("Scan songs in: " + path, whole * 0.9f);
+  EXPECT_EQ(lineText(after.lines[0]), "Scan songs in: ");
+}
+
 TEST_F(Layout, HardBreaksKeepEmptyLines) {
   const auto l = lay("Scan songs in:\n\n./", 2000.0f);
   ASSERT_EQ(l.lines.size(), 3u);
