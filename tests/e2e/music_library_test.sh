@@ -19,9 +19,11 @@ tone() {
   sox -n -r 44100 -c 2 "$1" synth 20 sine "$2" vol 0.5
 }
 
-# library LANGUAGE SETTINGS_PREFIX LIST_PREFIX CHOOSE_CAPTION: one run; fails on the first fault.
+# library LANGUAGE SETTINGS_PREFIX LIST_PREFIX CHOOSE_CAPTION OPTION OTHER_OPTION OTHER_PREFIX:
+# one run; fails on the first fault.
 library() {
-  local lang=$1 settings_prefix=$2 list_prefix=$3 caption=$4
+  local lang=$1 settings_prefix=$2 list_prefix=$3 caption=$4 option=$5 other_option=$6
+  local other_prefix=$7
   local data=$out/$lang
   mkdir -p "$data/music" "$data/Elsewhere" "$data/Inbox"
   tone "$data/music/Home Song.wav" 220
@@ -38,6 +40,17 @@ wait-seconds 0.6
 expect-text "DefaultFolder" "$settings_prefix\\n$data/music"
 expect-text "ChooseFolder" "$caption"
 screenshot "$out/${lang}_settings.png"
+# The other language and back: the folder line follows at once.
+click "LanguageDropdown"
+wait-frames 2
+click "LanguageDropdown/$other_option"
+wait-frames 1
+expect-text "DefaultFolder" "$other_prefix\\n$data/music"
+click "LanguageDropdown"
+wait-frames 2
+click "LanguageDropdown/$option"
+wait-frames 1
+expect-text "DefaultFolder" "$settings_prefix\\n$data/music"
 click "ChooseFolder"
 wait-seconds 0.3
 click "PickerUp"
@@ -97,6 +110,8 @@ SCRIPT
     fail "$lang: the run does not play the ticked row: $(grep -F playing "$out/$lang.log")"
 }
 
-library es_ES.UTF-8 "Scanear musica en:" "Cargar musica desde:" "Elegir carpeta"
-library en_US.UTF-8 "Scan songs in:" "Scan songs in:" "Choose folder"
+library es_ES.UTF-8 "Scanear musica en:" "Cargar musica desde:" "Elegir carpeta" Español English \
+  "Scan songs in:"
+library en_US.UTF-8 "Scan songs in:" "Scan songs in:" "Choose folder" English Español \
+  "Scanear musica en:"
 echo "music library: folder chosen in the settings scanned, shown and listed; Use plays the ticked row"
