@@ -44,8 +44,8 @@ u="file:///$m"
 expect_stdout "{\"Media\":[\"$u/top.mp3\",\"$u/track.mp3.bak\",\"$u/x.ogg.mp3\",\"$u/a/one.wav\",\"$u/b/two.ogg\",\"$u/a/deep/three.mp3\",\"NOS\"],\"MediaNames\":[\"top\",\"track.bak\",\"x.mp3\",\"one\",\"two\",\"three\",\"$help_en\"]}" \
   "$cli" scan "$m"
 
-# A second folder inside the first adds nothing new but another help entry; Spanish help.
-expect_stdout "{\"Media\":[\"$u/b/two.ogg\",\"NOS\",\"$u/a/one.wav\",\"$u/a/deep/three.mp3\",\"NOS\"],\"MediaNames\":[\"two\",\"$help_es\",\"one\",\"three\",\"$help_es\"]}" \
+# A second folder appends its files; the one help entry stays last. Spanish help.
+expect_stdout "{\"Media\":[\"$u/b/two.ogg\",\"$u/a/one.wav\",\"$u/a/deep/three.mp3\",\"NOS\"],\"MediaNames\":[\"two\",\"one\",\"three\",\"$help_es\"]}" \
   "$cli" scan --lang Spanish "$m/b" "$m/a"
 
 # A missing folder gives the help entry alone; a bad language is refused.
