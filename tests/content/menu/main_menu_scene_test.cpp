@@ -365,6 +365,13 @@ TEST_F(MainMenuTest, ChooseFolderOnTheSettingsScreenScansThePickedFolderForTheLi
   h.frames(30);
   EXPECT_EQ(ui.labelText("DefaultFolder"), "Scan songs in:\n" + dir.path().string());
   EXPECT_EQ(ui.labelText("ChooseFolder"), "Choose folder");
+  // The keyboard and the gamepad reach it too.
+  bool reached = false;
+  for (int i = 0; i < 20 && !reached; ++i) {
+    ASSERT_TRUE(ui.focusNext());
+    reached = ui.focusedName() == "ChooseFolder";
+  }
+  EXPECT_TRUE(reached);
   ASSERT_TRUE(ui.click("ChooseFolder"));
   ASSERT_TRUE(picker->isShown());
   EXPECT_EQ(picker->mode, engine::PickerMode::Folders);
