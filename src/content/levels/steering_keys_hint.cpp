@@ -6,6 +6,7 @@
 #include "engine/ui/text.h"
 #include "progression/pref_keys.h"
 #include "tunnel/player.h"
+#include "tunnel/run_notice.h"
 
 namespace content {
 namespace {
@@ -38,7 +39,10 @@ void SteeringKeysHint::update() {
     return;
   }
   const bool gamepad = input.gamepadConnected();
-  panel->setActive(gamepad || !input.touchScreen());
+  // The message about the music sits in the same band while it is up; the hint waits for it.
+  const bool noticeUp =
+      player != nullptr && player->trackNotice != nullptr && player->trackNotice->showing();
+  panel->setActive((gamepad || !input.touchScreen()) && !noticeUp);
   const char* text = textFor(gamepad, player != nullptr && PrefKeys::isSpanish(player->language));
   if (text != shown_) {
     label->text = text;

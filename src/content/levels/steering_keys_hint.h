@@ -14,7 +14,8 @@ namespace content {
 // Tells a keyboard or gamepad player how to steer, during the tutorial: the arrow keys (or A
 // and D), or the d-pad and the left stick while a gamepad is connected. Hidden on a touch screen
 // without a gamepad, where the on-screen arrows teach it. It goes once the player has steered
-// both ways with keys or a pad.
+// both ways with keys or a pad. While the run's message about the music is up (the same band),
+// the hint waits.
 class SteeringKeysHint : public engine::Component {
  public:
   engine::GameObject* panel = nullptr;  // shown and hidden; a child of this object

@@ -9,6 +9,7 @@
 #include "engine/audio/headless_audio_backend.h"
 #include "engine/ui/ui_events.h"
 #include "support/headless_game.h"
+#include "tunnel/run_notice.h"
 #include "tunnel/tutorial.h"
 
 namespace {
@@ -85,6 +86,22 @@ TEST(LevelScene, TheSteeringKeysHintFollowsThePadAndGoesOnceBothWaysAreSteered) 
   level.steer(1.0f);
   EXPECT_EQ(level.h.scene().find("SteerKeysHint"), nullptr);
   EXPECT_NE(level.h.scene().findObjectOfType<Tutorial>(), nullptr) << "the tutorial goes on";
+  EXPECT_EQ(level.h.engine().failureCount(), 0);
+}
+
+// A chosen song that cannot play puts a message in the hint's band for a few seconds: the hint
+// waits for it instead of being drawn over it.
+TEST(LevelScene, TheSteeringKeysHintWaitsWhileTheMessageAboutTheMusicIsUp) {
+  Level level([](engine::PrefStore& p) {
+    p.setString("Language", "English");
+    p.setString("TToUse", "file:///no/such/folder/gone.ogg");
+  });
+  level.h.frames(10);
+  ASSERT_TRUE(level.ui().isShown("TrackNotice"));
+  EXPECT_FALSE(level.ui().isShown("SteerKeysHint"));
+  level.h.frames(static_cast<int>((RunNotice::kDefaultSeconds + 0.5f) * 60.0f));
+  EXPECT_FALSE(level.ui().isShown("TrackNotice"));
+  EXPECT_TRUE(level.ui().isShown("SteerKeysHint"));
   EXPECT_EQ(level.h.engine().failureCount(), 0);
 }
 
