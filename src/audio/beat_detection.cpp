@@ -45,8 +45,10 @@ void BeatDetection::update() {
     speed = spdCalc / SpeedTime;
     _timer = 0.0f;
     spdCalc = 0.0f;
-    scene().log().info("Speed: " + defaultFormat(speed));
   }
+  // Every second in a log would drown it; the development view shows it instead.
+  engine::DebugLines::of(scene().engine())
+      .setReadout(kSpeedReadout, "Speed: " + defaultFormat(speed));
   if (_timer2 >= 60.0f) {
     BPM = bpmCalc / 60.0f;
     _timer2 = 0.0f;

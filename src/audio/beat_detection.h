@@ -6,9 +6,10 @@
 #include "engine/component.h"
 #include "engine/hook_list.h"
 
-// Development aid: counts the beat detector's beats and writes a speed value every second and a
-// beat value every minute to the log, and draws the spectrum as lines in the development view
-// (F3). Nothing in the game reads its values.
+// Development aid: counts the beat detector's beats, shows a speed value (renewed every second)
+// as the readout "Speed: ..." of the development view (F3), writes a beat value every minute to
+// the log, and draws the spectrum as lines in the development view. Nothing in the game reads
+// its values.
 class BeatDetection : public engine::Component {
  public:
   float BPM = 100.0f;      // the last beat value written
@@ -18,6 +19,9 @@ class BeatDetection : public engine::Component {
   float bpmCalc = 0.0f;    // beats counted for the beat value
   float spdCalc = 0.0f;    // beats counted for the speed value
   float SpeedTime = 5.0f;  // divisor of the speed value
+
+  // Name of the speed readout in the development view.
+  static constexpr const char* kSpeedReadout = "BeatSpeed";
 
   // Handler of the beat event.
   void onOnbeatDetected();

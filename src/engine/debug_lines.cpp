@@ -1,6 +1,7 @@
 #include "engine/debug_lines.h"
 
 #include <memory>
+#include <utility>
 
 #include "engine/engine.h"
 
@@ -8,6 +9,7 @@ namespace engine {
 namespace {
 // At most this many lines a frame: a runaway caller must not eat the memory.
 constexpr size_t kMaxLines = 4096;
+constexpr size_t kMaxReadouts = 32;
 }  // namespace
 
 DebugLines& DebugLines::of(Engine& engine) {
@@ -35,6 +37,35 @@ std::vector<DebugLines::Line> DebugLines::current() const {
     return {};
   }
   return lines_;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void DebugLines::setReadout(const std::string& name, std::string text) {
+  const long frame = engine_->time().frameCount;
+  auto it = readouts_.find(name);
+  if (it != readouts_.end()) {
+    it->second = {std::move(text), frame};
+    return;
+  }
+  // Old names go before a new one is refused.
+  std::erase_if(readouts_, [frame](const auto& r) { return r.second.frame < frame - 1; });
+  if (readouts_.size() < kMaxReadouts) {
+    readouts_.emplace(name, Readout{std::move(text), frame});
+  }
+}
+
+std::map<std::string, std::string> DebugLines::readouts() const {
+  std::map<std::string, std::string> out;
+  const long now = engine_->time().frameCount;
+  for (const auto& [name, r] : readouts_) {
+    if (r.frame >= now - 1) {
+      out.emplace(name, r.text);
+    }
+  }
+  return out;
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -31,6 +33,12 @@ class DebugLines {
   // the current one (nothing was drawn lately).
   std::vector<Line> current() const;
 
+  // A named line of text for the current frame ("Speed: 0.8"); shown with the view while a
+  // caller keeps setting it, so a readout of a scene that is gone disappears with it.
+  void setReadout(const std::string& name, std::string text);
+  // The readouts set in this frame or the one before, by name.
+  std::map<std::string, std::string> readouts() const;
+
   bool shown() const { return shown_; }
   void setShown(bool shown) { shown_ = shown; }
   void toggle() { shown_ = !shown_; }
@@ -38,6 +46,11 @@ class DebugLines {
  private:
   Engine* engine_;
   std::vector<Line> lines_;
+  struct Readout {
+    std::string text;
+    long frame;
+  };
+  std::map<std::string, Readout> readouts_;
   bool shown_ = false;
 };
 

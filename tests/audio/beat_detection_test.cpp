@@ -23,6 +23,11 @@ struct BeatDetectionFixture : ::testing::Test {
     counter = &h.scene().createObject("Counter").addComponent<BeatDetection>();
     h.scene().endBuild();
   }
+  std::string speedReadout() {
+    const auto readouts = engine::DebugLines::of(h.engine()).readouts();
+    const auto it = readouts.find(BeatDetection::kSpeedReadout);
+    return it == readouts.end() ? std::string("(none)") : it->second;
+  }
   long linesStartingWith(const std::string& prefix) const {
     const std::vector<std::string> lines = h.logLines();
     return std::count_if(lines.begin(), lines.end(),
@@ -41,24 +46,24 @@ TEST_F(BeatDetectionFixture, CreationValues) {
   EXPECT_EQ(fresh.SpeedTime, 5.0f);
 }
 
-// Four beats in the first second with SpeedTime 5: the speed line reads 0.8, and the counter
-// starts again for the next second.
+// Four beats in the first second with SpeedTime 5: the speed readout of the development view
+// reads 0.8, the counter starts again for the next second, and the log gets no speed line.
 TEST_F(BeatDetectionFixture, FourBeatsInTheFirstSecondReadSpeedPointEight) {
   h.frames(1, 0.1f);
   for (int i = 0; i < 4; ++i) {
     detector->raiseBeat();
     h.frames(2, 0.1f);
   }
-  EXPECT_EQ(linesStartingWith("Speed: "), 0);
-  h.frames(1, 0.1f);  // the tenth frame of 0.1 s: one second
-  EXPECT_TRUE(h.logContains("Speed: 0.8")) << "got no speed line";
+  EXPECT_EQ(speedReadout(), "Speed: 0.01");  // the creation value until a second has passed
+  h.frames(1, 0.1f);                         // the tenth frame of 0.1 s: one second
+  EXPECT_EQ(speedReadout(), "Speed: 0.8");
   EXPECT_FLOAT_EQ(counter->speed, 0.8f);
   EXPECT_EQ(counter->spdCalc, 0.0f);
   EXPECT_EQ(counter->bpmCalc, 4.0f);
-  h.clearLog();
   h.frames(10, 0.1f);
-  EXPECT_TRUE(h.logContains("Speed: 0")) << "a quiet second";
+  EXPECT_EQ(speedReadout(), "Speed: 0") << "a quiet second";
   EXPECT_EQ(counter->speed, 0.0f);
+  EXPECT_EQ(linesStartingWith("Speed: "), 0) << "the speed stays out of the log";
 }
 
 // Every 60 seconds the beat count of the minute divided by 60 goes to the log.
@@ -73,7 +78,8 @@ TEST_F(BeatDetectionFixture, BeatValueEveryMinute) {
   EXPECT_TRUE(h.logContains("BPM: 2"));
   EXPECT_FLOAT_EQ(counter->BPM, 2.0f);
   EXPECT_EQ(counter->bpmCalc, 0.0f);
-  EXPECT_GE(linesStartingWith("Speed: 0.4"), 58);
+  EXPECT_EQ(speedReadout(), "Speed: 0.4");
+  EXPECT_EQ(linesStartingWith("Speed: "), 0);
 }
 
 TEST_F(BeatDetectionFixture, SpectrumBecomesOneLinePerBandInTheDevelopmentView) {
@@ -104,8 +110,22 @@ TEST(BeatDetection, WithoutADetectorItSaysSoAndStillKeepsTime) {
   auto& counter = h.scene().createObject("Counter").addComponent<BeatDetection>();
   h.frames(11, 0.1f);
   EXPECT_TRUE(h.logContains("no beat detector"));
-  EXPECT_TRUE(h.logContains("Speed: 0"));
+  EXPECT_EQ(engine::DebugLines::of(h.engine()).readouts().at(BeatDetection::kSpeedReadout),
+            "Speed: 0");
   EXPECT_EQ(counter.speed, 0.0f);
+}
+
+// A readout lasts while its component keeps setting it: once the counter is gone (the scene
+// changed), the view no longer shows its speed.
+TEST(BeatDetection, SpeedReadoutGoesWithTheCounter) {
+  HeadlessGame h;
+  auto& o = h.scene().createObject("Counter");
+  o.addComponent<BeatDetection>();
+  h.frames(2);
+  EXPECT_EQ(engine::DebugLines::of(h.engine()).readouts().count(BeatDetection::kSpeedReadout), 1u);
+  h.scene().destroy(o);
+  h.frames(3);
+  EXPECT_TRUE(engine::DebugLines::of(h.engine()).readouts().empty());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The music-reactive run under Xvfb with SDL's disk audio driver: the beat counter writes its
-# speed line every second, F3 shows the development view with the spectrum in the lower left
-# of the window and F3 again hides it.
+# The music-reactive run under Xvfb with SDL's disk audio driver: the beat counter keeps its
+# speed out of the log (the development view shows it), F3 shows the development view with the
+# spectrum in the lower left of the window and F3 again hides it.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_init beat_overlay
@@ -31,9 +31,7 @@ status=$(run_game 240 "$out/log.txt" --scene Level1 --autoplay --seed 5 --data-d
 check_log "$out/log.txt"
 
 speeds=$(grep -c 'Speed: ' "$out/log.txt" || true)
-[ "$speeds" -ge 4 ] || { show_log "$out/log.txt"; fail "only $speeds speed lines"; }
-# The music has beats (its opening bars are drumless): some second counted at least one.
-grep -Eq 'Speed: 0\.[0-9]' "$out/log.txt" || fail "no beat was counted in any second"
+[ "$speeds" -eq 0 ] || { show_log "$out/log.txt"; fail "$speeds speed lines in the log"; }
 
 for shot in plain overlay hidden; do
   png_not_blank "$out/$shot.png" >/dev/null

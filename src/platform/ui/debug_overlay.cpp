@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/debug_lines.h"
 #include "engine/engine.h"
@@ -29,6 +30,10 @@ void drawDebugOverlay(engine::Engine& engine, ImDrawList& drawList, glm::vec2 sc
     return;
   }
   const auto lines = view.current();
+  const auto readouts = view.readouts();
+  if (lines.empty() && readouts.empty()) {
+    return;  // nothing in this scene reports to the view
+  }
   const float margin = std::round(screenPixels.y * 0.03f);
   const glm::vec2 size{std::round(screenPixels.x * 0.34f), std::round(screenPixels.y * 0.28f)};
   const glm::vec2 origin{margin, screenPixels.y - margin};  // (0, 0) of the view: lower left
@@ -37,6 +42,16 @@ void drawDebugOverlay(engine::Engine& engine, ImDrawList& drawList, glm::vec2 sc
                          6.0f);
   drawList.AddText(ImVec2(origin.x, origin.y - size.y - 26.0f), IM_COL32(170, 190, 220, 255),
                    lines.empty() ? "Spectrum (no signal)" : "Spectrum");
+  // The readouts share the title row, right-aligned.
+  std::string row;
+  for (const auto& [name, text] : readouts) {
+    row += (row.empty() ? "" : "   ") + text;
+  }
+  if (!row.empty()) {
+    const float width = ImGui::CalcTextSize(row.c_str()).x;
+    drawList.AddText(ImVec2(origin.x + size.x - width, origin.y - size.y - 26.0f),
+                     IM_COL32(230, 236, 250, 255), row.c_str());
+  }
   float widest = 1.0f;
   float tallest = 0.1f;  // quiet music still shows; louder bands widen the scale up to 1
   for (const auto& l : lines) {
