@@ -44,6 +44,9 @@ inline constexpr IntKey kReduceFlashing{"ReduceFlashing", 0};
 inline constexpr IntKey kFlashNoticeShown{"FlashNoticeShown", 0};
 // Bloom quality slider, 0 to 1.
 inline constexpr FloatKey kPVal{"PVal", 1.0f};
+// The player's volumes of the music and of the sound effects, 0 (silent) to 1.
+inline constexpr FloatKey kMusicVolume{"MusicVolume", 1.0f};
+inline constexpr FloatKey kEffectsVolume{"EffectsVolume", 1.0f};
 // Vehicle selected in the garage.
 inline constexpr IntKey kNVehicle{"NVehicle", 0};
 // Difficulty of the next run: 1 hard, anything else trivial.

@@ -17,8 +17,11 @@ using engine::UiPlace;
 constexpr float kRowHeight = 46.0f;
 constexpr float kRowGap = 10.0f;
 
-// Row index from the top, spanning the parent's width from fraction x0 to x1.
-UiPlace row(int index, float x0 = 0.0f, float x1 = 1.0f) {
+UiPlace row(int index, float x0 = 0.0f, float x1 = 1.0f) { return settingsRow(index, x0, x1); }
+
+}  // namespace
+
+UiPlace settingsRow(int index, float x0, float x1) {
   UiPlace p;
   p.anchorMin = {x0, 1.0f};
   p.anchorMax = {x1, 1.0f};
@@ -27,8 +30,6 @@ UiPlace row(int index, float x0 = 0.0f, float x1 = 1.0f) {
   p.size = {0.0f, kRowHeight};
   return p;
 }
-
-}  // namespace
 
 GraphicsControls buildGraphicsControls(engine::UiBuilder& ui, engine::GameObject& parent,
                                        SettingsManager& settings, LocalizedTexts* localized) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ui/ui_builder.h"
+
 class LocalizedTexts;
 class SettingsManager;
 
@@ -20,6 +22,10 @@ struct GraphicsControls {
   engine::Slider* quality = nullptr;         // "QualitySlider": bloom quality, 0..1
   engine::Toggle* reduceFlashing = nullptr;  // "ReduceFlashingToggle"
 };
+
+// Row index of the settings' left column from the top, spanning the parent's width from
+// fraction x0 to x1 (rows 0 to 4 are the graphics controls).
+engine::UiPlace settingsRow(int index, float x0 = 0.0f, float x1 = 1.0f);
 
 // Builds the controls in a column filling parent (about 560 x 330 reference units), captions in
 // the current language (following its changes through localized when given), and hands them to

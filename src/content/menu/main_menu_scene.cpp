@@ -182,7 +182,7 @@ void buildMainMenuScene(engine::Scene& scene) {
       buildMusicBrowser(scene, musicCanvas.gameObject(), &qty, sm.localizedTexts);
 
   buildMainScreen(ui, main, t, sm, qty);
-  buildSettingsScreen(ui, settings, t, sm, graphics.settings, &music);
+  buildSettingsScreen(ui, settings, t, sm, graphics.settings, graphics.sound, &music);
 
   // The garage on its own canvas: its models show through where the menu's backdrop would be,
   // so the backdrop hides while the garage is the screen.

@@ -5,6 +5,7 @@
 #include "audio/music_list_manger.h"
 #include "content/menu/graphics_controls.h"
 #include "content/menu/music_browser_ui.h"
+#include "content/menu/volume_controls.h"
 #include "content/neon_palette.h"
 #include "engine/animator/animator.h"
 #include "engine/engine.h"
@@ -139,7 +140,8 @@ void buildMainScreen(engine::UiBuilder& ui, MenuScreen& screen, const MenuTexts&
 }
 
 void buildSettingsScreen(engine::UiBuilder& ui, MenuScreen& screen, const MenuTexts& t,
-                         SettingsMain& sm, SettingsManager* graphics, const MusicBrowserUi* music) {
+                         SettingsMain& sm, SettingsManager* graphics, VolumeSettings* volume,
+                         const MusicBrowserUi* music) {
   engine::GameObject& c = *screen.content;
   engine::Text& title = t.label(ui, c, "SettingsTitle", "AJUSTES", "SETTINGS",
                                 UiPlace::at({0.5f, 1.0f}, {0, -40}, {700, 70}), 48);
@@ -155,6 +157,9 @@ void buildSettingsScreen(engine::UiBuilder& ui, MenuScreen& screen, const MenuTe
   engine::GameObject& graphicsBox = ui.node(p, "GraphicsControls", UiPlace::fill(30, 570, 70, 20));
   if (graphics != nullptr) {
     buildGraphicsControls(ui, graphicsBox, *graphics, t.localized);
+  }
+  if (volume != nullptr) {
+    buildVolumeControls(ui, graphicsBox, *volume, 5, t.localized);  // under the graphics rows
   }
 
   sm.controls =

@@ -17,6 +17,7 @@ class AdsRewarded;
 class Quantity;
 class SettingsMain;
 class SettingsManager;
+class VolumeSettings;
 
 namespace content {
 
@@ -48,13 +49,13 @@ engine::Animator& showHideAnimator(engine::GameObject& holder, engine::GameObjec
 void buildMainScreen(engine::UiBuilder& ui, MenuScreen& screen, const MenuTexts& t,
                      SettingsMain& sm, Quantity& qty);
 
-// The settings screen: graphics, controls (accelerometer), language drop-down, the music
-// folder's line and its choose-folder control (the music library's folder picker; the line
-// names the folder its scanner walks), and the back control that stores the accelerometer
-// choice. Without music there is no choose-folder control.
+// The settings screen: graphics, the music and effects volumes, controls (accelerometer),
+// language drop-down, the music folder's line and its choose-folder control (the music
+// library's folder picker; the line names the folder its scanner walks), and the back control
+// that stores the accelerometer choice. Without music there is no choose-folder control.
 void buildSettingsScreen(engine::UiBuilder& ui, MenuScreen& screen, const MenuTexts& t,
                          SettingsMain& sm, SettingsManager* graphics,
-                         const MusicBrowserUi* music = nullptr);
+                         VolumeSettings* volume = nullptr, const MusicBrowserUi* music = nullptr);
 
 struct MenuWindows {
   engine::Canvas* canvas = nullptr;

@@ -9,6 +9,7 @@
 #include "engine/render/post_process_volume.h"
 #include "engine/scene.h"
 #include "menu/settings_manager.h"
+#include "menu/settings_volume.h"
 #include "tunnel/player.h"
 
 namespace content {
@@ -46,6 +47,7 @@ GraphicsRig buildGraphicsRig(engine::Scene& scene, engine::Camera& camera, float
   rig.settings->mobileBloomEffect = rig.mobileBloom;
   rig.settings->bloomProfile = rig.profile.get();
   rig.settings->playerAccelerometer = &Player::accelerometer;
+  rig.sound = &holder.addComponent<VolumeSettings>();
   scene.endBuild();
   return rig;
 }

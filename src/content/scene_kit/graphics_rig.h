@@ -3,6 +3,7 @@
 #include <memory>
 
 class SettingsManager;
+class VolumeSettings;
 
 namespace engine {
 class BloomEffect;
@@ -17,9 +18,11 @@ struct PostProcessProfile;
 namespace content {
 
 // The player's graphics settings behind a camera: the light glow, the full stack (bloom, colour
-// grade, vignette) and the cheap bloom, all switched by one SettingsManager.
+// grade, vignette) and the cheap bloom, all switched by one SettingsManager; beside them the
+// player's sound volumes.
 struct GraphicsRig {
   SettingsManager* settings = nullptr;
+  VolumeSettings* sound = nullptr;  // the player's volumes, applied when the scene starts
   engine::GlowEffect* glow = nullptr;
   engine::PostProcessLayer* layer = nullptr;
   engine::PostProcessVolume* volume = nullptr;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +16,11 @@ namespace engine {
 using VoiceId = std::uint64_t;
 
 enum class VoiceState { Stopped, Playing, Paused };
+
+// What a voice plays, for the player's volume of each kind: the music (tracks, the menu's loop)
+// or the sound effects (every one-shot).
+enum class AudioBus { Music, Effects };
+inline constexpr int kAudioBusCount = 2;
 
 // The sound system behind AudioSource and AudioListener, registered in engine.services()
 // before the first scene loads and kept until the engine goes. A voice plays one clip at a
@@ -70,8 +78,31 @@ class AudioBackend {
     return 0;
   }
 
-  // Plays the clip once on a voice of its own at this volume; it goes away when done.
+  // Plays the clip once on a voice of its own at this volume, on the Effects bus; it goes away
+  // when done.
   virtual void playOneShot(std::shared_ptr<AudioClip> clip, float volume) = 0;
+
+  // Which bus the voice plays on (Music for a new voice).
+  virtual void setVoiceBus(VoiceId voice, AudioBus bus) = 0;
+  // The player's volume of a bus, a linear gain 0..1 (outside clamped, NaN is 0; 1 at first).
+  // It scales only what is heard: the reads of a voice's output stay before it, so what follows
+  // the music (the run's speed, the decorations) does not change with it. The whole-mix read
+  // comes after it, as it is what the player hears.
+  void setBusVolume(AudioBus bus, float volume) {
+    busVolumes_[busIndex(bus)] = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+    busVolumeChanged();
+  }
+  float busVolume(AudioBus bus) const { return busVolumes_[busIndex(bus)]; }
+
+ protected:
+  // Called after a bus volume changed, to apply it to the voices that play.
+  virtual void busVolumeChanged() {}
+  static std::size_t busIndex(AudioBus bus) {
+    return std::min(static_cast<std::size_t>(bus), std::size_t{kAudioBusCount - 1});
+  }
+
+ private:
+  std::array<float, kAudioBusCount> busVolumes_{1.0f, 1.0f};
 };
 
 }  // namespace engine

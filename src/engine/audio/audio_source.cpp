@@ -36,6 +36,7 @@ bool AudioSource::ensureVoice() const {
   voice_ = backend_->createVoice();
   backend_->setVolume(voice_, volume_);
   backend_->setLoop(voice_, loop_);
+  backend_->setVoiceBus(voice_, bus_);
   return voice_ != 0;
 }
 
@@ -123,6 +124,13 @@ void AudioSource::setLoop(bool loop) {
   loop_ = loop;
   if (voice_ != 0) {
     backend_->setLoop(voice_, loop_);
+  }
+}
+
+void AudioSource::setBus(AudioBus bus) {
+  bus_ = bus;
+  if (voice_ != 0) {
+    backend_->setVoiceBus(voice_, bus_);
   }
 }
 

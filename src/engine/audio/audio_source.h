@@ -42,6 +42,9 @@ class AudioSource : public Component {
   // Linear gain 0..1 (values outside are clamped, NaN is 0).
   float volume() const { return volume_; }
   void setVolume(float volume);
+  // The player's volume that applies to it (Music unless set); one-shots are always Effects.
+  AudioBus bus() const { return bus_; }
+  void setBus(AudioBus bus);
   bool loop() const { return loop_; }
   void setLoop(bool loop);
   // Playback position in seconds of the clip, following the samples mixed so far.
@@ -68,6 +71,7 @@ class AudioSource : public Component {
   std::shared_ptr<AudioClip> clip_;
   float volume_ = 1.0f;
   bool loop_ = false;
+  AudioBus bus_ = AudioBus::Music;
   float startTime_ = 0.0f;
   mutable AudioBackend* backend_ = nullptr;
   mutable VoiceId voice_ = 0;

@@ -96,8 +96,9 @@ void HeadlessAudioBackend::mix(int frames) {
     voice.renderer.render(voiceBuffer_.data(), frames, config_.channels, config_.frequency,
                           voice.volume, voice.loop);
     voice.tap.push(voiceBuffer_.data(), frames);
+    const float heard = busVolume(voice.bus);
     for (size_t i = 0; i < values; ++i) {
-      mixBuffer_[i] += voiceBuffer_[i];
+      mixBuffer_[i] += voiceBuffer_[i] * heard;
     }
     if (voice.renderer.ended()) {
       if (voice.oneShot) {
@@ -254,10 +255,17 @@ void HeadlessAudioBackend::playOneShot(std::shared_ptr<AudioClip> clip, float vo
   const VoiceId id = createVoice();
   Voice& voice = *voices_.at(id);
   voice.oneShot = true;
+  voice.bus = AudioBus::Effects;
   voice.volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
   play(id, std::move(clip), 0.0);
   if (voice.state == VoiceState::Stopped) {
     voices_.erase(id);
+  }
+}
+
+void HeadlessAudioBackend::setVoiceBus(VoiceId id, AudioBus bus) {
+  if (Voice* voice = find(id)) {
+    voice->bus = bus;
   }
 }
 

@@ -67,6 +67,7 @@ class HeadlessAudioBackend : public AudioBackend {
   void mixOutput(float* buffer, int n, int channel) const override;
   std::uint64_t mixOutputCounted(float* buffer, int n, int channel) const override;
   void playOneShot(std::shared_ptr<AudioClip> clip, float volume) override;
+  void setVoiceBus(VoiceId voice, AudioBus bus) override;
 
  private:
   struct Voice {
@@ -77,6 +78,7 @@ class HeadlessAudioBackend : public AudioBackend {
     float volume = 1.0f;
     bool loop = false;
     bool oneShot = false;
+    AudioBus bus = AudioBus::Music;
     VoiceRenderer renderer;
     OutputTap tap;
   };

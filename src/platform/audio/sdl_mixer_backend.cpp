@@ -181,6 +181,13 @@ void SdlMixerBackend::effect(int /*channel*/, void* stream, int length, void* sl
   slot->renderer.render(out, frames, kChannels, slot->frequency, slot->volume.load(),
                         slot->loop.load());
   slot->tap.push(out, frames);
+  // The player's volume after the tap: what follows the music reads it as the game plays it.
+  const float heard = slot->heard.load();
+  if (heard != 1.0f) {
+    for (int i = 0; i < frames * kChannels; ++i) {
+      out[i] *= heard;
+    }
+  }
   slot->seconds.store(slot->renderer.positionSeconds());
   if (slot->renderer.ended()) {
     slot->ended.store(true);
@@ -326,6 +333,7 @@ bool SdlMixerBackend::startOnSlot(Voice& voice, std::shared_ptr<engine::AudioCli
     log_.info("Audio: streaming \"" + name + "\" (" + seconds + " s) from its file");
   }
   slot->volume.store(voice.volume);
+  slot->heard.store(busVolume(voice.bus));
   slot->loop.store(voice.loop);
   slot->seekTo.store(kNoSeek);
   slot->seconds.store(slot->renderer.positionSeconds());
@@ -568,10 +576,28 @@ void SdlMixerBackend::playOneShot(std::shared_ptr<engine::AudioClip> clip, float
   const engine::VoiceId id = createVoice();
   Voice& voice = voices_.at(id);
   voice.oneShot = true;
+  voice.bus = engine::AudioBus::Effects;
   voice.volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
   play(id, std::move(clip), 0.0);
   if (voice.state == engine::VoiceState::Stopped) {
     voices_.erase(id);
+  }
+}
+
+void SdlMixerBackend::setVoiceBus(engine::VoiceId id, engine::AudioBus bus) {
+  if (Voice* voice = find(id)) {
+    voice->bus = bus;
+    if (voice->slot != nullptr) {
+      voice->slot->heard.store(busVolume(bus));
+    }
+  }
+}
+
+void SdlMixerBackend::busVolumeChanged() {
+  for (auto& [id, voice] : voices_) {
+    if (voice.slot != nullptr) {
+      voice.slot->heard.store(busVolume(voice.bus));
+    }
   }
 }
 

@@ -79,6 +79,10 @@ class SdlMixerBackend : public engine::AudioBackend {
   void mixOutput(float* buffer, int n, int channel) const override;
   std::uint64_t mixOutputCounted(float* buffer, int n, int channel) const override;
   void playOneShot(std::shared_ptr<engine::AudioClip> clip, float volume) override;
+  void setVoiceBus(engine::VoiceId voice, engine::AudioBus bus) override;
+
+ protected:
+  void busVolumeChanged() override;
 
  private:
   static constexpr int kChannels = 2;
@@ -92,6 +96,7 @@ class SdlMixerBackend : public engine::AudioBackend {
     bool inUse = false;  // main thread only
     engine::VoiceRenderer renderer{engine::StreamBuffer::Feed::Background};
     std::atomic<float> volume{1.0f};
+    std::atomic<float> heard{1.0f};  // the player's volume of the voice's bus, after the tap
     std::atomic<bool> loop{false};
     std::atomic<double> seekTo{std::numeric_limits<double>::quiet_NaN()};  // seconds; NaN: none
     std::atomic<double> seconds{0.0};
@@ -106,6 +111,7 @@ class SdlMixerBackend : public engine::AudioBackend {
     float volume = 1.0f;
     bool loop = false;
     bool oneShot = false;
+    engine::AudioBus bus = engine::AudioBus::Music;
     Slot* slot = nullptr;
   };
 

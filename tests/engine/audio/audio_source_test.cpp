@@ -415,3 +415,48 @@ TEST(AudioWithoutBackend, SourcesStaySilentAndSayWhyOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The player's volume of a bus scales what is heard (the whole mix) and leaves each source's
+// own read alone, so what follows the music keeps its level; sources play on Music unless set,
+// one-shots on Effects, and a value outside 0..1 or NaN is kept within range.
+TEST_F(HeadlessAudio, BusVolumeScalesTheMixButNotTheSourcesRead) {
+  struct Case {
+    float music;
+    float effects;
+    float heard;  // steady 0.5 music + 0.2 one-shot on the mix
+  };
+  const Case cases[] = {{1.0f, 1.0f, 0.7f}, {0.5f, 1.0f, 0.45f},
+                        {0.0f, 1.0f, 0.2f}, {1.0f, 0.0f, 0.5f},
+                        {0.0f, 0.0f, 0.0f}, {std::numeric_limits<float>::quiet_NaN(), 2.0f, 0.2f}};
+  auto& music = makeSource(steadyClip({0.5f}, 30.0f));
+  EXPECT_EQ(music.bus(), engine::AudioBus::Music);
+  music.setLoop(true);
+  music.play();
+  for (const Case& c : cases) {
+    audio.setBusVolume(engine::AudioBus::Music, c.music);
+    audio.setBusVolume(engine::AudioBus::Effects, c.effects);
+    music.playOneShot(steadyClip({0.2f}, 1.0f));
+    h.frames(2);
+    EXPECT_NEAR(rms(mix()), c.heard, 1e-4) << c.music << " " << c.effects;
+    EXPECT_NEAR(rms(read(music)), 0.5f, 1e-6) << "the source's own read is before the volume";
+    h.frames(70);  // the one-shot ends
+  }
+  EXPECT_EQ(audio.busVolume(engine::AudioBus::Music), 0.0f);
+  EXPECT_EQ(audio.busVolume(engine::AudioBus::Effects), 1.0f);
+}
+
+TEST_F(HeadlessAudio, ASourceOnTheEffectsBusFollowsTheEffectsVolume) {
+  auto& effect = makeSource(steadyClip({0.5f}, 5.0f));
+  effect.setBus(engine::AudioBus::Effects);
+  effect.play();
+  audio.setBusVolume(engine::AudioBus::Music, 0.0f);
+  h.frames(2);
+  EXPECT_NEAR(rms(mix()), 0.5f, 1e-4);
+  audio.setBusVolume(engine::AudioBus::Effects, 0.0f);
+  h.frames(2);
+  EXPECT_EQ(rms(mix()), 0.0f);
+}
+
+}  // namespace
