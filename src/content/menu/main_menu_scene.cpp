@@ -1,5 +1,6 @@
 #include "content/menu/main_menu_scene.h"
 
+#include <filesystem>
 #include <string>
 
 #include "ads/ads_rewarded.h"
@@ -9,6 +10,7 @@
 #include "content/menu/garage_screen.h"
 #include "content/menu/level_choice_screen.h"
 #include "content/menu/menu_keys.h"
+#include "content/menu/menu_music.h"
 #include "content/menu/menu_screens.h"
 #include "content/menu/music_browser_ui.h"
 #include "content/music/music_synth.h"
@@ -18,9 +20,11 @@
 #include "content/scene_kit/reactive_decor.h"
 #include "effects/rotate_obejctinput.h"
 #include "engine/animator/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/engine.h"
 #include "engine/pref_store.h"
 #include "engine/scene.h"
+#include "engine/system_services.h"
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_navigator.h"
 #include "menu/load_scene.h"
@@ -94,6 +98,17 @@ Panel buildMessagePanel(engine::UiBuilder& ui, const MenuTexts& t, Quantity& qty
   return out;
 }
 
+// Where the menu's loop is kept: beside the levels' tracks in the data folder (none without one).
+std::string menuLoopCachePath(engine::Scene& scene) {
+  auto* system = scene.engine().services().get<engine::SystemServices>();
+  if (system == nullptr || system->paths().dataDir.empty()) {
+    return "";
+  }
+  return (std::filesystem::path(system->paths().dataDir) / "music" /
+          ("menu_loop_v" + std::to_string(kSynthVersion) + ".wav"))
+      .string();
+}
+
 // The button named name under root, or null.
 engine::Button* findButton(engine::GameObject& root, const std::string& name) {
   for (engine::Button* b : root.getComponentsInChildren<engine::Button>()) {
@@ -150,8 +165,13 @@ void buildMainMenuScene(engine::Scene& scene) {
            glm::vec4(0.549f, 0.361f, 1.0f, 0.10f), "circle");
   ui.image(backdrop, "GlowRight", UiPlace::centered({600, 600}, {600, 300}),
            glm::vec4(0.0f, 0.898f, 1.0f, 0.08f), "circle");
-  // Behind the controls, with the backdrop (it gives way to the garage with it).
-  addMenuReactiveDecor(scene, backdrop);
+  // The quiet loop the decoration behind the controls moves with (it gives way to the garage
+  // with the backdrop).
+  auto& musicObject = scene.createObject("MenuMusic");
+  auto& menuMusic = musicObject.addComponent<MenuMusic>();
+  menuMusic.source = &musicObject.addComponent<engine::AudioSource>();
+  menuMusic.cachePath = menuLoopCachePath(scene);
+  addMenuReactiveDecor(scene, backdrop, menuMusic.source);
   addBeatCounter(scene);
 
   // The four screens; the main one slides away to the left, the others come in from the right.

@@ -153,12 +153,15 @@ void addTubeReactiveDecor(engine::Scene& scene, Generator& generator, const Tunn
   colour.colorIntesityMax = 1.0f;
 }
 
-void addMenuReactiveDecor(engine::Scene& scene, engine::GameObject& uiRoot) {
+void addMenuReactiveDecor(engine::Scene& scene, engine::GameObject& uiRoot,
+                          engine::AudioSource* music) {
   if (scene.findWithTag(MusicReactOptimized::kAnalyzerTag) == nullptr) {
     auto& analyzer = scene.createObject("AudioAnalizer");
     analyzer.setTag(MusicReactOptimized::kAnalyzerTag);
     auto& follower = analyzer.addComponent<OutputVolume>();
-    follower.sourceType = OutputVolume::SourceType::AudioListener;
+    follower.sourceType = music != nullptr ? OutputVolume::SourceType::AudioSource
+                                           : OutputVolume::SourceType::AudioListener;
+    follower.audioSource = music;
     follower.outputType = OutputVolume::OutputType::ObjectScale;  // no effect of its own
   }
   engine::UiBuilder ui(scene);

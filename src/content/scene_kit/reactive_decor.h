@@ -5,6 +5,7 @@
 class Generator;
 
 namespace engine {
+class AudioSource;
 class GameObject;
 class Scene;
 }  // namespace engine
@@ -22,9 +23,10 @@ void addTubeReactiveDecor(engine::Scene& scene, Generator& generator, const Tunn
 
 // The menu's music-reactive decoration behind its controls (uiRoot: the menu canvas's root):
 // two soft glows that swell, a slowly turning ring of dots and beat lamps. When the scene has no
-// follower tagged "AudioAnalizer" yet, one is added that measures the whole mix, so whatever
-// plays in the menu moves them.
-void addMenuReactiveDecor(engine::Scene& scene, engine::GameObject& uiRoot);
+// follower tagged "AudioAnalizer" yet, one is added that measures music (the menu's loop, before
+// the player's volume, so the decoration moves at any volume) or, without it, the whole mix.
+void addMenuReactiveDecor(engine::Scene& scene, engine::GameObject& uiRoot,
+                          engine::AudioSource* music = nullptr);
 
 // The beat detector and the development beat counter (BeatDetection) of a scene: counts go to
 // the log, the spectrum to the development view (F3).
