@@ -27,6 +27,8 @@ enum class Key {
   Tab,
   F11,
   F3,
+  Q,
+  E,
   Count
 };
 
@@ -54,7 +56,8 @@ class Input {
   glm::vec2 screenSize() const { return screenSize_; }
   // Device acceleration in g (x to the right when the device is held upright).
   glm::vec3 acceleration() const { return acceleration_; }
-  // Named axes: "Horizontal", "Vertical" in [-1, 1], "Mouse X", "Mouse Y" per frame movement.
+  // Named axes: "Horizontal", "Vertical" in [-1, 1], "Mouse X", "Mouse Y" per frame movement,
+  // "Turn" in [-1, 1] (Q and E, a controller's right stick sideways).
   float axis(std::string_view name) const;
   bool key(Key k) const { return held_[index(k)]; }
   bool keyDown(Key k) const { return down_[index(k)]; }

@@ -26,6 +26,14 @@ constexpr float kGroundProbeLift = 0.25f;
 constexpr float kJumpProbeLift = 1.0f;
 // A wall jump ends this far beyond distGround above the new surface.
 constexpr float kLandingClearance = 0.5f;
+// Walls stop the body: a sphere this far up the character and this wide, kept this far from
+// what it meets. Surfaces facing up the character's up axis at least this much are ground the
+// attraction turns it onto (the ramp), not walls.
+constexpr float kBodyLift = 1.0f;
+constexpr float kBodyRadius = 0.45f;
+constexpr float kWallSkin = 0.05f;
+constexpr float kGroundCos = 0.7f;
+constexpr int kSlides = 3;
 
 bool finite(float v) { return std::isfinite(v); }
 bool finite(const glm::vec3& v) { return finite(v.x) && finite(v.y) && finite(v.z); }
@@ -147,8 +155,35 @@ void PlayerController::fixedUpdate() {
   const float dx = groundType == 0 ? h * SpeedH * dt : 0.0f;
   const glm::vec3 step(dx, 0.0f, dz);
   if (finite(step) && !jumping) {
-    transform().translate(step);
+    const glm::vec3 worldStep = rotation * step;
+    transform().setPosition(
+        position + (world != nullptr ? clearedStep(*world, position, up, worldStep) : worldStep));
   }
+}
+
+glm::vec3 PlayerController::clearedStep(engine::PhysicsWorld& world, const glm::vec3& position,
+                                        const glm::vec3& up, glm::vec3 step) const {
+  glm::vec3 from = position + up * kBodyLift;
+  glm::vec3 moved(0.0f);
+  for (int i = 0; i < kSlides; ++i) {
+    const float length = glm::length(step);
+    if (!(length > 1e-6f)) {
+      break;
+    }
+    const auto wall =
+        world.sphereCast(from, kBodyRadius, step, length + kWallSkin, maskOf(layerMask));
+    if (!wall || glm::dot(wall->normal, up) > kGroundCos) {
+      moved += step;
+      break;
+    }
+    // Up to the wall, then along it with what is left.
+    const glm::vec3 go = step / length * std::clamp(wall->distance - kWallSkin, 0.0f, length);
+    moved += go;
+    from += go;
+    step -= go;
+    step -= wall->normal * glm::dot(step, wall->normal);
+  }
+  return moved;
 }
 
 void PlayerController::JumpToWall(const glm::vec3& point, const glm::vec3& normal) {

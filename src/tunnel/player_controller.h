@@ -17,8 +17,8 @@ class CrazyGravity;
 
 // Walks a character on the surface below it in whatever orientation that surface has, detects
 // ground and jumps: straight up its own up axis, or over to a "MagneticSurface" ahead, which
-// then attracts it. Keys: the raw "Horizontal" and "Vertical" axes and Space (or a controller's
-// A button).
+// then attracts it. Walls on the probes' layers are solid: a step stops at them and slides along.
+// Keys: the raw "Horizontal" and "Vertical" axes and Space (or a controller's A button).
 class PlayerController : public engine::Component {
  public:
   float SpeedH = 5.0f;              // sideways, units per second
@@ -51,6 +51,9 @@ class PlayerController : public engine::Component {
  private:
   // The jump key went down since the last fixed step looked at it (each press counts once).
   bool takeJumpPress();
+  // The part of a world step the body may take before a wall, sliding along what it meets.
+  glm::vec3 clearedStep(engine::PhysicsWorld& world, const glm::vec3& position, const glm::vec3& up,
+                        glm::vec3 step) const;
   void setAnimatorBool(const char* name, bool value);
   // The surface's CrazyGravity when the collider carries the tag, else null.
   static CrazyGravity* magneticSurface(const engine::Collider* collider);

@@ -4,6 +4,8 @@
 # reach, a jump takes it onto the wall and a second one onto the ceiling; the readouts and the
 # pose lines in the log show where it went and how it turned, the screenshots before and after
 # show the floor's cyan panels and the ceiling's magenta ones, and Escape goes back to the menu.
+# In Spanish: the readout names the surface in Spanish, the north wall stops a long walk, E
+# turns the character to the east wall and a jump takes it there.
 # Needs xvfb-run and ImageMagick.
 set -euo pipefail
 # shellcheck source=tests/e2e/lib.sh
@@ -31,9 +33,9 @@ wait-seconds 0.4
 expect-text "SurfaceReadout" "Surface: Floor"
 log "script: jump to the wall"
 key Space
-wait-text "SurfaceReadout" "Surface: NorthWall" 3
+wait-text "SurfaceReadout" "Surface: North wall" 3
 wait-seconds 1.8
-expect-text "SurfaceReadout" "Surface: NorthWall"
+expect-text "SurfaceReadout" "Surface: North wall"
 screenshot "$wall"
 log "script: jump to the ceiling"
 key Space
@@ -117,8 +119,25 @@ JSON
 spanish="$out/spanish.png"
 cat >"$out/spanish.txt" <<EOF2
 wait-frames 20
-expect-text "SurfaceReadout" "Superficie: Floor"
+expect-text "SurfaceReadout" "Superficie: Suelo"
 screenshot "$spanish"
+log "script: into the north wall"
+press Up
+wait-seconds 4.5
+release Up
+wait-seconds 0.5
+expect-text "SurfaceReadout" "Superficie: Suelo"
+log "script: turn to the east wall"
+press E
+wait-seconds 0.75
+release E
+wait-seconds 0.3
+key Space
+wait-text "SurfaceReadout" "Superficie: Pared este" 3
+wait-seconds 1.5
+key F3
+wait-frames 3
+screenshot "$out/east_es.png"
 quit
 EOF2
 status=$(run_game 60 "$out/spanish.log" --scene WallWalk --script "$out/spanish.txt" \
@@ -129,5 +148,14 @@ if [ "$status" -ne 0 ]; then
 fi
 check_log "$out/spanish.log"
 png_not_blank "$spanish" 0.05 >/dev/null
+# The north wall stopped the walk: the character stood inside the room, on the floor.
+stopped=$(grep -a "surface=Floor jumping=0 walking=0 grounded=1" "$out/spanish.log" | tail -n 1)
+read -r _ _ zs <<<"$(pose_field "$stopped" pos)"
+within "$zs" 18 20 || fail "the walk north did not stop at the wall ($stopped)"
+# Turned east and jumped: on the east wall, whose normal (-x) is the character's up.
+east=$(grep -a "surface=EastWall jumping=0" "$out/spanish.log" | tail -n 1)
+[ -n "$east" ] || fail "the character never stood on the east wall"
+read -r ux _ _ <<<"$(pose_field "$east" up)"
+within "$ux" -1.01 -0.99 || fail "on the east wall the character's up is not its normal ($east)"
 
 echo "wallwalk: ok (rise $rise, walked to z $z1, ended at y $y2 upside down)"

@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "engine/animator/animator.h"
+#include "engine/debug_lines.h"
+#include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -30,7 +32,31 @@ std::string vec(const glm::vec3& v) {
   return buf;
 }
 
+// What the player reads for each surface, by its object's name.
+struct SurfaceTitle {
+  const char* object;
+  const char* spanish;
+  const char* english;
+};
+constexpr SurfaceTitle kSurfaceTitles[] = {
+    {"Floor", "Suelo", "Floor"},
+    {"NorthWall", "Pared norte", "North wall"},
+    {"EastWall", "Pared este", "East wall"},
+    {"WestWall", "Pared oeste", "West wall"},
+    {"Ceiling", "Techo", "Ceiling"},
+    {"Ramp", "Rampa", "Ramp"},
+};
+
 }  // namespace
+
+std::string WallWalkReadout::surfaceTitle(const std::string& objectName, bool spanish) {
+  for (const SurfaceTitle& t : kSurfaceTitles) {
+    if (objectName == t.object) {
+      return spanish ? t.spanish : t.english;
+    }
+  }
+  return objectName == "-" ? (spanish ? "ninguna" : "none") : objectName;
+}
 
 std::string WallWalkReadout::surfaceName() const {
   if (gravity == nullptr || gravity->atractor == nullptr) {
@@ -57,7 +83,7 @@ void WallWalkReadout::lateUpdate() {
   const bool grounded = controller->isGrounded;
 
   if (surfaceLabel != nullptr) {
-    std::string text = (spanish ? "Superficie: " : "Surface: ") + surface;
+    std::string text = (spanish ? "Superficie: " : "Surface: ") + surfaceTitle(surface, spanish);
     if (controller->jumping) {
       text += spanish ? " (saltando)" : " (jumping)";
     }
@@ -69,6 +95,11 @@ void WallWalkReadout::lateUpdate() {
                   shown(position.x, 10.0), shown(position.y, 10.0), shown(position.z, 10.0),
                   shown(up.x), shown(up.y), shown(up.z));
     poseLabel->text = buf;
+    // The coordinates are for development: they show with the development view (F3).
+    const bool shown = engine::DebugLines::of(scene().engine()).shown();
+    if (poseLabel->gameObject().activeSelf() != shown) {
+      poseLabel->gameObject().setActive(shown);
+    }
   }
 
   const std::string state = "surface=" + surface + " jumping=" + (controller->jumping ? "1" : "0") +

@@ -24,11 +24,15 @@ class WallWalkReadout : public engine::Component {
   PlayerController* controller = nullptr;
   BodyGravity* gravity = nullptr;
   engine::Animator* animator = nullptr;
-  engine::Text* surfaceLabel = nullptr;  // "Surface: Floor" / "Superficie: Floor"
-  engine::Text* poseLabel = nullptr;     // "x 0.0  y 0.2  z -16.0   ↑ 0.00 1.00 0.00"
+  engine::Text* surfaceLabel = nullptr;  // "Surface: Floor" / "Superficie: Suelo"
+  // "x 0.0  y 0.2  z -16.0   ↑ 0.00 1.00 0.00", shown only with the development view (F3).
+  engine::Text* poseLabel = nullptr;
   bool spanish = false;
 
   void lateUpdate() override;
+
+  // The name the player reads for a surface object ("NorthWall": "North wall", "Pared norte").
+  static std::string surfaceTitle(const std::string& objectName, bool spanish);
 
  private:
   std::string surfaceName() const;

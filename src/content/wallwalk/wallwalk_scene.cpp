@@ -14,6 +14,7 @@
 #include "content/wallwalk/wallwalk_keys.h"
 #include "content/wallwalk/wallwalk_readout.h"
 #include "content/wallwalk/wallwalk_respawn.h"
+#include "content/wallwalk/wallwalk_turn.h"
 #include "engine/animator/animator.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -51,7 +52,8 @@ constexpr float kHeight = 20.0f;
 constexpr float kFootDrop = 0.2f;
 constexpr float kBallRadius = 0.5f;
 // Start: near the south end facing north, the north wall farther than a jump's wall probe
-// (30) so the first jump is a free one; a few steps forward bring the wall within reach.
+// (30) so the first jump is a free one; a few steps forward bring the wall within reach, and
+// turning brings the others.
 constexpr glm::vec3 kStart{0.0f, kFootDrop + 0.05f, -16.0f};
 
 struct SurfaceDef {
@@ -146,9 +148,19 @@ CrazyGravity* buildRoom(engine::Scene& scene) {
        {1, 0, 0, 0},
        true,
        magenta},
+      {"WestWall",
+       {-kHalf - 0.5f, kHeight / 2, 0.0f},
+       {1.0f, kHeight, 2 * kHalf},
+       {1, 0, 0, 0},
+       true,
+       gold},
       ramp,
       // Grey and untagged: a jump facing it does nothing.
-      {"PlainWall", {0.0f, 4.0f, -kHalf - 0.5f}, {2 * kHalf, 8.0f, 1.0f}, {1, 0, 0, 0}, false},
+      {"PlainWall",
+       {0.0f, kHeight / 2, -kHalf - 0.5f},
+       {2 * kHalf, kHeight, 1.0f},
+       {1, 0, 0, 0},
+       false},
   };
   CrazyGravity* floor = nullptr;
   for (const SurfaceDef& def : surfaces) {
@@ -182,6 +194,7 @@ Walker buildWalker(engine::Scene& scene, CrazyGravity* floor) {
   w.controller = &o.addComponent<PlayerController>();
   w.controller->rb = &rb;
   w.controller->m_Animator = w.animator;
+  o.addComponent<WallWalkTurn>().controller = w.controller;
 
   const WalkerModel model = buildWalkerModel(scene, o.transform(), kFootDrop);
   auto& cycle = o.addComponent<WalkCycle>();
@@ -248,18 +261,19 @@ void buildCameraRig(engine::Scene& scene, engine::Transform& target) {
 std::string helpText(bool spanish) {
   if (spanish) {
     return "<size=30><b>CAMINAR POR <color=#00E5FF>PAREDES</color></b></size>\n"
-           "<b>Flechas / WASD</b>  caminar    <b>Espacio</b>  saltar\n"
+           "<b>Flechas / WASD</b>  caminar    <b>Q / E</b> o arrastrar  girar    "
+           "<b>Espacio</b>  saltar\n"
            "Salta mirando a una pared luminosa para caminar por ella\n"
-           "<b>Esc</b>  volver al menú\n"
-           "<size=18><color=#8D9CC6>Mando: stick izquierdo camina, A salta, B vuelve</color>"
-           "</size>";
+           "<b>Esc</b>  volver al menú    <b>F3</b>  coordenadas\n"
+           "<size=18><color=#8D9CC6>Mando: stick izquierdo camina, derecho gira, A salta, "
+           "B vuelve</color></size>";
   }
   return "<size=30><b>WALL <color=#00E5FF>WALK</color></b></size>\n"
-         "<b>Arrows / WASD</b>  walk    <b>Space</b>  jump\n"
+         "<b>Arrows / WASD</b>  walk    <b>Q / E</b> or drag  turn    <b>Space</b>  jump\n"
          "Jump facing a glowing wall to walk on it\n"
-         "<b>Esc</b>  back to the menu\n"
-         "<size=18><color=#8D9CC6>Gamepad: left stick walks, A jumps, B goes back</color>"
-         "</size>";
+         "<b>Esc</b>  back to the menu    <b>F3</b>  coordinates\n"
+         "<size=18><color=#8D9CC6>Gamepad: left stick walks, right stick turns, A jumps, "
+         "B goes back</color></size>";
 }
 
 void buildHud(engine::Scene& scene, const Walker& w, bool spanish) {
@@ -268,7 +282,7 @@ void buildHud(engine::Scene& scene, const Walker& w, bool spanish) {
   canvas.navigation = false;  // nothing to focus: arrows, A and B stay the game's
   engine::GameObject& root = canvas.gameObject();
   engine::GameObject& help =
-      b.panel(root, "HelpPanel", UiPlace::at({0.0f, 1.0f}, {24.0f, -24.0f}, {640.0f, 180.0f}),
+      b.panel(root, "HelpPanel", UiPlace::at({0.0f, 1.0f}, {24.0f, -24.0f}, {720.0f, 180.0f}),
               glm::vec4(0.03f, 0.04f, 0.1f, 0.72f))
           .gameObject();
   engine::Text& helpLabel = b.label(help, "HelpLabel", helpText(spanish), UiPlace::fill(16.0f),

@@ -695,4 +695,59 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
   return hit;
 }
 
+std::optional<RaycastHit> PhysicsWorld::sphereCast(const glm::vec3& origin, float radius,
+                                                   const glm::vec3& direction, float maxDistance,
+                                                   LayerMask layerMask) {
+  const float len = glm::length(direction);
+  if (!(len > 0.0f) || !std::isfinite(len) || !(maxDistance > 0.0f) || !(radius > 0.0f) ||
+      !std::isfinite(radius) || !std::isfinite(origin.x + origin.y + origin.z)) {
+    return std::nullopt;
+  }
+  const float dist = std::min(maxDistance, kMaxRayDistance);
+  const glm::vec3 dir = direction / len;
+  impl_->sync();
+
+  struct Masked : btCollisionWorld::ClosestConvexResultCallback {
+    Masked(const btVector3& from, const btVector3& to, LayerMask m)
+        : ClosestConvexResultCallback(from, to), mask(m) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      auto* rec = static_cast<const Impl::Record*>(obj->getUserPointer());
+      return rec != nullptr && !rec->collider->isTrigger &&
+             (layerBit(rec->collider->gameObject().layer()) & mask) != 0;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
+                             bool normalInWorldSpace) override {
+      // A touch at the very start is an overlap the sphere began in, not something ahead.
+      if (result.m_hitFraction <= 0.0f) {
+        return 1.0f;
+      }
+      return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+    LayerMask mask;
+  };
+  const btVector3 from = toBt(origin);
+  const btVector3 to = toBt(origin + dir * dist);
+  Masked cb(from, to, layerMask);
+  btSphereShape sphere(radius);
+  btTransform start;
+  start.setIdentity();
+  start.setOrigin(from);
+  btTransform end;
+  end.setIdentity();
+  end.setOrigin(to);
+  impl_->world->convexSweepTest(&sphere, start, end, cb);
+  if (!cb.hasHit() || cb.m_hitCollisionObject == nullptr) {
+    return std::nullopt;
+  }
+  auto* rec = static_cast<const Impl::Record*>(cb.m_hitCollisionObject->getUserPointer());
+  RaycastHit hit;
+  hit.point = toGlm(cb.m_hitPointWorld);
+  btVector3 n = cb.m_hitNormalWorld;
+  hit.normal = n.length2() > 0 ? toGlm(n.normalized()) : -dir;
+  hit.distance = static_cast<float>(cb.m_closestHitFraction) * dist;
+  hit.collider = rec->collider;
+  return hit;
+}
+
 }  // namespace engine

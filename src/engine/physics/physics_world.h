@@ -53,6 +53,14 @@ class PhysicsWorld {
   std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction,
                                     float maxDistance, LayerMask layerMask = kAllLayers);
 
+  // The first solid collider (not a trigger) that a sphere of radius meets when it moves from
+  // origin along direction (normalised here) up to maxDistance, among colliders whose object's
+  // layer is in layerMask; distance is how far the sphere's centre got. Colliders the sphere
+  // already overlaps at origin are not reported.
+  std::optional<RaycastHit> sphereCast(const glm::vec3& origin, float radius,
+                                       const glm::vec3& direction, float maxDistance,
+                                       LayerMask layerMask = kAllLayers);
+
   // World units per second squared; (0, -9.81, 0) by default.
   glm::vec3 gravity() const { return gravity_; }
   void setGravity(const glm::vec3& g);

@@ -67,6 +67,10 @@ engine::Key mapKey(SDL_Keycode key) {
       return engine::Key::F11;
     case SDLK_F3:
       return engine::Key::F3;
+    case SDLK_q:
+      return engine::Key::Q;
+    case SDLK_e:
+      return engine::Key::E;
     default:
       return engine::Key::Unknown;
   }
@@ -246,6 +250,8 @@ void InputMapper::handleEvent(const SDL_Event& e, engine::Input& input) {
         c.leftX = v;
       } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
         c.leftY = -v;  // SDL's stick y grows downward
+      } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX) {
+        c.rightX = v;
       }
       break;
     }
@@ -343,7 +349,9 @@ void InputMapper::endFrame(engine::Input& input, glm::vec2 windowSizePx) {
   float padV = 0.0f;
   const Controller* accel = nullptr;
   float stickTilt = 0.0f;
+  float padTurn = 0.0f;
   for (const auto& [id, c] : controllers_) {
+    if (std::abs(c.rightX) > std::abs(padTurn)) padTurn = c.rightX;
     const float h = std::clamp(
         c.leftX + (c.dpad[kRight] ? 1.0f : 0.0f) - (c.dpad[kLeft] ? 1.0f : 0.0f), -1.0f, 1.0f);
     const float v = std::clamp(
@@ -416,6 +424,8 @@ void InputMapper::endFrame(engine::Input& input, glm::vec2 windowSizePx) {
                      (key(engine::Key::Down) || key(engine::Key::S) ? 1.0f : 0.0f);
   input.setAxis("Horizontal", std::clamp(keyH != 0.0f ? keyH : padH, -1.0f, 1.0f));
   input.setAxis("Vertical", std::clamp(keyV != 0.0f ? keyV : padV, -1.0f, 1.0f));
+  const float keyTurn = (key(engine::Key::E) ? 1.0f : 0.0f) - (key(engine::Key::Q) ? 1.0f : 0.0f);
+  input.setAxis("Turn", std::clamp(keyTurn != 0.0f ? keyTurn : padTurn, -1.0f, 1.0f));
 
   const glm::vec2 fingerPx = fingerMotion_ * size;
   const glm::vec2 pointer = (mouseDelta_ + fingerPx) * kMouseAxisPerPixel;

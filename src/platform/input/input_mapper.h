@@ -52,6 +52,7 @@ class InputMapper {
     SDL_GameController* handle = nullptr;         // null for a controller we only saw events from
     float leftX = 0.0f;                           // after the dead zone, -1 left .. 1 right
     float leftY = 0.0f;                           // -1 down .. 1 up
+    float rightX = 0.0f;                          // after the dead zone, -1 left .. 1 right
     bool dpad[4] = {false, false, false, false};  // up, down, left, right
     bool hasAccel = false;
     glm::vec3 accelG{0.0f};  // in g, pointing where gravity pulls (tilt right: +x)

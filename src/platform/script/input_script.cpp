@@ -73,8 +73,8 @@ std::string keyList() {
 
 const std::vector<std::string_view>& scriptKeyNames() {
   static const std::vector<std::string_view> names = {
-      "Left", "Right", "Up",    "Down",   "A",         "D",   "W",   "S",
-      "P",    "Space", "Enter", "Escape", "Backspace", "Tab", "F11", "F3"};
+      "Left",  "Right", "Up",     "Down",      "A",   "D",   "W",  "S", "P",
+      "Space", "Enter", "Escape", "Backspace", "Tab", "F11", "F3", "Q", "E"};
   return names;
 }
 

@@ -62,7 +62,7 @@ inline constexpr uint64_t kMaxInputScriptBytes = uint64_t{1} << 20;
 std::optional<InputScript> loadInputScript(const std::string& path, std::string& error);
 
 // The key names a script may press, in the engine's key order: Left Right Up Down A D W S P
-// Space Enter Escape Backspace Tab F11.
+// Space Enter Escape Backspace Tab F11 F3 Q E.
 const std::vector<std::string_view>& scriptKeyNames();
 // The window events a script may send: focus-lost focus-gained minimize restore.
 const std::vector<std::string_view>& scriptWindowEventNames();

@@ -111,6 +111,8 @@ std::optional<std::pair<SDL_Keycode, SDL_Scancode>> scriptKeyCode(std::string_vi
       {"Tab", SDLK_TAB, SDL_SCANCODE_TAB},
       {"F11", SDLK_F11, SDL_SCANCODE_F11},
       {"F3", SDLK_F3, SDL_SCANCODE_F3},
+      {"Q", SDLK_q, SDL_SCANCODE_Q},
+      {"E", SDLK_e, SDL_SCANCODE_E},
   };
   for (const auto& k : keys) {
     if (k.name == name) return std::make_pair(k.key, k.scan);

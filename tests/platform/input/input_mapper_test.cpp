@@ -223,7 +223,8 @@ TEST(InputMapperKeys, GameKeysMapAndOthersAreUnknown) {
       {SDLK_p, Key::P},           {SDLK_F11, Key::F11},
       {SDLK_UP, Key::Up},         {SDLK_DOWN, Key::Down},
       {SDLK_w, Key::W},           {SDLK_s, Key::S},
-      {SDLK_q, Key::Unknown},     {SDLK_F1, Key::Unknown},
+      {SDLK_q, Key::Q},           {SDLK_e, Key::E},
+      {SDLK_z, Key::Unknown},     {SDLK_F1, Key::Unknown},
   };
   for (const auto& [sym, key] : table) {
     EXPECT_EQ(platform::mapKey(sym), key) << sym;
@@ -455,6 +456,36 @@ TEST_F(InputMapperTest, TheWindowStaysAwayUntilThePlayerComesBack) {
     EXPECT_TRUE(input.windowAway());
     frame({c.back});
     EXPECT_FALSE(input.windowAway());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// "Turn": E right, Q left (keys win over the stick), else the right stick sideways after its
+// dead zone; the right stick neither walks nor steers.
+TEST(InputMapperTurn, QAndEAndTheRightStickTurn) {
+  const struct {
+    std::vector<SDL_Event> events;
+    float turn;
+  } cases[] = {
+      {{keyEvent(SDL_KEYDOWN, SDLK_e)}, 1.0f},
+      {{keyEvent(SDL_KEYDOWN, SDLK_q)}, -1.0f},
+      {{keyEvent(SDL_KEYDOWN, SDLK_q), keyEvent(SDL_KEYDOWN, SDLK_e)}, 0.0f},
+      {{stick(4, SDL_CONTROLLER_AXIS_RIGHTX, 32767)}, 1.0f},
+      {{stick(4, SDL_CONTROLLER_AXIS_RIGHTX, 5000)}, 0.0f},
+      {{stick(4, SDL_CONTROLLER_AXIS_RIGHTX, -32768), keyEvent(SDL_KEYDOWN, SDLK_e)}, 1.0f},
+  };
+  for (const auto& c : cases) {
+    platform::InputMapper m;
+    engine::Input in;
+    m.beginFrame(in);
+    for (const SDL_Event& e : c.events) m.handleEvent(e, in);
+    m.endFrame(in, kWindow);
+    EXPECT_FLOAT_EQ(in.axis("Turn"), c.turn);
+    EXPECT_FLOAT_EQ(in.axis("Horizontal"), 0.0f);
+    EXPECT_EQ(in.touchCount(), 0);
   }
 }
 

@@ -73,7 +73,7 @@ TEST(InputScript, RejectsBadLinesNamingTheLine) {
       {"wait-frames inf\n", "line 1: wait-frames needs a number"},
       {"tap 1 -inf\n", "line 1: tap needs two numbers"},
       {"click \"open\n", "line 1: unclosed quote"},
-      {"wait-frames 1\npress Q\n", "line 2: unknown key \"Q\" (keys: Left Right Up Down"},
+      {"wait-frames 1\npress Z\n", "line 2: unknown key \"Z\" (keys: Left Right Up Down"},
       {"key left\n", "line 1: unknown key \"left\""},
       {"wait-text \"Banner\" \"GAME OVER\"\n", "line 1: wait-text takes 3 argument(s)"},
       {"wait-scene MainMenu soon\n", "line 1: wait-scene needs a number of seconds"},
