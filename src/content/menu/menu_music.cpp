@@ -52,9 +52,13 @@ void MenuMusic::loadLoop(engine::AudioClip& clip, const std::string& cachePath, 
 
 void MenuMusic::start() {
   arrivedWith_ = LoadingOverlay::current(scene().engine());
+  home_ = &scene();
   if (source == nullptr || scene().engine().services().get<engine::AudioBackend>() == nullptr) {
     return;
   }
+  // Kept now, while no scene builds in the background (a build reads the kept objects), so the
+  // loop can outlast the menu and fade into the next scene.
+  scene().dontDestroyOnLoad(gameObject());
   clip_ = std::make_shared<engine::AudioClip>("Menu loop");
   engine::Log& log = scene().log();
   composing_ = std::async(std::launch::async,
@@ -74,20 +78,22 @@ engine::Routine MenuMusic::fadeInWhenReady() {
 }
 
 void MenuMusic::update() {
+  engine::Engine& engine = scene().engine();
+  const LoadingOverlay* overlay = LoadingOverlay::current(engine);
+  // A scene building in the background reads the kept objects: go only once it is in.
+  const bool building = overlay != nullptr && overlay != arrivedWith_ && !overlay->fading();
   if (leaving_) {
-    if (!routineRunning(fade_)) {
+    if (!routineRunning(fade_) && !building) {
       scene().destroy(gameObject());
     }
     return;
   }
-  const LoadingOverlay* overlay = LoadingOverlay::current(scene().engine());
-  if (overlay == nullptr || overlay == arrivedWith_ || overlay->fading()) {
+  if (!building && &engine.activeScene() == home_) {
     return;
   }
-  // Another scene is on its way: the loop stays through the loading screen and fades into it.
+  // Another scene is on its way (or in): the loop fades out through the loading screen.
   leaving_ = true;
   stopRoutine(fade_);
-  scene().dontDestroyOnLoad(gameObject());
   if (source != nullptr) {
     fade_ = startRoutine(AudioFadeScript::FadeOut(source, kFadeOutSeconds));
   }

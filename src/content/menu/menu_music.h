@@ -11,6 +11,7 @@ namespace engine {
 class AudioClip;
 class AudioSource;
 class Log;
+class Scene;
 }  // namespace engine
 
 class LoadingOverlay;
@@ -18,9 +19,10 @@ class LoadingOverlay;
 namespace content {
 
 // The menu's quiet built-in loop on source (on the Music volume): composed in the background
-// on the first launch and kept in the data folder (cachePath), it fades in once ready. When
-// the menu loads another scene the loop goes with the loading screen and fades out over
-// kFadeOutSeconds into the new scene, then goes away. Without a sound system nothing plays.
+// on the first launch and kept in the data folder (cachePath), it fades in once ready. Its
+// object is kept across scene loads from the start: when the menu loads another scene the loop
+// fades out over kFadeOutSeconds through the loading screen and goes away once the new scene
+// is in. Without a sound system nothing plays.
 class MenuMusic : public engine::Component {
  public:
   engine::AudioSource* source = nullptr;  // on this component's object
@@ -48,6 +50,7 @@ class MenuMusic : public engine::Component {
   std::future<void> composing_;
   engine::RoutineHandle fade_;
   const LoadingOverlay* arrivedWith_ = nullptr;  // the overlay that brought the menu in
+  const engine::Scene* home_ = nullptr;          // the menu's scene
   bool leaving_ = false;
 };
 

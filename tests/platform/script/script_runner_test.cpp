@@ -212,7 +212,7 @@ TEST(ScriptKeys, EveryScriptKeyReachesTheGameAsItsOwnKey) {
     // The engine's keys are listed in the same order, after Unknown.
     EXPECT_EQ(platform::mapKey(code->first), static_cast<engine::Key>(i + 1)) << names[i];
   }
-  EXPECT_FALSE(platform::scriptKeyCode("Q"));
+  EXPECT_FALSE(platform::scriptKeyCode("Z"));
 }
 
 TEST_F(Runner, ClicksLandOnTheWidgetCentreAsTheUiLayerScalesIt) {
