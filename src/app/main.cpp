@@ -186,6 +186,8 @@ int main(int argc, char** argv) {
   platform::WindowApp window(engine.log());
   platform::WindowOptions options;
   options.screenshotPath = cl->screenshot;
+  options.width = cl->window.width;
+  options.height = cl->window.height;
   options.frameStatsPath = cl->frameStats;
   options.frameLightPath = cl->frameLight;
   // Scripted runs and screenshots compare pictures: a size that follows the load would not.

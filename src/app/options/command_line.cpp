@@ -26,6 +26,7 @@ constexpr OptionDoc kOptions[] = {
     {"--seed", "N", "seed of the shared random source"},
     {"--data-dir", "DIR", "keep preferences, save file, music cache and log under DIR"},
     {"--screenshot", "FILE", "write a PNG of the last frame to FILE"},
+    {"--window", "WxH", "open the window at W by H (default 1280x720, at least 320x240)"},
     {"--script", "FILE", "feed scripted input from FILE"},
     {"--track", "FILE", "play FILE as the run's track"},
     {"--autoplay", "", "let the autopilot steer"},
@@ -82,6 +83,26 @@ constexpr engine::io::ProgramManual kManual = {
 
 const engine::io::ProgramManual& manual() { return kManual; }
 
+std::optional<WindowSize> parseWindowSize(std::string_view text) {
+  const size_t x = text.find('x');
+  if (x == std::string_view::npos) return std::nullopt;
+  // Digits only on both sides: no sign, space or trailing text.
+  auto number = [](std::string_view digits, int lo, int hi) -> std::optional<int> {
+    if (digits.empty() || digits.size() > 5) return std::nullopt;
+    int n = 0;
+    for (char c : digits) {
+      if (c < '0' || c > '9') return std::nullopt;
+      n = n * 10 + (c - '0');
+    }
+    if (n < lo || n > hi) return std::nullopt;
+    return n;
+  };
+  const auto w = number(text.substr(0, x), WindowSize::kMinWidth, WindowSize::kMaxWidth);
+  const auto h = number(text.substr(x + 1), WindowSize::kMinHeight, WindowSize::kMaxHeight);
+  if (!w || !h) return std::nullopt;
+  return WindowSize{*w, *h};
+}
+
 std::string usageText() { return engine::io::helpText(kManual); }
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argv,
@@ -120,6 +141,16 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argv
       args.nonEmptyText(cl.dataDir);
     } else if (a == "--screenshot") {
       args.nonEmptyText(cl.screenshot);
+    } else if (a == "--window") {
+      std::string size;
+      if (args.text(size)) {
+        if (const auto parsed = parseWindowSize(size)) {
+          cl.window = *parsed;
+        } else {
+          args.fail("needs a size such as 1024x600 (from 320x240 to 7680x4320), not \"" +
+                    engine::io::ArgumentReader::shown(size) + "\"");
+        }
+      }
     } else if (a == "--script") {
       args.nonEmptyText(cl.script);
     } else if (a == "--track") {

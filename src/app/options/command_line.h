@@ -3,11 +3,22 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/io/program_manual.h"
 
 namespace app {
+
+// A window's size in screen coordinates.
+struct WindowSize {
+  static constexpr int kMinWidth = 320;
+  static constexpr int kMinHeight = 240;
+  static constexpr int kMaxWidth = 7680;
+  static constexpr int kMaxHeight = 4320;
+  int width = 1280;
+  int height = 720;
+};
 
 // The game's command line.
 struct CommandLine {
@@ -23,6 +34,7 @@ struct CommandLine {
   std::optional<uint64_t> seed;
   std::string dataDir;
   std::string screenshot;
+  WindowSize window;
   std::string script;
   std::string track;
   bool autoplay = false;
@@ -45,6 +57,8 @@ struct CommandLine {
 // trailing text or overflow; file and folder names may not be empty.
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
                                             std::string& error);
+// "WIDTHxHEIGHT" within WindowSize's limits, or nothing.
+std::optional<WindowSize> parseWindowSize(std::string_view text);
 // The --help text, written from the same table as manual().
 std::string usageText();
 // What --help and the manual page are written from.

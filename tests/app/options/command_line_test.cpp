@@ -37,7 +37,9 @@ TEST(CommandLine, ReadsEveryFlag) {
                                     "--render-scale",
                                     "0.75",
                                     "--cycle-graphics",
-                                    "15"},
+                                    "15",
+                                    "--window",
+                                    "1024x600"},
                                    error);
   ASSERT_TRUE(cl) << error;
   EXPECT_TRUE(cl->headless);
@@ -56,6 +58,8 @@ TEST(CommandLine, ReadsEveryFlag) {
   EXPECT_EQ(cl->frameLight, "light.csv");
   EXPECT_EQ(cl->renderScale, 0.75);
   EXPECT_EQ(cl->cycleGraphics, 15);
+  EXPECT_EQ(cl->window.width, 1024);
+  EXPECT_EQ(cl->window.height, 600);
   EXPECT_FALSE(cl->help);
 
   const auto none = parseCommandLine({}, error);
@@ -65,6 +69,8 @@ TEST(CommandLine, ReadsEveryFlag) {
   EXPECT_FALSE(none->seed);
   EXPECT_FALSE(none->renderScale) << "the run's kind decides";
   EXPECT_EQ(none->cycleGraphics, 0);
+  EXPECT_EQ(none->window.width, 1280);
+  EXPECT_EQ(none->window.height, 720);
   EXPECT_TRUE(parseCommandLine({"-h"}, error)->help);
 }
 
@@ -94,6 +100,14 @@ TEST(CommandLine, RefusesBadValuesNamingTheFlag) {
       {{"--frame-light", ""}, "--frame-light needs a non-empty value"},
       {{"--cycle-graphics", "0"}, "--cycle-graphics needs a whole number of frames from 1"},
       {{"--cycle-graphics", "nan"}, "--cycle-graphics needs"},
+      {{"--window", "1024"}, "--window needs a size such as 1024x600"},
+      {{"--window", "1024x"}, "--window needs"},
+      {{"--window", "x600"}, "--window needs"},
+      {{"--window", "-1024x600"}, "--window needs"},
+      {{"--window", "1024x600px"}, "--window needs"},
+      {{"--window", "100x100"}, "--window needs"},
+      {{"--window", "99999x600"}, "--window needs"},
+      {{"--window", "1024 x 600"}, "--window needs"},
       {{"--headless", "--fps", "30"}, "unknown option \"--fps\""},
       {{"--sc\xe9ne"}, "unknown option \"--sc\xEF\xBF\xBDne\""},
   };
