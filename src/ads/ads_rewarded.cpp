@@ -178,9 +178,13 @@ void AdsRewarded::ShowRewardBasedVideo() {
         const std::string n = std::to_string(m + 1);
         message(es ? "Debes esperar " + n + " minutos." : "You must wait " + n + " minutes.");
       } else {
-        const std::string n =
-            std::to_string(std::chrono::duration_cast<std::chrono::seconds>(r).count());
-        message(es ? "Debes esperar " + n + " segundos." : "You must wait " + n + " seconds.");
+        const auto s = std::chrono::duration_cast<std::chrono::seconds>(r).count();
+        const std::string n = std::to_string(s);
+        if (s == 1) {
+          message(es ? "Debes esperar 1 segundo." : "You must wait 1 second.");
+        } else {
+          message(es ? "Debes esperar " + n + " segundos." : "You must wait " + n + " seconds.");
+        }
       }
       return;
     }
@@ -195,7 +199,7 @@ void AdsRewarded::ShowRewardBasedVideo() {
   }
   if (qty != nullptr) {
     qty->ShowMessage(spanish()
-                         ? "El anuncio aun esta cargando, por favor vuelve a intentarlo en breve."
+                         ? "El anuncio aún está cargando, por favor vuelve a intentarlo en breve."
                          : "The ad is still loading, please try again later.");
     waiting = false;
     prefs.setInt(PrefKeys::kWaitingAd.name, 0);
@@ -210,7 +214,7 @@ void AdsRewarded::update() {
       player->adClosed();
     }
     message(spanish() ? "Debes terminar de ver el anuncio para tener tu recompensa."
-                      : "You must finish seeing the ad to have your reward.");
+                      : "You must finish watching the ad to get your reward.");
   }
   if (adFailedToLoad) {
     closePanel();
@@ -227,7 +231,7 @@ void AdsRewarded::update() {
       player->setOnContinue();
     }
     if (qty != nullptr) {
-      qty->ShowMessage(spanish() ? "Recibiste +500 Cubos!" : "You receive +500 Cubes!");
+      qty->ShowMessage(spanish() ? "¡Recibiste +500 cubos!" : "You received +500 cubes!");
       now = utcNow();
       inT = now + kWaitAfterReward;
       engine::PrefStore& prefs = scene().prefs();

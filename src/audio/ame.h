@@ -27,11 +27,11 @@ class AME : public engine::Component {
   // A scan that leaves fewer entries than this adds the help entry.
   static constexpr size_t kMarkerBelow = 15;
   static constexpr const char* kHelpSpanish =
-      "No encuentras lo que buscas?\n-> En ajustes puedes seleccionar el folder donde buscar la "
-      "musica.";
+      "¿No encuentras lo que buscas?\n-> En los ajustes puedes elegir la carpeta donde buscar la "
+      "música.";
   static constexpr const char* kHelpEnglish =
-      "Dont find what you are looking for?\n-> In settings you can select the folder to search "
-      "for music.";
+      "Can't find what you are looking for?\n-> In the settings you can choose the folder to "
+      "search for music.";
   static constexpr const char* kLocationPrefix = "file:///";
 
   FilesType ExportFilesOfType = FilesType::Audio;

@@ -242,7 +242,7 @@ void MusicListManger::showLoading() {
   static const char* kSpin[] = {"|", "/", "-", "\\"};
   const char* spin = kSpin[static_cast<int>(scene().time().time * 8.0) % 4];
   if (scanning) {
-    LoadingText->text = std::string(spin) + (spanish() ? " Buscando musica... " : " Scanning... ") +
+    LoadingText->text = std::string(spin) + (spanish() ? " Buscando música... " : " Scanning... ") +
                         std::to_string(AME->filesFound()) + (spanish() ? " archivos" : " files");
   } else {
     const int total = static_cast<int>(tagJob_->files.size());
@@ -347,7 +347,7 @@ void MusicListManger::showSelection() {
 }
 
 std::string MusicListManger::folderLine(bool spanish, const std::string& folder) {
-  return (spanish ? "Cargar musica desde:\n" : "Scan songs in:\n") +
+  return (spanish ? "Buscar música en:\n" : "Scan songs in:\n") +
          (folder.empty() ? std::string(SettingsMain::captions(spanish).noFolder)
                          : engine::io::toValidUtf8(folder));
 }
@@ -378,10 +378,10 @@ std::string MusicListManger::questionText(Question question, bool spanish) {
   switch (question) {
     case Question::Source:
       return spanish
-                 ? "¿elegir desde el almacenamiento interno o reproducir con música predeterminada?"
-                 : "¿choose from internal storage or play with default music?";
+                 ? "¿Elegir desde el almacenamiento interno o jugar con la música predeterminada?"
+                 : "Choose from internal storage or play with the default music?";
     case Question::Difficulty:
-      return spanish ? "¿modo trivial o modo difícil?" : "¿trivial mode or hard mode?";
+      return spanish ? "¿Modo trivial o modo difícil?" : "Trivial mode or hard mode?";
     case Question::None:
       break;
   }
@@ -654,7 +654,7 @@ engine::Routine MusicListManger::fileRoutine() {
     co_return;
   }
   if (!picker->showLoadDialog(engine::PickerMode::Files, "",
-                              spanish() ? "<< Seleccionar Archivo >>" : "<< Load File >>",
+                              spanish() ? "<< Seleccionar archivo >>" : "<< Load File >>",
                               spanish() ? "Cargar" : "Load")) {
     co_return;
   }
@@ -681,7 +681,7 @@ engine::Routine MusicListManger::folderRoutine() {
     co_return;
   }
   if (!picker->showLoadDialog(engine::PickerMode::Folders, "",
-                              spanish() ? "<< Seleccionar Folder >>" : "<< Load From Folder >>",
+                              spanish() ? "<< Seleccionar carpeta >>" : "<< Load From Folder >>",
                               spanish() ? "Cargar" : "Load")) {
     co_return;
   }
@@ -694,7 +694,7 @@ engine::Routine MusicListManger::folderRoutine() {
 
 engine::Routine MusicListManger::scanFolderRoutine(std::string folder, bool showList) {
   if (qty != nullptr) {
-    qty->ShowMessage(spanish() ? "Cargando datos, puede que debas reiniciar el menu."
+    qty->ShowMessage(spanish() ? "Cargando datos, puede que debas reiniciar el menú."
                                : "Loading data, you may need to restart the menu.");
   }
   co_await engine::seconds(0.25f);

@@ -166,7 +166,7 @@ void LoadingOverlay::start() {
   }
   if (secondLineText != nullptr) {
     secondLineText->text = spanish_ ? "UTILIZA AURICULARES PARA UNA MEJOR EXPERIENCIA"
-                                    : "USE HEADPHONES FOR BEST EXPERIENCE";
+                                    : "USE HEADPHONES FOR THE BEST EXPERIENCE";
   }
   nextHint();
   showProgress(load_ ? load_->progress() : 0.0f);

@@ -34,9 +34,8 @@ void setBool(engine::Animator* a, const char* parameter, bool value) {
 }  // namespace
 
 const SettingsMain::Captions& SettingsMain::captions(bool spanish) {
-  static const Captions es{
-      "Graficas",         "Controles", "Acelerómetro", "Idioma", "Scanear musica en:\n",
-      "(ninguna carpeta)"};
+  static const Captions es{"Gráficos", "Controles",           "Acelerómetro",
+                           "Idioma",   "Buscar música en:\n", "(ninguna carpeta)"};
   static const Captions en{"Graphics", "Controls",         "Accelerometer",
                            "Language", "Scan songs in:\n", "(no folder)"};
   return spanish ? es : en;
@@ -254,8 +253,8 @@ void SettingsMain::clickHideWindows() { setBool(ventana, "Show", false); }
 void SettingsMain::ShowAdPanel() {
   if (PanelTextAd != nullptr) {
     PanelTextAd->text = PrefKeys::isSpanish(SettingsManager::language)
-                            ? "Mira un anuncio por completo y obten +500 cubos!"
-                            : "Watch an ad full and get +500 cubes!";
+                            ? "¡Mira un anuncio completo y obtén +500 cubos!"
+                            : "Watch a whole ad and get +500 cubes!";
   }
   setBool(animVentanaAd, "Show", true);
 }

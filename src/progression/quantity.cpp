@@ -103,7 +103,7 @@ void Quantity::layout(const std::string& text, bool cancel, bool accept, bool ok
 }
 
 std::string Quantity::confirmText(bool spanish, const std::string& item, int32_t price) {
-  const std::string question = spanish ? "Estas seguro?" : "Are you sure?";
+  const std::string question = spanish ? "¿Estás seguro?" : "Are you sure?";
   const std::string cubes = "□ " + std::to_string(price);
   return question + "\n" +
          (spanish ? "¿Comprar " + item + " por " + cubes + "?"
@@ -122,8 +122,8 @@ void Quantity::confirmOrRefuse(const std::string& item, int32_t price) {
   if (SaveLoad::overallCubesQ >= price) {
     layout(confirmText(spanish(), item, price), true, true, false);
   } else {
-    layout(spanish() ? "No tienes suficientes Cubos." : "You dont have enough Cubes.", false, false,
-           true);
+    layout(spanish() ? "No tienes suficientes cubos." : "You don't have enough cubes.", false,
+           false, true);
   }
 }
 
@@ -214,11 +214,17 @@ void Quantity::tellIfUnsaved() {
 
 bool Quantity::spanish() const { return language != nullptr && *language == "Spanish"; }
 
-std::string Quantity::creditsText(const std::vector<std::string>& tracks) {
-  std::string text = "Credits:\n";
-  text += "Torusonic - game design, code, synthesizer and music by the Torusonic team\n";
-  text += "3D vehicles - modelled in code by the Torusonic team, free to share (CC0)\n";
-  text += "Music:";
+std::string Quantity::creditsText(const std::vector<std::string>& tracks, bool spanish) {
+  std::string text =
+      spanish ? "Créditos:\n"
+                "Torusonic - diseño, código, sintetizador y música del equipo de Torusonic\n"
+                "Naves 3D - modeladas en código por el equipo de Torusonic, libres para "
+                "compartir (CC0)\n"
+                "Música:"
+              : "Credits:\n"
+                "Torusonic - game design, code, synthesizer and music by the Torusonic team\n"
+                "3D vehicles - modelled in code by the Torusonic team, free to share (CC0)\n"
+                "Music:";
   for (const std::string& t : tracks) {
     text += "\n" + t;
   }
@@ -226,6 +232,6 @@ std::string Quantity::creditsText(const std::vector<std::string>& tracks) {
 }
 
 void Quantity::showCredits() {
-  ShowMessage(creditsText(musicCredits));
+  ShowMessage(creditsText(musicCredits, spanish()));
   show(creditsLink, true);
 }

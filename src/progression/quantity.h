@@ -81,8 +81,9 @@ class Quantity : public engine::Component {
   static std::string confirmText(bool spanish, const std::string& item, int32_t price);
   // A level slot's price label.
   static std::string priceLabel(int32_t price);
-  // The credits text: the game, the vehicle models and the built-in tracks.
-  static std::string creditsText(const std::vector<std::string>& tracks);
+  // The credits text in Spanish or English: the game, the vehicle models and the built-in
+  // tracks.
+  static std::string creditsText(const std::vector<std::string>& tracks, bool spanish);
 
   // The balance as the labels show it: at least nine digits, zero-padded.
   static std::string paddedBalance(int balance);

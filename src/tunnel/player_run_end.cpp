@@ -170,7 +170,7 @@ void Player::adReady() {
     show(ContinueButtonAd, false);
     show(NoMore, true);
     show(goButton, false);
-    setText(AdPopUpText, spanish() ? "Lo sentimos, ya no tienes mas intentos."
+    setText(AdPopUpText, spanish() ? "Lo sentimos, ya no tienes más intentos."
                                    : "Sorry, you don't have any more attempts.");
     return;
   }
@@ -178,11 +178,11 @@ void Player::adReady() {
   show(NoMore, false);
   show(goButton, false);
   const std::string left = std::to_string(kMaxContinues - intentos);
-  setText(AdPopUpText,
-          spanish() ? "Quieres ver un anuncio para poder continuar donde te quedaste? Intentos "
-                      "restantes: " +
-                          left
-                    : "Watch an ad to continue where you left?, Attempts left: " + left);
+  setText(AdPopUpText, spanish()
+                           ? "¿Quieres ver un anuncio para poder continuar donde te quedaste? "
+                             "Intentos restantes: " +
+                                 left
+                           : "Watch an ad to continue where you left off? Attempts left: " + left);
 }
 
 void Player::setOnContinue() {
@@ -196,10 +196,10 @@ void Player::setOnContinue() {
 }
 
 void Player::adClosed() {
-  setText(AdPopUpText, spanish() ? "Usted omitió el anuncio, tiene que terminar de verlo para "
-                                   "continuar, donde se quedo."
-                                 : "You skip the ad, you have to finish watching the ad to "
-                                   "continue quere you left.");
+  setText(AdPopUpText, spanish() ? "Omitiste el anuncio: tienes que terminar de verlo para "
+                                   "continuar donde te quedaste."
+                                 : "You skipped the ad: you have to finish watching it to "
+                                   "continue where you left off.");
   show(NoMore, true);
   show(goButton, false);
   show(ContinueButtonAd, false);
@@ -207,7 +207,8 @@ void Player::adClosed() {
 }
 
 void Player::adFailedToLoad(const std::string& s) {
-  setText(AdPopUpText, "Failed to load ad: " + s + ".");
+  setText(AdPopUpText,
+          (spanish() ? "No se pudo cargar el anuncio: " : "Failed to load ad: ") + s + ".");
   show(NoMore, true);
   show(goButton, false);
   show(ContinueButtonAd, false);

@@ -23,30 +23,30 @@ constexpr int kMostTries = std::numeric_limits<int>::max();
 
 constexpr const char* kHead = "<size=35>Tutorial:</size>\n";
 
-constexpr const char* kAvoidEs = "Esquiva los obstaculos grandes o perderas puntos.";
-constexpr const char* kAvoidEn = "Avoid big obstacles or you will loose points.";
+constexpr const char* kAvoidEs = "Esquiva los obstáculos grandes o perderás puntos.";
+constexpr const char* kAvoidEn = "Avoid big obstacles or you will lose points.";
 constexpr const char* kGrabEs = "Trata de agarrar la mayor cantidad de cubos.";
-constexpr const char* kGrabEn = "Try to grab as many small cubes you can.";
+constexpr const char* kGrabEn = "Try to grab as many small cubes as you can.";
 constexpr const char* kAlwaysEs =
-    "Siempre esquiva los obstaculos grandes o  perderas los cubos que agarraste.";
+    "Siempre esquiva los obstáculos grandes o perderás los cubos que agarraste.";
 constexpr const char* kAlwaysEn =
-    "Always avoid big obstacles or you will loose what you have picked.";
+    "Always avoid big obstacles or you will lose what you have picked up.";
 constexpr const char* kMustAvoidEs =
-    "<color=#FF004D>Debes esquivar los obstaculos grandes, estos te quitan puntos!</color>";
+    "<color=#FF004D>¡Debes esquivar los obstáculos grandes, te quitan puntos!</color>";
 constexpr const char* kMustAvoidEn =
-    "<color=#FF004D>You must avoid the big obstacles, these take away points!</color>";
+    "<color=#FF004D>You must avoid the big obstacles, they take away points!</color>";
 constexpr const char* kMoreYouHitEs =
-    "<color=#FF004D>Entre mas choques con obstaculos grandes mas puntos perderas.</color>";
+    "<color=#FF004D>Entre más choques con obstáculos grandes, más puntos perderás.</color>";
 constexpr const char* kMoreYouHitEn =
     "<color=#FF004D>The more you hit big obstacles, the more points you lose.</color>";
-constexpr const char* kKeepGoingEs = "Muy bien, estos cubos te dan puntos!";
-constexpr const char* kKeepGoingEn = "Keep it going, these cubes give you points!";
+constexpr const char* kKeepGoingEs = "¡Muy bien, estos cubos te dan puntos!";
+constexpr const char* kKeepGoingEn = "Keep it up, these cubes give you points!";
 constexpr const char* kUnlockEs =
-    "Los cubos se usan para desbloquear cosas, ¡toma lo maximo que puedas!";
-constexpr const char* kUnlockEn = "Small cubes are used to unlock things, grab the most you can!";
+    "Los cubos se usan para desbloquear cosas, ¡toma lo máximo que puedas!";
+constexpr const char* kUnlockEn = "Small cubes are used to unlock things, grab as many as you can!";
 constexpr const char* kRayEs =
-    "<color=#FF004D>Estos rayos te quitan energia, trata de esquivarlos!</color>";
-constexpr const char* kRayEn = "<color=#FF004D>There rays drain your energy, avoid them!</color>";
+    "<color=#FF004D>¡Estos rayos te quitan energía, trata de esquivarlos!</color>";
+constexpr const char* kRayEn = "<color=#FF004D>These rays drain your energy, avoid them!</color>";
 
 // Hits in a row that still get the must-avoid hint; cubes in a row before each cube hint.
 constexpr int kMustAvoidHits = 4;

@@ -102,7 +102,7 @@ TEST_F(MenuAds, NotificationsActOnlyInTheNextFrameStep) {
   EXPECT_FALSE(ads->reward);
   EXPECT_EQ(SaveLoad::overallCubesQ, 600);
   EXPECT_EQ(balance->text, "000000600");
-  EXPECT_EQ(panelText(), "You receive +500 Cubes!");
+  EXPECT_EQ(panelText(), "You received +500 cubes!");
   EXPECT_FALSE(sm->animVentanaAd->getBool("Show"));
   EXPECT_EQ(h.engine().prefs().getInt("WaitingAd"), 1);
   EXPECT_EQ(h.engine().prefs().getString("TAds"), AdsRewarded::formatUtc(clock + seconds(60)));
@@ -122,6 +122,7 @@ TEST_F(MenuAds, TheWaitAfterARewardCountsSecondsThenMinutesPlusOne) {
   const Case cases[] = {
       {milliseconds(20'500), "You must wait 39 seconds.", "Debes esperar 39 segundos."},
       {milliseconds(59'999), "You must wait 0 seconds.", "Debes esperar 0 segundos."},
+      {milliseconds(58'500), "You must wait 1 second.", "Debes esperar 1 segundo."},
       {milliseconds(-30'000), "You must wait 2 minutes.",
        "Debes esperar 2 minutos."},  // clock set back
   };
@@ -180,7 +181,7 @@ TEST_F(MenuAds, ASkippedOrFailedVideoGivesNoRewardAndErrorsShowTheServicesMessag
   SaveLoad::overallCubesQ = 7;
   service->listener->onAdFinished("Rewarded_Android", engine::AdResult::Skipped);
   h.frames(1);
-  EXPECT_EQ(panelText(), "You must finish seeing the ad to have your reward.");
+  EXPECT_EQ(panelText(), "You must finish watching the ad to get your reward.");
   service->listener->onAdFinished("Rewarded_Android", engine::AdResult::Failed);
   h.frames(1);
   EXPECT_TRUE(h.logContains("The ad did not finish due to an error."));

@@ -191,11 +191,11 @@ TEST_F(AmeFixture, HelpEntryBelowFifteenEntriesInBothLanguages) {
     }
   }
   EXPECT_EQ(std::string(AME::kHelpEnglish),
-            "Dont find what you are looking for?\n-> In settings you can select the folder to "
-            "search for music.");
+            "Can't find what you are looking for?\n-> In the settings you can choose the folder "
+            "to search for music.");
   EXPECT_EQ(std::string(AME::kHelpSpanish),
-            "No encuentras lo que buscas?\n-> En ajustes puedes seleccionar el folder donde "
-            "buscar la musica.");
+            "\xC2\xBFNo encuentras lo que buscas?\n-> En los ajustes puedes elegir la carpeta "
+            "donde buscar la música.");
 }
 
 TEST_F(AmeFixture, LoopsSpecialFilesAndUnreadableFoldersAreSkippedAndTheScanGoesOn) {

@@ -297,7 +297,7 @@ TEST_F(MusicBrowser, UseTrackStoresTheSelectedEntryOrTheDefault) {
     mlm->useTrack();
     EXPECT_EQ(h.engine().prefs().getString("TToUse"), c.track);
     EXPECT_EQ(h.engine().prefs().getString("TToUseName"), c.name);
-    EXPECT_EQ(panelText->text, "¿trivial mode or hard mode?");
+    EXPECT_EQ(panelText->text, "Trivial mode or hard mode?");
     EXPECT_TRUE(easy->activeSelf());
     EXPECT_FALSE(storage->activeSelf());
   }
@@ -312,11 +312,11 @@ TEST_F(MusicBrowser, ATappedRowSelectsItsEntryAndPlayLoadsTheLevel) {
   SettingsManager::language = "Spanish";
   mlm->ShowOptionsMusic(1);
   EXPECT_EQ(panelText->text,
-            "¿elegir desde el almacenamiento interno o reproducir con música predeterminada?");
+            "¿Elegir desde el almacenamiento interno o jugar con la música predeterminada?");
   EXPECT_TRUE(storage->activeSelf());
   EXPECT_FALSE(easy->activeSelf());
   mlm->useTrack();
-  EXPECT_EQ(panelText->text, "¿modo trivial o modo difícil?");
+  EXPECT_EQ(panelText->text, "¿Modo trivial o modo difícil?");
   mlm->Play(1);
   // The level comes in behind the loading overlay, which keeps the menu for a moment.
   const LoadingOverlay* overlay = LoadingOverlay::current(h.engine());
@@ -423,12 +423,12 @@ TEST_F(MusicBrowser, ItsOwnTextsFollowTheLanguageAtOnce) {
   };
   const Case cases[] = {
       {"English", false, AME::kHelpEnglish, "Scan songs in:\n/m",
-       "¿choose from internal storage or play with default music?"},
-      {"Spanish", false, AME::kHelpSpanish, "Cargar musica desde:\n/m",
-       "¿elegir desde el almacenamiento interno o reproducir con música predeterminada?"},
-      {"English", true, AME::kHelpEnglish, "Scan songs in:\n/m", "¿trivial mode or hard mode?"},
-      {"Spanish", true, AME::kHelpSpanish, "Cargar musica desde:\n/m",
-       "¿modo trivial o modo difícil?"},
+       "Choose from internal storage or play with the default music?"},
+      {"Spanish", false, AME::kHelpSpanish, "Buscar música en:\n/m",
+       "¿Elegir desde el almacenamiento interno o jugar con la música predeterminada?"},
+      {"English", true, AME::kHelpEnglish, "Scan songs in:\n/m", "Trivial mode or hard mode?"},
+      {"Spanish", true, AME::kHelpSpanish, "Buscar música en:\n/m",
+       "¿Modo trivial o modo difícil?"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.language) + (c.difficulty ? " difficulty" : " source"));
@@ -447,7 +447,7 @@ TEST_F(MusicBrowser, ItsOwnTextsFollowTheLanguageAtOnce) {
   }
   ame->Storage = "";
   mlm->refreshTexts();
-  EXPECT_EQ(folderLine.text, "Cargar musica desde:\n(ninguna carpeta)");
+  EXPECT_EQ(folderLine.text, "Buscar música en:\n(ninguna carpeta)");
 }
 
 TEST_F(MusicBrowser, SearchIgnoresCaseAndScrollsToTheFirstMatch) {
@@ -539,7 +539,7 @@ TEST_F(MusicBrowser, APickedFolderIsScannedRememberedAndShown) {
   mlm->ChooseInternalFolder();
   ASSERT_TRUE(picker->isShown());
   EXPECT_EQ(picker->mode, engine::PickerMode::Folders);
-  EXPECT_EQ(picker->title, "<< Seleccionar Folder >>");
+  EXPECT_EQ(picker->title, "<< Seleccionar carpeta >>");
   EXPECT_EQ(picker->loadButton, "Cargar");
   EXPECT_EQ(picker->excluded.back(), ".mp4");
   picker->close(true, dir.path().string());
@@ -549,7 +549,7 @@ TEST_F(MusicBrowser, APickedFolderIsScannedRememberedAndShown) {
   }
   mlm->finishTagReads();
   EXPECT_EQ(h.engine().prefs().getString("Folder"), dir.path().string());
-  EXPECT_EQ(folderLine.text, "Cargar musica desde:\n" + dir.path().string());
+  EXPECT_EQ(folderLine.text, "Buscar música en:\n" + dir.path().string());
   // One help row, at the end.
   const std::vector<std::string> expected = {"file:////m/a.mp3", "file:///" + dir.file("found.ogg"),
                                              "NOS"};
@@ -570,7 +570,7 @@ TEST_F(MusicBrowser, AMusicFileDroppedOnTheWindowBecomesTheTrackAndAsksTheDiffic
   h.frames(1);
   EXPECT_EQ(h.engine().prefs().getString("TToUse"), "file:///" + dir.file("Dropped Song.MP3"));
   EXPECT_EQ(h.engine().prefs().getString("TToUseName"), "Dropped Song");
-  EXPECT_EQ(panelText->text, "¿trivial mode or hard mode?");
+  EXPECT_EQ(panelText->text, "Trivial mode or hard mode?");
   EXPECT_TRUE(easy->activeSelf());
   EXPECT_TRUE(h.engine().notices().pending().empty());
   input.beginFrame();

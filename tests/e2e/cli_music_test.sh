@@ -38,8 +38,8 @@ not
 $want"
 }
 
-help_en='Dont find what you are looking for?\n-> In settings you can select the folder to search for music.'
-help_es='No encuentras lo que buscas?\n-> En ajustes puedes seleccionar el folder donde buscar la musica.'
+help_en="Can't find what you are looking for?\\n-> In the settings you can choose the folder to search for music."
+help_es='¿No encuentras lo que buscas?\n-> En los ajustes puedes elegir la carpeta donde buscar la música.'
 u="file:///$m"
 expect_stdout "{\"Media\":[\"$u/top.mp3\",\"$u/track.mp3.bak\",\"$u/x.ogg.mp3\",\"$u/a/one.wav\",\"$u/b/two.ogg\",\"$u/a/deep/three.mp3\",\"NOS\"],\"MediaNames\":[\"top\",\"track.bak\",\"x.mp3\",\"one\",\"two\",\"three\",\"$help_en\"]}" \
   "$cli" scan "$m"

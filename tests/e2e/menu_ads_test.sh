@@ -20,12 +20,12 @@ click "PanelButtonOk"
 wait-seconds 0.4
 click "FreeCubesButton"
 wait-seconds 0.4
-expect-text "PanelTextAd" "Watch an ad full and get +500 cubes!"
+expect-text "PanelTextAd" "Watch a whole ad and get +500 cubes!"
 screenshot "$out/panel.png"
 click "WatchAdButton"
 wait-seconds 0.5
 screenshot "$out/video.png"
-wait-text "PanelText" "You receive +500 Cubes!" 10
+wait-text "PanelText" "You received +500 cubes!" 10
 expect-text "Balance" "000000600"
 click "PanelButtonOk"
 wait-seconds 0.4

@@ -50,7 +50,7 @@ wait-seconds 0.4
 screenshot "$out/main_es.png"
 click "SettingsButton"
 wait-seconds 0.6
-expect-text "GraphicsCaption" "Graficas"
+expect-text "GraphicsCaption" "Gráficos"
 expect-text "ControlsCaption" "Controles"
 expect-text "AccelToggle" "Acelerómetro"
 expect-text "LanguageCaption" "Idioma"

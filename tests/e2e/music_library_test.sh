@@ -110,8 +110,8 @@ SCRIPT
     fail "$lang: the run does not play the ticked row: $(grep -F playing "$out/$lang.log")"
 }
 
-library es_ES.UTF-8 "Scanear musica en:" "Cargar musica desde:" "Elegir carpeta" Español English \
+library es_ES.UTF-8 "Buscar música en:" "Buscar música en:" "Elegir carpeta" Español English \
   "Scan songs in:"
 library en_US.UTF-8 "Scan songs in:" "Scan songs in:" "Choose folder" English Español \
-  "Scanear musica en:"
+  "Buscar música en:"
 echo "music library: folder chosen in the settings scanned, shown and listed; Use plays the ticked row"

@@ -39,7 +39,7 @@ wait-text "Banner" "GAME OVER" 40
 screenshot "$out/game_over.png"
 click "ContinueButton"
 wait-frames 5
-expect-text "AdPopUpText" "Watch an ad to continue where you left?, Attempts left: 3"
+expect-text "AdPopUpText" "Watch an ad to continue where you left off? Attempts left: 3"
 screenshot "$out/offer.png"
 click "ContinueButtonAd"
 wait-frames 30

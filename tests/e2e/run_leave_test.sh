@@ -50,7 +50,7 @@ wait-frames 5
 click "ContinueButtonAd"
 wait-seconds 0.5
 click "SponsorSkip"
-wait-text "AdPopUpText" "You skip the ad, you have to finish watching the ad to continue quere you left." 10
+wait-text "AdPopUpText" "You skipped the ad: you have to finish watching it to continue where you left off." 10
 wait-frames 5
 screenshot "$out/skipped_en.png"
 key Escape

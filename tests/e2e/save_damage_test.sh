@@ -31,7 +31,7 @@ wait-seconds 0.4
 click "FreeCubesButton"
 wait-seconds 0.4
 click "WatchAdButton"
-wait-text "PanelText" "You receive +500 Cubes!" 10
+wait-text "PanelText" "You received +500 cubes!" 10
 expect-text "Balance" "000000500"
 click "PanelButtonOk"
 wait-seconds 0.4

@@ -23,7 +23,7 @@ wait-seconds 1
 key Right
 wait-seconds 1
 screenshot "$out/keys_learnt.png"
-expect-text "TutText" "Tutorial:\nAvoid big obstacles or you will loose points."
+expect-text "TutText" "Tutorial:\nAvoid big obstacles or you will lose points."
 quit
 SCRIPT
 status=$(run_game 240 "$out/english.log" --scene Level1 --data-dir "$out/data" --seed 3 \

@@ -20,7 +20,7 @@ counter() {
 export SDL_AUDIODRIVER=dummy
 
 cat >"$out/first.txt" <<SCRIPT
-wait-text "TutText" "Tutorial:\nAvoid big obstacles or you will loose points." 60
+wait-text "TutText" "Tutorial:\nAvoid big obstacles or you will lose points." 60
 wait-frames 20
 screenshot "$out/first_hint.png"
 tap 200 420
@@ -29,7 +29,7 @@ screenshot "$out/steering_hints.png"
 click "SteerRight"
 wait-frames 10
 screenshot "$out/steered.png"
-wait-text "TutText" "Tutorial:\nTry to grab as many small cubes you can." 20
+wait-text "TutText" "Tutorial:\nTry to grab as many small cubes as you can." 20
 quit
 SCRIPT
 status=$(run_game 240 "$out/first.log" --scene Level1 --data-dir "$out/data" --seed 3 \
@@ -49,7 +49,7 @@ data["prefs"]["Language"] = {"type": "string", "value": "Spanish"}
 json.dump(data, open(path, "w"))
 PY
 cat >"$out/second.txt" <<SCRIPT
-wait-text "TutText" "Tutorial:\nEsquiva los obstaculos grandes o perderas puntos." 60
+wait-text "TutText" "Tutorial:\nEsquiva los obstáculos grandes o perderás puntos." 60
 screenshot "$out/second_run.png"
 quit
 SCRIPT

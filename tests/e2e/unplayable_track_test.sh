@@ -32,7 +32,7 @@ wait-seconds 1
 click "PlayButton"
 wait-seconds 1
 click "Level1Play"
-wait-text "PanelText" "¿choose from internal storage or play with default music?" 10
+wait-text "PanelText" "Choose from internal storage or play with the default music?" 10
 wait-seconds 1
 click "FoldersMusic"
 wait-seconds 1.5
@@ -43,7 +43,7 @@ screenshot "$out/tracks.png"
 click "static"
 wait-seconds 0.5
 click "UseTrack"
-wait-text "PanelText" "¿trivial mode or hard mode?" 10
+wait-text "PanelText" "Trivial mode or hard mode?" 10
 wait-seconds 1
 click "Easy"
 wait-scene Level1 60

@@ -100,8 +100,8 @@ TEST_F(OverlayTest, LinesAndHintsInTheLanguageOfThePreferences) {
     bool spanish;
   } cases[] = {
       {"Spanish", "Cargando...", "UTILIZA AURICULARES PARA UNA MEJOR EXPERIENCIA", true},
-      {"English", "Loading...", "USE HEADPHONES FOR BEST EXPERIENCE", false},
-      {nullptr, "Loading...", "USE HEADPHONES FOR BEST EXPERIENCE", false},
+      {"English", "Loading...", "USE HEADPHONES FOR THE BEST EXPERIENCE", false},
+      {nullptr, "Loading...", "USE HEADPHONES FOR THE BEST EXPERIENCE", false},
   };
   for (const auto& c : cases) {
     HeadlessGame g;

@@ -116,11 +116,11 @@ TEST_F(SettingsMainTest, CaptionsAndFolderLineInBothLanguages) {
       {"Spanish",
        false,
        0,
-       {"Graficas", "Controles", "Acelerómetro", "Idioma", "Scanear musica en:\n./"}},
+       {"Gráficos", "Controles", "Acelerómetro", "Idioma", "Buscar música en:\n./"}},
       {"Spanish",
        true,
        0,
-       {"Graficas", "Controles", "Acelerómetro", "Idioma", "Scanear musica en:\n/home/ana/Música"}},
+       {"Gráficos", "Controles", "Acelerómetro", "Idioma", "Buscar música en:\n/home/ana/Música"}},
       {"English",
        false,
        1,
@@ -153,8 +153,8 @@ TEST_F(SettingsMainTest, CaptionsAndFolderLineInBothLanguages) {
 TEST_F(SettingsMainTest, FreshSpanishMenuThenEnglishFromTheDropDown) {
   SettingsManager::language = "Spanish";  // what the first launch chose on a Spanish system
   build();
-  EXPECT_EQ(captions(), (std::vector<std::string>{"Graficas", "Controles", "Acelerómetro", "Idioma",
-                                                  "Scanear musica en:\n./"}));
+  EXPECT_EQ(captions(), (std::vector<std::string>{"Gráficos", "Controles", "Acelerómetro", "Idioma",
+                                                  "Buscar música en:\n./"}));
   EXPECT_EQ(sm->dropdown->value(), 0);
   sm->dropdown->setValue(1);  // the player picks English
   EXPECT_EQ(SettingsManager::language, "English");
@@ -182,7 +182,7 @@ TEST_F(SettingsMainTest, DropDownAlsoSwitchesTheMenusOtherTexts) {
     std::vector<std::string> texts;
     const char* graphicsCaption;
   } cases[] = {{1, {"PLAY", "SETTINGS", "OK"}, "Graphics"},
-               {0, {"JUGAR", "AJUSTES", "OK"}, "Graficas"},
+               {0, {"JUGAR", "AJUSTES", "OK"}, "Gráficos"},
                {3, {"PLAY", "SETTINGS", "OK"}, "Graphics"}};
   for (const auto& c : cases) {
     sm->DropdownValueChanged(c.option);
@@ -216,9 +216,9 @@ TEST_F(SettingsMainTest, FolderLineShowsTheFolderTheScanWalksOnceItIsTold) {
     std::string shown;
   } cases[] = {
       {"/home/ana/music", "English", "Scan songs in:\n/home/ana/music"},
-      {"/home/ana/music", "Spanish", "Scanear musica en:\n/home/ana/music"},
+      {"/home/ana/music", "Spanish", "Buscar música en:\n/home/ana/music"},
       {"", "English", "Scan songs in:\n(no folder)"},
-      {"", "Spanish", "Scanear musica en:\n(ninguna carpeta)"},
+      {"", "Spanish", "Buscar música en:\n(ninguna carpeta)"},
       {std::string("/m/caf\xE9", 7), "English", "Scan songs in:\n/m/caf\xEF\xBF\xBD"},
   };
   for (const auto& c : cases) {
@@ -401,9 +401,9 @@ TEST_F(SettingsMainTest, AdPanelTextInTheCurrentLanguage) {
   const struct {
     const char* language;
     const char* text;
-  } cases[] = {{"Spanish", "Mira un anuncio por completo y obten +500 cubos!"},
-               {"English", "Watch an ad full and get +500 cubes!"},
-               {"", "Watch an ad full and get +500 cubes!"}};
+  } cases[] = {{"Spanish", "¡Mira un anuncio completo y obtén +500 cubos!"},
+               {"English", "Watch a whole ad and get +500 cubes!"},
+               {"", "Watch a whole ad and get +500 cubes!"}};
   for (const auto& c : cases) {
     SettingsManager::language = c.language;
     sm->ShowAdPanel();

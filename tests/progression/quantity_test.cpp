@@ -137,13 +137,13 @@ TEST_F(WalletTest, TheQuestionNamesWhatIsBoughtAndItsPrice) {
     const char* text;
   } cases[] = {
       {"English", 3, -1, "Are you sure?\nBuy Level 4 for □ 2000?"},
-      {"Spanish", 3, -1, "Estas seguro?\n¿Comprar Nivel 4 por □ 2000?"},
+      {"Spanish", 3, -1, "¿Estás seguro?\n¿Comprar Nivel 4 por □ 2000?"},
       {"English", 1, -1, "Are you sure?\nBuy Level 2 for □ 1000?"},
       {"English", -1, 2, "Are you sure?\nBuy TWIN RACER for □ 15000?"},
-      {"Spanish", -1, 1, "Estas seguro?\n¿Comprar DARDO por □ 5000?"},
+      {"Spanish", -1, 1, "¿Estás seguro?\n¿Comprar DARDO por □ 5000?"},
       // A vehicle the scene gave no name: its number.
       {"English", -1, 3, "Are you sure?\nBuy Vehicle 4 for □ 25000?"},
-      {"Spanish", -1, 3, "Estas seguro?\n¿Comprar Nave 4 por □ 25000?"},
+      {"Spanish", -1, 3, "¿Estás seguro?\n¿Comprar Nave 4 por □ 25000?"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -166,7 +166,7 @@ TEST_F(WalletTest, CannotAffordChangesNothing) {
   language = "Spanish";
   startMenu();
   qty->activateUnlockPanelLevel(1);
-  EXPECT_EQ(qty->PanelText->text, "No tienes suficientes Cubos.");
+  EXPECT_EQ(qty->PanelText->text, "No tienes suficientes cubos.");
   EXPECT_EQ(controls(), "--O");
   // Accept is hidden, but a stray accept must still not buy on credit.
   qty->acceptButton();
@@ -296,6 +296,13 @@ TEST_F(WalletTest, PanelLayoutsAndCredits) {
   const std::string& text = qty->PanelText->text;
   EXPECT_EQ(text.rfind("Credits:\n", 0), 0u);
   EXPECT_NE(text.find("\nMusic:\nTorusonic synth - Neon Tide"), std::string::npos);
+  // The credits follow the language like every other message.
+  language = "Spanish";
+  qty->showCredits();
+  EXPECT_EQ(text.rfind("Créditos:\n", 0), 0u);
+  EXPECT_NE(text.find("\nMúsica:\nTorusonic synth - Neon Tide"), std::string::npos);
+  EXPECT_EQ(text.find("Music:"), std::string::npos);
+  EXPECT_EQ(text.find("by the"), std::string::npos);
   qty->ShowMessageNoOk("Wait");
   EXPECT_EQ(controls(), "---");
   EXPECT_EQ(qty->PanelText->text, "Wait");

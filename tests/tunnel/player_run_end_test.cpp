@@ -15,7 +15,7 @@ namespace {
 
 using tunnel_testing::PlayerRig;
 
-constexpr const char* kOffer = "Watch an ad to continue where you left?, Attempts left: ";
+constexpr const char* kOffer = "Watch an ad to continue where you left off? Attempts left: ";
 
 void frames(PlayerRig& rig, int n) {
   for (int i = 0; i < n; ++i) {
@@ -166,10 +166,10 @@ TEST(RunEnd, AdOutcomesWithoutARewardLeaveTheRunInGameOverAndStick) {
   };
   const Case cases[] = {
       {"skipped", [](Player& p) { p.adClosed(); },
-       "You skip the ad, you have to finish watching the ad to continue quere you left.",
-       "Usted omitió el anuncio, tiene que terminar de verlo para continuar, donde se quedo."},
+       "You skipped the ad: you have to finish watching it to continue where you left off.",
+       "Omitiste el anuncio: tienes que terminar de verlo para continuar donde te quedaste."},
       {"failed", [](Player& p) { p.adFailedToLoad("no fill"); }, "Failed to load ad: no fill.",
-       "Failed to load ad: no fill."},
+       "No se pudo cargar el anuncio: no fill."},
   };
   for (const Case& c : cases) {
     for (const char* language : {"English", "Spanish"}) {

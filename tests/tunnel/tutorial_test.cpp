@@ -25,34 +25,36 @@ struct Texts {
 
 const Texts kSpanish{
     "Spanish",
-    "<size=35>Tutorial:</size>\nEsquiva los obstaculos grandes o perderas puntos.",
+    "<size=35>Tutorial:</size>\nEsquiva los obstáculos grandes o perderás puntos.",
     "<size=35>Tutorial:</size>\nTrata de agarrar la mayor cantidad de cubos.",
-    "<size=35>Tutorial:</size>\nSiempre esquiva los obstaculos grandes o  perderas los cubos que "
+    "<size=35>Tutorial:</size>\nSiempre esquiva los obstáculos grandes o perderás los cubos que "
     "agarraste.",
-    "<size=35>Tutorial:</size>\n<color=#FF004D>Debes esquivar los obstaculos grandes, estos te "
+    "<size=35>Tutorial:</size>\n<color=#FF004D>\xC2\xA1"
+    "Debes esquivar los obstáculos grandes, te "
     "quitan puntos!</color>",
-    "<size=35>Tutorial:</size>\n<color=#FF004D>Entre mas choques con obstaculos grandes mas "
-    "puntos perderas.</color>",
-    "<size=35>Tutorial:</size>\nLos cubos se usan para desbloquear cosas, \xC2\xA1toma lo maximo "
+    "<size=35>Tutorial:</size>\n<color=#FF004D>Entre más choques con obstáculos grandes, más "
+    "puntos perderás.</color>",
+    "<size=35>Tutorial:</size>\nLos cubos se usan para desbloquear cosas, \xC2\xA1toma lo máximo "
     "que puedas!",
-    "<size=35>Tutorial:</size>\nMuy bien, estos cubos te dan puntos!",
-    "<size=35>Tutorial:</size>\n<color=#FF004D>Estos rayos te quitan energia, trata de "
+    "<size=35>Tutorial:</size>\n\xC2\xA1Muy bien, estos cubos te dan puntos!",
+    "<size=35>Tutorial:</size>\n<color=#FF004D>\xC2\xA1"
+    "Estos rayos te quitan energía, trata de "
     "esquivarlos!</color>",
 };
 
 const Texts kEnglish{
     "English",
-    "<size=35>Tutorial:</size>\nAvoid big obstacles or you will loose points.",
-    "<size=35>Tutorial:</size>\nTry to grab as many small cubes you can.",
-    "<size=35>Tutorial:</size>\nAlways avoid big obstacles or you will loose what you have "
-    "picked.",
-    "<size=35>Tutorial:</size>\n<color=#FF004D>You must avoid the big obstacles, these take away "
+    "<size=35>Tutorial:</size>\nAvoid big obstacles or you will lose points.",
+    "<size=35>Tutorial:</size>\nTry to grab as many small cubes as you can.",
+    "<size=35>Tutorial:</size>\nAlways avoid big obstacles or you will lose what you have "
+    "picked up.",
+    "<size=35>Tutorial:</size>\n<color=#FF004D>You must avoid the big obstacles, they take away "
     "points!</color>",
     "<size=35>Tutorial:</size>\n<color=#FF004D>The more you hit big obstacles, the more points "
     "you lose.</color>",
-    "<size=35>Tutorial:</size>\nSmall cubes are used to unlock things, grab the most you can!",
-    "<size=35>Tutorial:</size>\nKeep it going, these cubes give you points!",
-    "<size=35>Tutorial:</size>\n<color=#FF004D>There rays drain your energy, avoid them!</color>",
+    "<size=35>Tutorial:</size>\nSmall cubes are used to unlock things, grab as many as you can!",
+    "<size=35>Tutorial:</size>\nKeep it up, these cubes give you points!",
+    "<size=35>Tutorial:</size>\n<color=#FF004D>These rays drain your energy, avoid them!</color>",
 };
 
 Texts withLanguage(Texts t, const char* language) {

@@ -128,7 +128,7 @@ void buildContinueOffer(engine::UiBuilder& ui, RunUi& out, bool spanish) {
   out.goButton = &ui.button(p, "GoButton", spanish ? "¡CONTINUAR!" : "GO ON!",
                             UiPlace::at({0.5f, 0.0f}, {0, 90}, {340, 80}))
                       .gameObject();
-  out.noMore = &ui.label(p, "NoMore", spanish ? "Sin continuaciones" : "No continue",
+  out.noMore = &ui.label(p, "NoMore", spanish ? "No quedan continuaciones" : "No continues left",
                          UiPlace::at({0.5f, 0.0f}, {0, 100}, {440, 60}), 30)
                     .gameObject();
   out.closeAd = &ui.button(p, "CloseAd", "X", UiPlace::at({1.0f, 1.0f}, {-20, -20}, {64, 64}));

@@ -60,7 +60,7 @@ MusicBrowserUi buildMusicBrowser(engine::Scene& scene, engine::GameObject& paren
       ui.panel(listHolder, "AllMusicPanel", UiPlace::centered({960.0f, 640.0f}));
   engine::GameObject& list = listPanel.gameObject();
   out.trackList = &list;
-  t.label(ui, list, "Title", "Elige una cancion", "Choose a song",
+  t.label(ui, list, "Title", "Elige una canción", "Choose a song",
           UiPlace::at({0.5f, 1.0f}, {0.0f, -16.0f}, {700.0f, 44.0f}), 32.0f);
   engine::InputField& search =
       t.inputField(ui, list, "Search", UiPlace::at({0.0f, 1.0f}, {24.0f, -70.0f}, {560.0f, 48.0f}),
@@ -84,7 +84,7 @@ MusicBrowserUi buildMusicBrowser(engine::Scene& scene, engine::GameObject& paren
   t.button(ui, list, "AddFile", "Agregar archivo", "Add a file",
            UiPlace::at({0.0f, 0.0f}, {24.0f, 20.0f}, {220.0f, 56.0f}),
            [&b] { b.ChooseInternal(); });
-  t.button(ui, list, "ChooseFolder", "Elegir folder", "Choose folder",
+  t.button(ui, list, "ChooseFolder", "Elegir carpeta", "Choose folder",
            UiPlace::at({0.0f, 0.0f}, {260.0f, 20.0f}, {220.0f, 56.0f}),
            [&b] { b.ChooseInternalFolder(); });
   t.button(ui, list, "UseTrack", "Usar", "Use",
@@ -103,17 +103,17 @@ MusicBrowserUi buildMusicBrowser(engine::Scene& scene, engine::GameObject& paren
                           UiPlace::at({0.5f, 1.0f}, {0.0f, -30.0f}, {740.0f, 150.0f}), 28.0f);
   const glm::vec2 size{300.0f, 64.0f};
   b.FoldersMusic =
-      &t.button(ui, dialog, "FoldersMusic", "Mi musica", "My music",
+      &t.button(ui, dialog, "FoldersMusic", "Mi música", "My music",
                 UiPlace::at({0.5f, 0.0f}, {-170.0f, 40.0f}, size), [&b] { b.ShowAllMusic(); })
            .gameObject();
   b.DefaultMusic =
-      &t.button(ui, dialog, "DefaultMusic", "Musica del juego", "Game music",
+      &t.button(ui, dialog, "DefaultMusic", "Música del juego", "Game music",
                 UiPlace::at({0.5f, 0.0f}, {170.0f, 40.0f}, size), [&b] { b.useDefault(); })
            .gameObject();
   b.Easy = &t.button(ui, dialog, "Easy", "Trivial", "Trivial",
                      UiPlace::at({0.5f, 0.0f}, {-170.0f, 40.0f}, size), [&b] { b.Play(0); })
                 .gameObject();
-  b.Hard = &t.button(ui, dialog, "Hard", "Dificil", "Hard",
+  b.Hard = &t.button(ui, dialog, "Hard", "Difícil", "Hard",
                      UiPlace::at({0.5f, 0.0f}, {170.0f, 40.0f}, size), [&b] { b.Play(1); })
                 .gameObject();
   engine::Animator& dialogAnim = showAnimator(dialogHolder, dialog);

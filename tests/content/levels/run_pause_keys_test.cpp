@@ -200,7 +200,7 @@ TEST(RunPauseKeys, EscapeClosesTheContinueOfferButNotUnderItsVideo) {
   rig.service->listener->onAdFinished("Rewarded_Android", engine::AdResult::Skipped);
   rig.h.frames(1);
   EXPECT_EQ(p.AdPopUpText->text,
-            "You skip the ad, you have to finish watching the ad to continue quere you left.");
+            "You skipped the ad: you have to finish watching it to continue where you left off.");
   rig.escape();
   EXPECT_FALSE(p.canvasAd->activeSelf());
   EXPECT_TRUE(p.gameOver->activeSelf());

@@ -40,7 +40,7 @@ TEST(LevelScene, AFirstRunShowsTheFirstHintAndTheSteeringHintsOnceThePointerIsUs
   Level level;
   ASSERT_NE(level.player, nullptr);
   EXPECT_EQ(level.ui().labelText("TutText"),
-            "<size=35>Tutorial:</size>\nAvoid big obstacles or you will loose points.");
+            "<size=35>Tutorial:</size>\nAvoid big obstacles or you will lose points.");
   EXPECT_TRUE(level.ui().isShown("TutText"));
   EXPECT_FALSE(level.ui().isShown("SteerLeft"));
   EXPECT_FALSE(level.ui().isShown("SteerRight"));

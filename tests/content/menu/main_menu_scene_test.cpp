@@ -88,7 +88,7 @@ TEST_F(MainMenuTest, LevelChoiceShowsFiveEntriesWithStarsPricesAndTheBalance) {
   ASSERT_TRUE(ui.click("Level3Unlock"));
   h.frames(20);
   EXPECT_TRUE(ui.isShown("PanelButtonOk"));
-  EXPECT_EQ(ui.labelText("PanelText"), "You dont have enough Cubes.");
+  EXPECT_EQ(ui.labelText("PanelText"), "You don't have enough cubes.");
   ASSERT_TRUE(ui.click("PanelButtonOk"));
   h.frames(20);
   EXPECT_FALSE(ui.isShown("PanelText"));
@@ -192,7 +192,7 @@ TEST_F(MainMenuTest, TheGaragesQuestionNamesTheVehicleOnShow) {
     const char* language;
     const char* text;
   } cases[] = {{"English", "Are you sure?\nBuy DART for □ 5000?"},
-               {"Spanish", "Estas seguro?\n¿Comprar DARDO por □ 5000?"}};
+               {"Spanish", "¿Estás seguro?\n¿Comprar DARDO por □ 5000?"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);
     h.engine().prefs().setString("Language", c.language);
@@ -297,7 +297,7 @@ TEST_F(MainMenuTest, EscapeClosesTheAdPanelAndTheHelpWindowFirst) {
   engine::UiEvents ui(h.engine());
   ASSERT_TRUE(ui.click("FreeCubesButton"));
   h.frames(20);
-  EXPECT_EQ(ui.labelText("PanelTextAd"), "Watch an ad full and get +500 cubes!");
+  EXPECT_EQ(ui.labelText("PanelTextAd"), "Watch a whole ad and get +500 cubes!");
   EXPECT_TRUE(ui.isShown("WatchAdButton"));
   escape(h);
   EXPECT_FALSE(ui.isShown("WatchAdButton"));
@@ -321,11 +321,11 @@ TEST_F(MainMenuTest, LanguageDropDownRewritesTheSettingsCaptionsAtOnce) {
   engine::UiEvents ui(h.engine());
   ASSERT_TRUE(ui.click("SettingsButton"));
   h.frames(30);
-  EXPECT_EQ(ui.labelText("GraphicsCaption"), "Graficas");
+  EXPECT_EQ(ui.labelText("GraphicsCaption"), "Gráficos");
   EXPECT_EQ(ui.labelText("ControlsCaption"), "Controles");
   EXPECT_EQ(ui.labelText("AccelToggle"), "Acelerómetro");
   EXPECT_EQ(ui.labelText("LanguageCaption"), "Idioma");
-  EXPECT_EQ(ui.labelText("DefaultFolder"), "Scanear musica en:\n" + dir.path().string());
+  EXPECT_EQ(ui.labelText("DefaultFolder"), "Buscar música en:\n" + dir.path().string());
   ASSERT_TRUE(ui.setDropdown("LanguageDropdown", 1));
   EXPECT_EQ(ui.labelText("GraphicsCaption"), "Graphics");
   EXPECT_EQ(ui.labelText("AccelToggle"), "Accelerometer");
@@ -425,11 +425,11 @@ TEST_F(MainMenuTest, LanguageSwitchRewritesTheMusicLibrarysOwnTextsAtOnce) {
     std::string listFolder;
     std::string settingsFolder;
   } cases[] = {
-      {0, "Buscar...", AME::kHelpSpanish, "Cargar musica desde:\n" + folder,
-       "Scanear musica en:\n" + folder},
+      {0, "Buscar...", AME::kHelpSpanish, "Buscar música en:\n" + folder,
+       "Buscar música en:\n" + folder},
       {1, "Search...", AME::kHelpEnglish, "Scan songs in:\n" + folder, "Scan songs in:\n" + folder},
-      {0, "Buscar...", AME::kHelpSpanish, "Cargar musica desde:\n" + folder,
-       "Scanear musica en:\n" + folder},
+      {0, "Buscar...", AME::kHelpSpanish, "Buscar música en:\n" + folder,
+       "Buscar música en:\n" + folder},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.option);
@@ -495,7 +495,7 @@ TEST_F(MainMenuTest, LanguageDropDownSwitchesEveryBuiltLabelBothWays) {
                  {"ReduceFlashingToggle", "Reducir destellos", "Reduce flashing"},
                  {"GarageSelect", "ELEGIR", "SELECT"},
                  {"Level2Name", "NIVEL 2", "LEVEL 2"},
-                 {"GraphicsCaption", "Graficas", "Graphics"}};
+                 {"GraphicsCaption", "Gráficos", "Graphics"}};
   for (const auto& s : samples) {
     EXPECT_EQ(ui.labelText(s.name), s.english) << s.name;
   }

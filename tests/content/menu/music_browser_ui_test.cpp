@@ -45,7 +45,7 @@ TEST(MusicBrowserUi, LevelButtonToHardModeThroughTheControls) {
   h.frames(30);
   EXPECT_TRUE(events.isShown("Ventana"));
   EXPECT_EQ(events.labelText("PanelText"),
-            "¿choose from internal storage or play with default music?");
+            "Choose from internal storage or play with the default music?");
   ASSERT_TRUE(events.click("FoldersMusic"));
   h.frames(30);
   EXPECT_TRUE(events.isShown("AllMusicPanel"));

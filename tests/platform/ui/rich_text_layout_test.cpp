@@ -46,7 +46,7 @@ TEST_F(Layout, OneLineWhenItFits) {
 }
 
 TEST_F(Layout, WrapsBetweenWordsWithinTheWidth) {
-  const std::string text = "Watch an ad full and get +500 cubes!";
+  const std::string text = "Watch a whole ad and get +500 cubes!";
   const float oneLine = lay(text, 5000.0f).width;
   const auto l = lay(text, oneLine * 0.45f);
   ASSERT_GE(l.lines.size(), 3u);
