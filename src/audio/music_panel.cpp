@@ -38,8 +38,12 @@ engine::Template MusicPanel::rowTemplate() {
             row.addComponent<engine::RectTransform>();
             engine::Toggle& toggle = row.addComponent<engine::Toggle>();
             toggle.look = engine::ToggleLook::Checkbox;
-            ui.label(row, "Label", "", engine::UiPlace::fill(52.0f, 8.0f, 0.0f, 0.0f), 24.0f,
-                     engine::TextAnchor::MiddleLeft);
+            // The tick box is as tall as the row (60 in the list): the name starts clear of it.
+            engine::Text& name =
+                ui.label(row, "Label", "", engine::UiPlace::fill(76.0f, 8.0f, 0.0f, 0.0f), 24.0f,
+                         engine::TextAnchor::MiddleLeft);
+            name.shrinkToFit = true;
+            name.ellipsis = true;
             row.addComponent<MusicPanel>();
             scene.endBuild();
             return row;

@@ -10,7 +10,9 @@ namespace content {
 // the UI builder and the UI drawing.
 struct NeonPalette {
   static inline const glm::vec4 kBackdrop{0.027f, 0.031f, 0.086f, 1.0f};  // #07081A
-  static inline const glm::vec4 kPanel{0.063f, 0.071f, 0.165f, 0.94f};    // #10122A
+  static inline const glm::vec4 kPanel{0.063f, 0.071f, 0.165f, 1.0f};     // #10122A
+  // Over the whole window behind a modal window: what is behind stays dim and out of reach.
+  static inline const glm::vec4 kShade{0.0f, 0.0f, 0.02f, 0.72f};
   static inline const glm::vec4 kPanelRaised{0.106f, 0.110f, 0.255f, 1.0f};
   static inline const glm::vec4 kButton{0.149f, 0.094f, 0.345f, 1.0f};  // deep violet
   static inline const glm::vec4 kCyan{0.0f, 0.898f, 1.0f, 1.0f};        // #00E5FF

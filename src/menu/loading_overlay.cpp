@@ -72,10 +72,11 @@ LoadingOverlay& buildOverlay(engine::Scene& kept) {
   spinner.fillMethod = engine::ImageFill::Radial360;
   spinner.setFillAmount(0.2f);
   spinner.gameObject().addComponent<LoadingCircle>();
-  engine::Text& title =
-      ui.label(root, "Title", "TORUSONIC", UiPlace::centered({600, 80}, {0, 70}), 56);
+  engine::Text& title = ui.label(root, "Title", "TORUSONIC",
+                                 UiPlace::centered({LoadingOverlay::kTitleWidth, 70}, {0, 70}), 40);
   title.bold = true;
   title.shadow = true;
+  title.shrinkToFit = true;
 
   engine::Text& description =
       ui.label(root, "Description", "", UiPlace::centered({900, 50}, {0, -110}), 34);

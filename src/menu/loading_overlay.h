@@ -36,6 +36,8 @@ class LoadingOverlay : public engine::Component {
   // Style of the overlays created from now on.
   static std::string templateName;
   static constexpr const char* kVirtualStyle = "Stock_Style_Virtual";
+  // The title's width in reference units: inside the progress ring (260 across, 10 thick).
+  static constexpr float kTitleWidth = 216.0f;
 
   // Creates an overlay in the style named templateName and starts loading sceneName. nullptr
   // (logged) for an unknown scene or while another overlay is loading.

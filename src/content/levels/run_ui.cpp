@@ -117,11 +117,16 @@ void buildEndPanel(engine::UiBuilder& ui, RunUi& out, bool spanish) {
 void buildContinueOffer(engine::UiBuilder& ui, RunUi& out, bool spanish) {
   engine::Canvas& canvas = ui.canvas("AdCanvas", 6);
   engine::GameObject& root = canvas.gameObject();
-  engine::Image& panel = ui.panel(root, "CanvasAd", UiPlace::centered({720, 540}));
-  out.canvasAd = &panel.gameObject();
-  engine::GameObject& p = *out.canvasAd;
+  // Modal: its shade, shown and hidden with it, keeps the end panel's lines from showing through.
+  // Untinted, so the stopped run's black and white stays grey under it.
+  engine::Image& shade =
+      ui.image(root, "CanvasAd", UiPlace::fill(), glm::vec4(0.0f, 0.0f, 0.0f, 0.72f));
+  out.canvasAd = &shade.gameObject();
+  engine::GameObject& p =
+      ui.panel(*out.canvasAd, "CanvasAdBox", UiPlace::centered({720, 540})).gameObject();
   out.adPopUpText =
       &ui.label(p, "AdPopUpText", "", UiPlace::at({0.5f, 1.0f}, {0, -150}, {640, 200}), 30);
+  out.adPopUpText->shrinkToFit = true;
   out.continueButtonAd = &ui.button(p, "ContinueButtonAd", spanish ? "VER ANUNCIO" : "WATCH AD",
                                     UiPlace::at({0.5f, 0.0f}, {0, 90}, {340, 80}))
                               .gameObject();

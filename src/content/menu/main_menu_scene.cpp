@@ -60,9 +60,9 @@ Panel buildMessagePanel(engine::UiBuilder& ui, const MenuTexts& t, Quantity& qty
   engine::Canvas& canvas = ui.canvas("MessageCanvas", 20);
   engine::GameObject& root = canvas.gameObject();
   engine::Image& shade =
-      ui.image(root, "MessagePanel", UiPlace::fill(), glm::vec4(0.0f, 0.0f, 0.02f, 0.72f));
+      ui.image(root, "MessagePanel", UiPlace::fill(), content::NeonPalette::kShade);
   engine::GameObject& panelObject = shade.gameObject();
-  engine::Image& box = ui.panel(panelObject, "MessageBox", UiPlace::centered({800, 400}));
+  engine::Image& box = ui.panel(panelObject, "MessageBox", UiPlace::centered({880, 460}));
   box.outlineColor = content::NeonPalette::kViolet;
   box.outlineWidth = 2.0f;
   engine::GameObject& p = box.gameObject();
@@ -70,6 +70,7 @@ Panel buildMessagePanel(engine::UiBuilder& ui, const MenuTexts& t, Quantity& qty
   Panel out;
   out.text = &ui.label(p, "PanelText", "", UiPlace::fill(40, 40, 30, 110), 28);
   out.text->lineSpacing = 1.1f;
+  out.text->shrinkToFit = true;  // the credits are the longest message
   const glm::vec2 wide{260, 64};
   out.exit =
       &t.button(ui, p, "PanelButtonExit", "CANCELAR", "CANCEL",
@@ -185,11 +186,12 @@ void buildMainMenuScene(engine::Scene& scene) {
   sm.MenuEscenes = levels.canvas;
   sm.animPlay = levels.anim;
 
-  // The balance, top right, over every screen.
-  ui.panel(root, "BalancePanel", UiPlace::at({1.0f, 1.0f}, {-24, -24}, {300, 70}));
-  ui.label(root, "BalanceCube", "<color=#35F2FF>□</color>",
+  // The balance, top right, over every screen; it goes with the backdrop while the garage,
+  // which shows its own, is the screen.
+  ui.panel(backdrop, "BalancePanel", UiPlace::at({1.0f, 1.0f}, {-24, -24}, {300, 70}));
+  ui.label(backdrop, "BalanceCube", "<color=#35F2FF>□</color>",
            UiPlace::at({1.0f, 1.0f}, {-250, -30}, {50, 58}), 40);
-  engine::Text& balance = ui.label(root, "Balance", Quantity::paddedBalance(0),
+  engine::Text& balance = ui.label(backdrop, "Balance", Quantity::paddedBalance(0),
                                    UiPlace::at({1.0f, 1.0f}, {-40, -30}, {210, 58}), 36,
                                    engine::TextAnchor::MiddleRight);
   balance.bold = true;

@@ -211,8 +211,7 @@ MenuWindows buildMenuWindows(engine::UiBuilder& ui, const MenuTexts& t, Settings
   engine::GameObject& root = canvas.gameObject();
 
   // The help window ("ventana").
-  engine::Image& helpShade =
-      ui.image(root, "HelpWindow", UiPlace::fill(), glm::vec4(0.0f, 0.0f, 0.02f, 0.72f));
+  engine::Image& helpShade = ui.image(root, "HelpWindow", UiPlace::fill(), NeonPalette::kShade);
   engine::GameObject& help = helpShade.gameObject();
   engine::Image& helpBox = ui.panel(help, "HelpBox", UiPlace::centered({820, 460}));
   helpBox.outlineColor = NeonPalette::kCyan;
@@ -233,8 +232,7 @@ MenuWindows buildMenuWindows(engine::UiBuilder& ui, const MenuTexts& t, Settings
   help.setActive(false);
 
   // The rewarded-video panel.
-  engine::Image& adShade =
-      ui.image(root, "AdPanel", UiPlace::fill(), glm::vec4(0.0f, 0.0f, 0.02f, 0.72f));
+  engine::Image& adShade = ui.image(root, "AdPanel", UiPlace::fill(), NeonPalette::kShade);
   engine::GameObject& ad = adShade.gameObject();
   engine::Image& adBox = ui.panel(ad, "AdBox", UiPlace::centered({760, 380}));
   adBox.outlineColor = NeonPalette::kYellow;

@@ -4,6 +4,7 @@
 #include "audio/music_list_manger.h"
 #include "audio/music_panel.h"
 #include "content/menu/menu_texts.h"
+#include "content/neon_palette.h"
 #include "engine/animator/animator.h"
 #include "engine/scene.h"
 #include "engine/ui/ui_builder.h"
@@ -54,12 +55,15 @@ MusicBrowserUi buildMusicBrowser(engine::Scene& scene, engine::GameObject& paren
   group.allowSwitchOff = true;
   b.toggleGroup = &group;
 
-  // The track list.
+  // The track list, a modal window: its shade hides the level choice behind it. It sits below
+  // the balance at the top right, which stays readable.
   engine::GameObject& listHolder = ui.node(parent, "AllMusic", UiPlace::fill());
+  engine::GameObject& listShade =
+      ui.image(listHolder, "AllMusicShade", UiPlace::fill(), NeonPalette::kShade).gameObject();
   engine::Image& listPanel =
-      ui.panel(listHolder, "AllMusicPanel", UiPlace::centered({960.0f, 640.0f}));
+      ui.panel(listShade, "AllMusicPanel", UiPlace::centered({960.0f, 580.0f}, {0.0f, -50.0f}));
   engine::GameObject& list = listPanel.gameObject();
-  out.trackList = &list;
+  out.trackList = &listShade;
   t.label(ui, list, "Title", "Elige una canción", "Choose a song",
           UiPlace::at({0.5f, 1.0f}, {0.0f, -16.0f}, {700.0f, 44.0f}), 32.0f);
   engine::InputField& search =
@@ -67,7 +71,7 @@ MusicBrowserUi buildMusicBrowser(engine::Scene& scene, engine::GameObject& paren
                    "Buscar...", "Search...");
   search.onValueChanged.addListener([&b](const std::string& s) { b.Search(s); });
   engine::ScrollRect& scroll =
-      ui.scrollList(list, "Tracks", UiPlace::at({0.5f, 1.0f}, {0.0f, -130.0f}, {912.0f, 380.0f}),
+      ui.scrollList(list, "Tracks", UiPlace::at({0.5f, 1.0f}, {0.0f, -130.0f}, {912.0f, 320.0f}),
                     {880.0f, 60.0f}, {0.0f, 6.0f}, 1);
   scroll.content->gameObject().getComponent<engine::GridLayout>()->fitContent = false;
   b.scrollRect = &scroll;
@@ -79,28 +83,32 @@ MusicBrowserUi buildMusicBrowser(engine::Scene& scene, engine::GameObject& paren
   engine::Text& folder = ui.label(list, "DefaultFolder", "",
                                   UiPlace::at({0.0f, 0.0f}, {24.0f, 84.0f}, {900.0f, 44.0f}), 18.0f,
                                   engine::TextAnchor::MiddleLeft);
+  folder.ellipsis = true;  // a deep folder's path
   b.DefaultFolder = &folder;
   out.folderLine = &folder.gameObject();
   t.button(ui, list, "AddFile", "Agregar archivo", "Add a file",
-           UiPlace::at({0.0f, 0.0f}, {24.0f, 20.0f}, {220.0f, 56.0f}),
+           UiPlace::at({0.0f, 0.0f}, {24.0f, 20.0f}, {270.0f, 56.0f}),
            [&b] { b.ChooseInternal(); });
   t.button(ui, list, "ChooseFolder", "Elegir carpeta", "Choose folder",
-           UiPlace::at({0.0f, 0.0f}, {260.0f, 20.0f}, {220.0f, 56.0f}),
+           UiPlace::at({0.0f, 0.0f}, {310.0f, 20.0f}, {270.0f, 56.0f}),
            [&b] { b.ChooseInternalFolder(); });
   t.button(ui, list, "UseTrack", "Usar", "Use",
            UiPlace::at({1.0f, 0.0f}, {-24.0f, 20.0f}, {200.0f, 56.0f}), [&b] { b.useTrack(); });
   ui.button(list, "ExitAllMusic", "X", UiPlace::at({1.0f, 1.0f}, {-12.0f, -12.0f}, {48.0f, 48.0f}),
             [&b] { b.ExitAllMusic(); });
-  b.animAllMusic = &showAnimator(listHolder, list);
+  b.animAllMusic = &showAnimator(listHolder, listShade);
 
-  // The question window.
+  // The question window, modal too: a level card's price must not show through the question.
   engine::GameObject& dialogHolder = ui.node(parent, "MusicDialog", UiPlace::fill());
+  engine::GameObject& dialogShade =
+      ui.image(dialogHolder, "VentanaShade", UiPlace::fill(), NeonPalette::kShade).gameObject();
   engine::Image& dialogPanel =
-      ui.panel(dialogHolder, "Ventana", UiPlace::centered({820.0f, 340.0f}));
+      ui.panel(dialogShade, "Ventana", UiPlace::centered({820.0f, 340.0f}));
   engine::GameObject& dialog = dialogPanel.gameObject();
-  out.dialog = &dialog;
+  out.dialog = &dialogShade;
   b.PanelText = &ui.label(dialog, "PanelText", "",
-                          UiPlace::at({0.5f, 1.0f}, {0.0f, -30.0f}, {740.0f, 150.0f}), 28.0f);
+                          UiPlace::at({0.5f, 1.0f}, {0.0f, -30.0f}, {700.0f, 150.0f}), 28.0f);
+  b.PanelText->shrinkToFit = true;
   const glm::vec2 size{300.0f, 64.0f};
   b.FoldersMusic =
       &t.button(ui, dialog, "FoldersMusic", "Mi música", "My music",
@@ -116,7 +124,7 @@ MusicBrowserUi buildMusicBrowser(engine::Scene& scene, engine::GameObject& paren
   b.Hard = &t.button(ui, dialog, "Hard", "Difícil", "Hard",
                      UiPlace::at({0.5f, 0.0f}, {170.0f, 40.0f}, size), [&b] { b.Play(1); })
                 .gameObject();
-  engine::Animator& dialogAnim = showAnimator(dialogHolder, dialog);
+  engine::Animator& dialogAnim = showAnimator(dialogHolder, dialogShade);
   b.animVentana = &dialogAnim;
   b.PanelButtonExitEsquina = &ui.button(dialog, "PanelButtonExitEsquina", "X",
                                         UiPlace::at({1.0f, 1.0f}, {-12.0f, -12.0f}, {48.0f, 48.0f}),

@@ -17,9 +17,10 @@ namespace content {
 // What buildMusicBrowser made, for the menu that places it and for tests.
 struct MusicBrowserUi {
   AME* scanner = nullptr;
-  MusicListManger* browser = nullptr;        // on the object named "MusicListManger"
-  engine::GameObject* dialog = nullptr;      // the question window (animator "Show")
-  engine::GameObject* trackList = nullptr;   // the track list (animator "Show")
+  MusicListManger* browser = nullptr;  // on the object named "MusicListManger"
+  // The question window and the track list, each with its window-wide shade (animator "Show").
+  engine::GameObject* dialog = nullptr;
+  engine::GameObject* trackList = nullptr;
   engine::GameObject* folderLine = nullptr;  // the label showing the scanned folder
 };
 

@@ -5,6 +5,7 @@
 #include "engine/scene.h"
 #include "engine/ui/ui_builder.h"
 #include "menu/load_scene.h"
+#include "menu/loading_overlay.h"
 
 namespace content {
 
@@ -18,9 +19,11 @@ void buildStartScene(engine::Scene& scene) {
   // the game and nothing flickers when the overlay arrives.
   ui.image(root, "Backdrop", engine::UiPlace::fill(), content::NeonPalette::kBackdrop);
   engine::Text& title =
-      ui.label(root, "Title", "TORUSONIC", engine::UiPlace::centered({600, 80}, {0, 70}), 56);
+      ui.label(root, "Title", "TORUSONIC",
+               engine::UiPlace::centered({LoadingOverlay::kTitleWidth, 70}, {0, 70}), 40);
   title.bold = true;
   title.shadow = true;
+  title.shrinkToFit = true;
   CameraDef camera;  // clears to the backdrop behind the interface
   camera.background = content::NeonPalette::kBackdrop;
   buildCamera(scene, camera);

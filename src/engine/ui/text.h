@@ -38,6 +38,12 @@ class Text : public Graphic {
   float lineSpacing = 1.0f;
   // A soft dark copy under the text for readability on bright backgrounds.
   bool shadow = false;
+  // Drawn smaller, down to half of fontSize, where it would not fit its rectangle otherwise
+  // (captions and messages that differ in length from one language to the other).
+  bool shrinkToFit = false;
+  // A line that still runs past the rectangle's right edge is cut and ends in "…" (names the
+  // player chose: song titles, file names, folders).
+  bool ellipsis = false;
 
   // The text split into styled runs (one plain run when richText is off).
   std::vector<TextRun> runs() const;

@@ -120,6 +120,9 @@ Button& UiBuilder::button(GameObject& parent, const std::string& name, const std
   if (onClick) b.onClick.addListener(std::move(onClick));
   Text& t = label(o, "Text", caption, UiPlace::fill(12.0f, 12.0f, 4.0f, 4.0f), 30.0f);
   t.bold = true;
+  // One line, drawn smaller where a language's word is longer than the button.
+  t.wrap = false;
+  t.shrinkToFit = true;
   return b;
 }
 

@@ -68,7 +68,7 @@ class UiBuilder {
   Text& label(GameObject& parent, const std::string& name, const std::string& text,
               const UiPlace& place, float fontSize = 28.0f,
               TextAnchor alignment = TextAnchor::MiddleCenter);
-  // A button with its caption in a child label named "Text".
+  // A button with its caption in a child label named "Text" (one line, shrunk to fit).
   Button& button(GameObject& parent, const std::string& name, const std::string& caption,
                  const UiPlace& place, std::function<void()> onClick = {});
   // A check box (or switch) at the left with its caption in a child label named "Label".

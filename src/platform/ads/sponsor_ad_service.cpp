@@ -94,7 +94,8 @@ void SponsorAdService::show(const std::string& placement) {
   engine::UiBuilder ui(scene);
   engine::Canvas& canvas = ui.canvas("SponsorAd", 1000);
   engine::GameObject& root = canvas.gameObject();
-  ui.image(root, "SponsorBackdrop", engine::UiPlace::fill(), glm::vec4(0.01f, 0.01f, 0.04f, 0.97f));
+  // A video covers the whole window, as a real one would.
+  ui.image(root, "SponsorBackdrop", engine::UiPlace::fill(), glm::vec4(0.01f, 0.01f, 0.04f, 1.0f));
   ui.panel(root, "SponsorPanel", engine::UiPlace::centered({760, 360}));
   ui.label(root, "SponsorTitle", "<color=#8FA3B8>SPONSORED · PATROCINADO</color>",
            engine::UiPlace::centered({700, 40}, {0, 140}), 22.0f);
@@ -102,8 +103,9 @@ void SponsorAdService::show(const std::string& placement) {
            "<size=64><b>TORUSONIC</b></size>\nEvery track a new tube.\nCada canción, un túnel "
            "nuevo.",
            engine::UiPlace::centered({700, 200}, {0, 10}), 30.0f);
+  // The seconds left sit in the panel's corner, where nothing of the game's is.
   engine::Text& countdown = ui.label(root, "SponsorCountdown", "",
-                                     engine::UiPlace::at({1, 1}, {-40, -30}, {120, 60}), 40.0f);
+                                     engine::UiPlace::centered({90, 60}, {320, 140}), 40.0f);
   auto& clock = root.addComponent<SponsorScreen>();
   clock.countdown = &countdown;
   const bool cutShort = mode_ == Mode::Skip || mode_ == Mode::Fail;

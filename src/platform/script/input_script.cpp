@@ -119,6 +119,7 @@ std::optional<InputScript> parseInputScript(const std::string& text, std::string
       {"screenshot", {Kind::Screenshot, 1}},
       {"expect-text", {Kind::ExpectText, 2}},
       {"expect-scene", {Kind::ExpectScene, 1}},
+      {"expect-fit", {Kind::ExpectFit, 0}},
       {"wait-text", {Kind::WaitText, 3}},
       {"wait-scene", {Kind::WaitScene, 2}},
       {"window", {Kind::Window, 1}},

@@ -13,6 +13,7 @@ namespace platform {
 //   click "WIDGET" | tap X Y (pixels, origin top left) | screenshot FILE
 //   hold "WIDGET" (the mouse button goes down on it and stays) | let-go (it comes up)
 //   expect-text "WIDGET" "TEXT" | expect-scene NAME | log "TEXT" | quit
+//   expect-fit (every text of the frame drawn last fits its control, nothing covers one)
 //   wait-text "WIDGET" "TEXT" S | wait-scene NAME S (until it shows, at most S seconds)
 //   drop "PATH" (a file or folder dropped onto the window)
 //   window EVENT (the window event SDL sends when the player leaves or comes back: focus-lost,
@@ -32,6 +33,7 @@ struct ScriptStep {
     Screenshot,
     ExpectText,
     ExpectScene,
+    ExpectFit,
     WaitText,
     WaitScene,
     Window,

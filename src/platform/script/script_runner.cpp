@@ -238,6 +238,14 @@ bool ScriptRunner::run(const ScriptStep& step, engine::Engine& engine) {
       }
       return true;
     }
+    case Kind::ExpectFit: {
+      ++expectations_;
+      const std::vector<std::string> problems =
+          host_.layoutProblems ? host_.layoutProblems() : std::vector<std::string>{};
+      for (const std::string& p : problems) fail(engine, step.line, "layout: " + p);
+      if (problems.empty()) engine.log().info("script: every text fits and shows");
+      return true;
+    }
     case Kind::WaitText:
     case Kind::WaitScene:
       if (waitOver(step, engine)) return true;

@@ -37,6 +37,9 @@ struct ScriptHost {
   // Where the open list of a drop-down drew one option row in the latest frame (window
   // coordinates); empty when it did not.
   std::function<std::optional<PxRect>(const engine::Dropdown&, int option)> optionRect;
+  // What is wrong with the layout of the frame drawn last (texts that do not fit, texts
+  // covered), one line each; empty when all is well.
+  std::function<std::vector<std::string>()> layoutProblems;
 
   // Sizes, event queue and window id of an SDL window (SDL_PushEvent).
   static ScriptHost forWindow(SDL_Window* window);

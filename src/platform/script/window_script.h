@@ -11,6 +11,7 @@
 #include "platform/script/script_runner.h"
 #include "platform/ui/ui_hits.h"
 #include "platform/ui/ui_layer.h"
+#include "platform/ui/ui_layout_check.h"
 
 namespace platform {
 
@@ -32,6 +33,7 @@ inline std::unique_ptr<ScriptRunner> attachScriptRunner(WindowApp& window, UiLay
     }
     return std::nullopt;
   };
+  host.layoutProblems = [&ui] { return platform::layoutProblems(ui.lastFrame()); };
   auto runner = std::make_unique<ScriptRunner>(std::move(script), std::move(host));
   ScriptRunner* r = runner.get();
   auto beginInput = std::move(window.onBeginInput);

@@ -155,6 +155,23 @@ class LineBuilder {
   }
 
   void finish() {
+    // Spaces that end a line take no room: a wrapped line measures what it shows.
+    while (!line_.pieces.empty()) {
+      TextPiece& last = line_.pieces.back();
+      size_t keep = last.text.find_last_not_of(' ');
+      if (keep == std::string::npos) {
+        line_.width -= last.width;
+        line_.pieces.pop_back();
+        continue;
+      }
+      if (keep + 1 < last.text.size()) {
+        last.text.resize(keep + 1);
+        const float w = measure(last.font, last.size, last.text);
+        line_.width -= last.width - w;
+        last.width = w;
+      }
+      break;
+    }
     line_.height = maxSize_ * spacing_;
     const float top = layout_.height;
     for (TextPiece& p : line_.pieces) {
@@ -195,6 +212,65 @@ TextLayout layoutRichText(const std::vector<engine::TextRun>& runs, const UiFont
     }
   }
   return lines.done();
+}
+
+bool fitsIn(const TextLayout& layout, float width, float height) {
+  return layout.width <= width + 0.5f && layout.height <= height + 0.5f;
+}
+
+namespace {
+
+// Drops the last UTF-8 character of s.
+void popCharacter(std::string& s) {
+  while (!s.empty()) {
+    const unsigned char c = static_cast<unsigned char>(s.back());
+    s.pop_back();
+    if ((c & 0xC0) != 0x80) return;  // the lead byte (or plain ASCII) ends the character
+  }
+}
+
+// Cuts a line to width, ending it in "…".
+void ellipsize(TextLine& line, float width) {
+  static const std::string kEllipsis = "\xE2\x80\xA6";
+  while (!line.pieces.empty()) {
+    TextPiece& last = line.pieces.back();
+    const float dots = measure(last.font, last.size, kEllipsis);
+    if (last.x + measure(last.font, last.size, last.text) + dots <= width + 0.5f ||
+        last.text.empty()) {
+      if (last.text.empty() && line.pieces.size() > 1) {
+        line.pieces.pop_back();
+        continue;
+      }
+      // Trailing spaces before the dots read as a gap.
+      while (!last.text.empty() && last.text.back() == ' ') last.text.pop_back();
+      last.text += kEllipsis;
+      last.width = measure(last.font, last.size, last.text);
+      line.width = last.x + last.width;
+      return;
+    }
+    popCharacter(last.text);
+  }
+}
+
+}  // namespace
+
+TextLayout layoutToFit(const std::vector<engine::TextRun>& runs, const UiFonts& fonts, float scale,
+                       float width, float height, bool wrap, float lineSpacing, bool shrink,
+                       bool ellipsis) {
+  TextLayout layout = layoutRichText(runs, fonts, scale, width, wrap, lineSpacing);
+  // Steps of 6 %: the size that fits is found within a few layouts of the longest caption.
+  for (float s = scale * 0.94f; shrink && !fitsIn(layout, width, height) && s >= scale * 0.5f;
+       s *= 0.94f) {
+    layout = layoutRichText(runs, fonts, s, width, wrap, lineSpacing);
+  }
+  if (ellipsis && layout.width > width + 0.5f) {
+    layout.width = 0.0f;
+    for (TextLine& line : layout.lines) {
+      if (line.width > width + 0.5f) ellipsize(line, width);
+      layout.width = std::max(layout.width, line.width);
+    }
+  }
+  return layout;
 }
 
 ImVec2 alignBlock(ImVec2 size, ImVec2 min, ImVec2 max, engine::TextAnchor alignment) {

@@ -42,6 +42,15 @@ struct TextLayout {
 TextLayout layoutRichText(const std::vector<engine::TextRun>& runs, const UiFonts& fonts,
                           float scale, float maxWidth, bool wrap, float lineSpacing);
 
+// Whether a laid-out block fits a box of this size (half a pixel of slack for rounding).
+bool fitsIn(const TextLayout& layout, float width, float height);
+
+// Lays the runs out to fit a box: with shrink, at smaller sizes (down to half of scale) until
+// the block fits; with ellipsis, lines still wider than the box are cut and end in "…".
+TextLayout layoutToFit(const std::vector<engine::TextRun>& runs, const UiFonts& fonts, float scale,
+                       float width, float height, bool wrap, float lineSpacing, bool shrink,
+                       bool ellipsis);
+
 // Draws a laid-out block aligned in the rectangle (window coordinates, y down); colours are
 // multiplied by alpha; shadow adds a soft dark copy below.
 void drawTextLayout(ImDrawList& list, const TextLayout& layout, ImVec2 min, ImVec2 max,

@@ -6,8 +6,10 @@
 
 namespace engine {
 class Dropdown;
+class GameObject;
 class ScrollRect;
 class Selectable;
+class Text;
 }  // namespace engine
 
 namespace platform {
@@ -35,12 +37,36 @@ struct UiHit {
   bool imguiOwned = false;               // ImGui takes the pointer itself (picker, edited text)
 };
 
+// A text as drawn this frame. layer counts the window-covering shades drawn before it: what a
+// modal window's shade separates does not meet.
+struct DrawnText {
+  const engine::Text* text = nullptr;
+  PxRect rect;   // the text's rectangle
+  PxRect block;  // what its lines cover, cut to a scroll view's visible part
+  bool fits = true;
+  int layer = 0;
+};
+
+// A widget as drawn this frame, in drawing order with the texts (order).
+struct DrawnWidget {
+  const engine::Selectable* widget = nullptr;
+  PxRect rect;
+  PxRect box;  // a toggle's box or switch; empty for other widgets
+  int layer = 0;
+  int order = 0;
+};
+
 // Where things were drawn this frame.
 struct UiFrameHits {
   std::vector<UiHit> hits;
   std::map<const engine::Selectable*, PxRect> widgetRects;  // a slider's entry is its track
   // Window pixels per reference unit of each scroll view (for drags).
   std::map<const engine::ScrollRect*, float> scrollScale;
+  // Every text and widget drawn, for checks of the layout; order of a text is its index in
+  // texts at the time the widget was drawn.
+  std::vector<DrawnText> texts;
+  std::vector<DrawnWidget> widgets;
+  int shades = 0;  // window-covering shades drawn
   // The topmost hit containing p, or null.
   const UiHit* top(glm::vec2 p) const {
     for (auto it = hits.rbegin(); it != hits.rend(); ++it) {

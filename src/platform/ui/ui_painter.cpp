@@ -245,9 +245,16 @@ bool UiPainter::enter(const engine::UiNode& n) {
     }
     drawImage(*img, r, n, tint);
     if (img->raycastTarget) addHit(n, r);
+    // A shade over the whole window sets what is under it apart (a modal window's backdrop).
+    if (img->fillMethod == engine::ImageFill::None && img->sprite.empty() &&
+        img->color.a * n.alpha >= kShadeAlpha && r.x0 <= 0.5f && r.y0 <= 0.5f &&
+        r.x1 >= screenPoints_.x - 0.5f && r.y1 >= screenPoints_.y - 0.5f) {
+      ++hits_->shades;
+    }
   }
 
   if (self != nullptr) {
+    hits_->widgets.push_back({self, r, {}, hits_->shades, static_cast<int>(hits_->texts.size())});
     if (auto* t = dynamic_cast<engine::Toggle*>(self)) drawToggle(*t, r, n);
     if (auto* s = dynamic_cast<engine::Slider*>(self)) drawSlider(*s, r, n);
     if (auto* d = dynamic_cast<engine::Dropdown*>(self)) drawDropdown(*d, r, n);
@@ -381,9 +388,23 @@ void UiPainter::drawText(const engine::Text& t, const PxRect& r, const engine::U
   if (t.text.empty()) return;
   const float scale = k_ * std::abs(n.scale.y);
   if (t.fontSize * scale < 1.0f) return;
-  const TextLayout layout =
-      layoutRichText(t.runs(), fonts_, scale, r.width(), t.wrap, t.lineSpacing);
+  const TextLayout layout = layoutToFit(t.runs(), fonts_, scale, r.width(), r.height(), t.wrap,
+                                        t.lineSpacing, t.shrinkToFit, t.ellipsis);
   drawTextLayout(*list_, layout, lo(r), hi(r), t.alignment, n.alpha * dim, t.shadow);
+  if (n.alpha * dim <= 0.001f) return;
+  const ImVec2 at = alignBlock({layout.width, layout.height}, lo(r), hi(r), t.alignment);
+  PxRect block{at.x, at.y, at.x + layout.width, at.y + layout.height};
+  if (n.clipped) block = intersect(block, toWindow(n.clip));
+  hits_->texts.push_back({&t, r, block, fitsIn(layout, r.width(), r.height()), hits_->shades});
+}
+
+void UiPainter::noteToggleBox(const engine::Toggle& t, const PxRect& box) {
+  for (auto it = hits_->widgets.rbegin(); it != hits_->widgets.rend(); ++it) {
+    if (it->widget == &t) {
+      it->box = box;
+      return;
+    }
+  }
 }
 
 void UiPainter::drawToggle(const engine::Toggle& t, const PxRect& r, const engine::UiNode& n) {
@@ -394,6 +415,7 @@ void UiPainter::drawToggle(const engine::Toggle& t, const PxRect& r, const engin
   if (t.look == engine::ToggleLook::Switch) {
     const float th = h * 0.72f;
     const PxRect track{r.x0, r.y0 + (h - th) * 0.5f, r.x0 + h * 1.8f, r.y0 + (h + th) * 0.5f};
+    noteToggleBox(t, track);
     const float round = th * 0.5f;
     if (t.isOn()) {
       drawGlow(track, round, theme_.accent, a);
@@ -411,6 +433,7 @@ void UiPainter::drawToggle(const engine::Toggle& t, const PxRect& r, const engin
     return;
   }
   const PxRect box{r.x0, r.y0, r.x0 + h, r.y1};
+  noteToggleBox(t, box);
   const float round = h * 0.24f;
   if (hot) drawGlow(box, round, theme_.accent, a);
   list_->AddRectFilled(lo(box), hi(box), packColor(theme_.track, a), round);

@@ -46,6 +46,9 @@ struct PaintFrame {
 // walk, so the tree never changes while it is being walked.
 class UiPainter {
  public:
+  // An image this opaque over the whole window is a shade that sets what is under it apart.
+  static constexpr float kShadeAlpha = 0.5f;
+
   UiPainter(const UiFonts& fonts, UiTextures& textures, engine::Log& log)
       : fonts_(fonts), textures_(textures), log_(log) {}
 
@@ -74,6 +77,7 @@ class UiPainter {
                  const glm::vec4& tint);
   void drawText(const engine::Text& t, const PxRect& r, const engine::UiNode& n, float dim);
   void drawToggle(const engine::Toggle& t, const PxRect& r, const engine::UiNode& n);
+  void noteToggleBox(const engine::Toggle& t, const PxRect& box);
   void drawSlider(engine::Slider& s, const PxRect& r, const engine::UiNode& n);
   void drawDropdown(engine::Dropdown& d, const PxRect& r, const engine::UiNode& n);
   void drawInputField(engine::InputField& f, const PxRect& r, const engine::UiNode& n);
