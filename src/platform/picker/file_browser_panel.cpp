@@ -8,8 +8,10 @@
 #include <system_error>
 
 #include "engine/engine.h"
+#include "engine/game_object.h"
 #include "engine/io/utf8.h"
 #include "engine/scene.h"
+#include "engine/transform.h"
 #include "engine/ui/ui_builder.h"
 
 namespace platform {
@@ -191,15 +193,18 @@ void FileBrowserPanel::build() {
   root_ = &canvas.gameObject();
   ui.image(*root_, "Shade", UiPlace::fill(), {0.0f, 0.0f, 0.0f, 0.6f});
   engine::GameObject& panel =
-      ui.panel(*root_, "PickerPanel", UiPlace::centered({1000.0f, 640.0f})).gameObject();
+      // Below the top corners, where the game keeps what the player should still see.
+      ui.panel(*root_, "PickerPanel", UiPlace::centered({1000.0f, 580.0f}, {0.0f, -50.0f}))
+          .gameObject();
   ui.label(panel, "PickerTitle", title_, UiPlace::at({0.5f, 1.0f}, {0.0f, -14.0f}, {900.0f, 44.0f}),
            30.0f);
   ui.label(panel, "PickerFolder", "", UiPlace::at({0.0f, 1.0f}, {110.0f, -66.0f}, {860.0f, 40.0f}),
-           20.0f, engine::TextAnchor::MiddleLeft);
+           20.0f, engine::TextAnchor::MiddleLeft)
+      .ellipsis = true;
   ui.button(panel, "PickerUp", "..", UiPlace::at({0.0f, 1.0f}, {24.0f, -64.0f}, {72.0f, 44.0f}),
             [this] { up(); });
   engine::ScrollRect& scroll = ui.scrollList(
-      panel, "PickerEntries", UiPlace::at({0.5f, 1.0f}, {0.0f, -120.0f}, {952.0f, 420.0f}),
+      panel, "PickerEntries", UiPlace::at({0.5f, 1.0f}, {0.0f, -120.0f}, {952.0f, 360.0f}),
       {920.0f, 44.0f}, {0.0f, 4.0f}, 1);
   rows_ = &scroll.content->gameObject();
   ui.button(panel, "PickerLoad", loadText_,
@@ -231,10 +236,14 @@ void FileBrowserPanel::rebuildRows() {
   for (const Entry& e : entries_) {
     const std::string caption = engine::io::toValidUtf8(e.name) + (e.folder ? "/" : "");
     const std::string name = e.name;
-    rowObjects_.push_back(&ui.button(*rows_, "Entry " + engine::io::toValidUtf8(e.name), caption,
-                                     UiPlace::centered({920.0f, 44.0f}),
-                                     [this, name] { tap(name); })
-                               .gameObject());
+    engine::Button& row =
+        ui.button(*rows_, "Entry " + engine::io::toValidUtf8(e.name), caption,
+                  UiPlace::centered({920.0f, 44.0f}), [this, name] { tap(name); });
+    // A name too long for the row even at half size ends in an ellipsis.
+    if (engine::Transform* text = row.transform().find("Text")) {
+      if (auto* label = text->gameObject().getComponent<engine::Text>()) label->ellipsis = true;
+    }
+    rowObjects_.push_back(&row.gameObject());
   }
   if (hidden_ > 0) {
     rowObjects_.push_back(&ui.label(*rows_, "More", "+" + std::to_string(hidden_),

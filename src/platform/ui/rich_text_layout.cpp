@@ -155,21 +155,14 @@ class LineBuilder {
   }
 
   void finish() {
-    // Spaces that end a line take no room: a wrapped line measures what it shows.
-    while (!line_.pieces.empty()) {
-      TextPiece& last = line_.pieces.back();
-      size_t keep = last.text.find_last_not_of(' ');
+    // Spaces that end a line stay in its text but take no room: a line measures what it shows.
+    for (auto it = line_.pieces.rbegin(); it != line_.pieces.rend(); ++it) {
+      const size_t keep = it->text.find_last_not_of(' ');
       if (keep == std::string::npos) {
-        line_.width -= last.width;
-        line_.pieces.pop_back();
+        line_.width = it->x;
         continue;
       }
-      if (keep + 1 < last.text.size()) {
-        last.text.resize(keep + 1);
-        const float w = measure(last.font, last.size, last.text);
-        line_.width -= last.width - w;
-        last.width = w;
-      }
+      line_.width = it->x + measure(it->font, it->size, it->text.substr(0, keep + 1));
       break;
     }
     line_.height = maxSize_ * spacing_;

@@ -13,6 +13,7 @@
 
 #include "audio/ame.h"
 #include "audio/music_list_manger.h"
+#include "content/neon_palette.h"
 #include "content/scene_registry.h"
 #include "engine/engine.h"
 #include "engine/input.h"
@@ -20,11 +21,14 @@
 #include "engine/scene.h"
 #include "engine/system_services.h"
 #include "engine/transform.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/file_picker.h"
+#include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_events.h"
+#include "engine/ui/ui_tree.h"
 #include "menu/loading_overlay.h"
 #include "menu/localized_texts.h"
 #include "menu/settings_main.h"
@@ -639,3 +643,47 @@ TEST(MainMenuLoad, FirstLaunchPicksTheLanguageOnTheMainThreadBeforeTheBuild) {
 }
 
 }  // namespace
+// A modal window hides what is behind it: a shade over the whole window under an opaque panel,
+// so nothing of the screen below (a level card's price) shows through the question.
+TEST_F(MainMenuTest, ModalWindowsShadeTheWholeWindowUnderAnOpaquePanel) {
+  h.engine().uiTheme() = content::neonTheme();  // the game's look, as the game sets it
+  open();
+  engine::UiEvents ui(h.engine());
+  const glm::vec2 screen{1024, 600};
+  const struct {
+    std::vector<const char*> clicks;  // from the main screen
+    const char* shade;
+    const char* panel;
+  } windows[] = {
+      {{"CreditsButton"}, "MessagePanel", "MessageBox"},
+      {{"HelpButton"}, "HelpWindow", "HelpBox"},
+      {{"FreeCubesButton"}, "AdPanel", "AdBox"},
+      {{"PlayButton", "Level1Play"}, "VentanaShade", "Ventana"},
+      {{"PlayButton", "Level1Play", "FoldersMusic"}, "AllMusicShade", "AllMusicPanel"},
+  };
+  for (const auto& w : windows) {
+    SCOPED_TRACE(w.shade);
+    ASSERT_TRUE(h.engine().scenes().activateNow(content::kMainMenuScene));
+    h.frames(30);
+    for (const char* name : w.clicks) {
+      ASSERT_TRUE(ui.click(name)) << name;
+      h.frames(30);
+    }
+    auto* shade = ui.find<engine::Image>(w.shade);
+    auto* panel = ui.find<engine::Image>(w.panel);
+    ASSERT_NE(shade, nullptr);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(ui.isShown(w.panel));
+    EXPECT_TRUE(panel->transform().isChildOf(shade->transform()));
+    const auto node = engine::UiTree::nodeOf(shade->gameObject(), screen);
+    ASSERT_TRUE(node);
+    const engine::UiRect all = node->canvas->rootRect(screen);
+    EXPECT_LE(node->rect.x, all.x);
+    EXPECT_LE(node->rect.y, all.y);
+    EXPECT_GE(node->rect.x + node->rect.width, all.x + all.width);
+    EXPECT_GE(node->rect.y + node->rect.height, all.y + all.height);
+    EXPECT_GE(shade->color.a * node->alpha, 0.5f);
+    EXPECT_TRUE(shade->raycastTarget);  // and it takes the presses meant for what is below
+    EXPECT_EQ(panel->color.a, 1.0f);
+  }
+}

@@ -46,7 +46,7 @@ TEST_F(Layout, OneLineWhenItFits) {
 }
 
 TEST_F(Layout, WrapsBetweenWordsWithinTheWidth) {
-  const std::string text = "Watch a whole ad and get +500 cubes!";
+  const std::string text = "Watch an ad full and get +500 cubes!";
   const float oneLine = lay(text, 5000.0f).width;
   const auto l = lay(text, oneLine * 0.45f);
   ASSERT_GE(l.lines.size(), 3u);
@@ -99,6 +99,53 @@ TEST_F(Layout, AWordWiderThanTheLineIsCutAfterASlashOrBetweenCharacters) {
   // The text before it keeps its line; the path starts the next one.
   const auto after = lay("Scan songs in: " + path, whole * 0.9f);
   EXPECT_EQ(lineText(after.lines[0]), "Scan songs in: ");
+}
+
+// A wrapped message that only fits without the space kept at a line's end is not too wide: the
+// space stays in the line's text but takes no room.
+TEST_F(Layout, ASpaceAtTheBreakTakesNoRoom) {
+  const float word = lay("flashing", 5000.0f).width;
+  const auto l = lay("flashing light", word + 1.0f);
+  ASSERT_EQ(l.lines.size(), 2u);
+  EXPECT_LE(l.width, word + 1.0f);
+  EXPECT_TRUE(platform::fitsIn(l, word + 1.0f, 1000.0f));
+}
+
+TEST_F(Layout, FitsByShrinkingOrEndsInAnEllipsis) {
+  const std::string caption = "Agregar archivo";
+  const float full = lay(caption, 5000.0f, false).width;
+  const struct {
+    const char* name;
+    float width;
+    float height;
+    bool wrap, shrink, ellipsis;
+    bool fits;
+    const char* endsWith;  // of the first line
+  } cases[] = {
+      {"room enough, nothing changes", full + 2.0f, 30.0f, false, true, true, true, "archivo"},
+      {"too narrow, neither", full * 0.8f, 30.0f, false, false, false, false, "archivo"},
+      {"too narrow, shrunk", full * 0.8f, 30.0f, false, true, false, true, "archivo"},
+      {"too narrow, cut", full * 0.8f, 30.0f, false, false, true, true, "\xE2\x80\xA6"},
+      {"far too narrow: shrunk to half, then cut", full * 0.3f, 30.0f, false, true, true, true,
+       "\xE2\x80\xA6"},
+      {"wrapped lines too tall, shrunk", full * 0.6f, 30.0f, true, true, false, true, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto l =
+        platform::layoutToFit(engine::parseRichText(caption, TextStyle{24.0f, false, glm::vec4(1)}),
+                              fonts, 1.0f, c.width, c.height, c.wrap, 1.0f, c.shrink, c.ellipsis);
+    EXPECT_EQ(platform::fitsIn(l, c.width, c.height), c.fits)
+        << l.width << "x" << l.height << " in " << c.width << "x" << c.height;
+    ASSERT_FALSE(l.lines.empty());
+    const std::string first = lineText(l.lines[0]);
+    if (c.endsWith != nullptr) {
+      EXPECT_EQ(first.substr(first.size() - std::string(c.endsWith).size()), c.endsWith) << first;
+    }
+    if (c.shrink && !c.ellipsis && c.fits) {
+      EXPECT_GE(l.lines[0].pieces[0].size, 12.0f);  // never below half the size
+    }
+  }
 }
 
 TEST_F(Layout, HardBreaksKeepEmptyLines) {
