@@ -187,14 +187,17 @@ void Avatar::updateGrace() {
     showModel(true);  // seen whole under the pause panel; the blink goes on after the revive
     return;
   }
-  graceLeft_ -= scene().time().deltaTime;
+  const float dt = scene().time().deltaTime;
+  graceLeft_ -= dt;
   if (!inGrace()) {
     graceLeft_ = 0.0f;
     showModel(true);
     return;
   }
-  // Hidden for the first half of each cycle, so the blink shows at once.
-  const float elapsed = reviveGraceSeconds - graceLeft_;
+  // Hidden for the first half of each cycle, so the blink shows at once. The cycle is read at
+  // the middle of the frame's step: at ten frames a second a step is exactly half a cycle, and
+  // read at its end every frame would land on the same side of the cycle's edge.
+  const float elapsed = reviveGraceSeconds - graceLeft_ - 0.5f * dt;
   showModel(std::fmod(elapsed, blinkPeriod_) >= blinkPeriod_ * 0.5f);
 }
 

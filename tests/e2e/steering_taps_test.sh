@@ -34,9 +34,14 @@ check_log "$out/taps.log"
 
 rests=$(grep 'steering: at rest' "$out/taps.log" || true)
 echo "$rests"
-first=$(echo "$rests" | head -n 1)
-[[ $first == *"at rest at -72 degrees after 2 steps"* ]] ||
-  { show_log "$out/taps.log"; fail "two quick Left taps did not come to rest two steps left: $first"; }
+# The rest lines before the script's "two taps done", and after it (while both ways are held).
+before=$(sed -n '/two taps done/q; /steering: at rest/p' "$out/taps.log")
+after=$(sed -n '/two taps done/,$p' "$out/taps.log" | grep 'steering: at rest' || true)
+# On a fast machine the second tap comes during the first turn and both steps end in one rest;
+# on a loaded one the first turn may be over by then. Either way the vehicle ends 72 degrees left.
+last=$(echo "$before" | tail -n 1)
+[[ $last == *"at rest at -72 degrees"* ]] ||
+  { show_log "$out/taps.log"; fail "two quick Left taps did not end two steps left: $before"; }
 # Holding both ways steps nowhere: no further rest line after the taps.
-[ "$(echo "$rests" | grep -c .)" = 1 ] || fail "holding Left and Right together steered: $rests"
+[ -z "$after" ] || fail "holding Left and Right together steered: $after"
 echo "steering taps: two quick Left taps turned 72 degrees"

@@ -460,6 +460,20 @@ TEST(RunEnd, AfterAReviveHazardsPassThroughTheBlinkingVehicleForOneAndAHalfSecon
   EXPECT_TRUE(p.dieStart);  // a hazard after the grace crashes again
 }
 
+// On a machine drawing ten frames a second each step is half a blink: the vehicle must still
+// be seen both hidden and drawn, not caught on the same side of the blink every frame.
+TEST(RunEnd, TheReviveBlinkShowsBothHalvesAtTenFramesASecond) {
+  RevivedRun run;
+  int hidden = 0;
+  int drawn = 0;
+  for (int i = 0; i < 12; ++i) {
+    run.rig.frame(0.1f);
+    (run.body->visible ? drawn : hidden) += 1;
+  }
+  EXPECT_GE(hidden, 5);
+  EXPECT_GE(drawn, 5);
+}
+
 TEST(RunEnd, TheReviveGraceStandsStillWhilePausedAndBlinksGentlyWithReducedFlashing) {
   RevivedRun gentle(1);
   gentle.play(0.5);
