@@ -18,6 +18,11 @@ set(TORUSONIC_USES_platform engine platform)
 set(TORUSONIC_USES_game engine game)
 set(TORUSONIC_USES_content engine game content)
 set(TORUSONIC_USES_app engine platform game content app)
+# The game folders from the bottom up: each may use only the folders before it. Saved progress
+# and preferences are at the bottom, then the picture's effects, the menu's parts, the music, the
+# run, and the ads on top (the ads reach into the run and the menu; the run asks for a video
+# through a callable that the level sets up).
+set(TORUSONIC_GAME_ORDER progression effects menu audio tunnel ads)
 # Third-party libraries a layer may link; platform and app may link any. The engine wraps these
 # and hands GLM on to the layers above as part of its own interface.
 set(TORUSONIC_THIRD_PARTY_engine glm::glm nlohmann_json::nlohmann_json Threads::Threads
@@ -33,6 +38,37 @@ function(torusonic_layer out path)
   else()
     set(${out} game PARENT_SCOPE)
   endif()
+endfunction()
+
+# torusonic_game_rank(OUT PATH): the place in TORUSONIC_GAME_ORDER of the game folder holding
+# PATH (relative to src/), -1 when PATH is no game code or its folder is in no place.
+function(torusonic_game_rank out path)
+  torusonic_layer(layer "${path}")
+  string(REGEX REPLACE "/.*" "" top "${path}")
+  set(rank -1)
+  if(layer STREQUAL "game")
+    list(FIND TORUSONIC_GAME_ORDER "${top}" rank)
+  endif()
+  set(${out} ${rank} PARENT_SCOPE)
+endfunction()
+
+# Game code in PATH (relative to src/) that uses game code in USED: a problem line when USED's
+# folder is not below PATH's in TORUSONIC_GAME_ORDER, "" otherwise.
+function(torusonic_game_order_problem out path used what)
+  set(problem "")
+  torusonic_layer(layer "${path}")
+  torusonic_layer(used_layer "${used}")
+  string(REGEX REPLACE "/.*" "" top "${path}")
+  string(REGEX REPLACE "/.*" "" used_top "${used}")
+  if(layer STREQUAL "game" AND used_layer STREQUAL "game" AND NOT top STREQUAL used_top)
+    torusonic_game_rank(rank "${path}")
+    torusonic_game_rank(used_rank "${used}")
+    if(rank LESS 0 OR used_rank LESS 0 OR NOT used_rank LESS rank)
+      list(JOIN TORUSONIC_GAME_ORDER " < " order)
+      set(problem "  ${what}: src/${top} may use only the game folders before it in ${order}\n")
+    endif()
+  endif()
+  set(${out} "${problem}" PARENT_SCOPE)
 endfunction()
 
 # Records a library or program of ours for torusonic_check_graph().
@@ -162,6 +198,10 @@ function(torusonic_check_graph)
     get_target_property(deps ${t} TORUSONIC_DEPS)
     get_target_property(dir ${t} TORUSONIC_DIR)
     get_target_property(flat ${t} TORUSONIC_FLAT)
+    torusonic_game_rank(rank "${dir}")
+    if(layer STREQUAL "game" AND rank LESS 0)
+      string(APPEND problems "  src/${dir} is game code in no place of TORUSONIC_GAME_ORDER\n")
+    endif()
     foreach(d ${deps})
       if(d IN_LIST empty)
         string(APPEND problems "  ${t} links ${d}, which has no sources yet\n")
@@ -171,6 +211,9 @@ function(torusonic_check_graph)
           if(NOT dlayer IN_LIST TORUSONIC_USES_${layer})
             string(APPEND problems "  ${t} (${layer}) links ${d} (${dlayer})\n")
           endif()
+          get_target_property(ddir ${d} TORUSONIC_DIR)
+          torusonic_game_order_problem(problem "${dir}" "${ddir}" "${t} links ${d}")
+          string(APPEND problems "${problem}")
         elseif(NOT layer STREQUAL "platform" AND NOT layer STREQUAL "app"
                AND NOT d IN_LIST TORUSONIC_THIRD_PARTY_${layer})
           string(APPEND problems "  ${t} (${layer}) links the third-party library ${d}\n")
@@ -188,6 +231,10 @@ function(torusonic_check_graph)
         string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*" "\\1" path "${line}")
         file(RELATIVE_PATH where ${PROJECT_SOURCE_DIR} ${f})
         torusonic_owner(owner ${path})
+        if(EXISTS ${PROJECT_SOURCE_DIR}/src/${path})
+          torusonic_game_order_problem(problem "${dir}" "${path}" "${where} includes \"${path}\"")
+          string(APPEND problems "${problem}")
+        endif()
         if(owner)
           if(NOT owner STREQUAL t AND NOT owner IN_LIST uses)
             string(APPEND problems "  ${where} includes \"${path}\" of ${owner}, which ${t} does not link\n")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
@@ -79,6 +80,8 @@ class Player : public engine::Component {
   engine::GameObject* NoMore = nullptr;
   engine::GameObject* goButton = nullptr;
   LoadScene* ls = nullptr;
+  // Asks for the continue offer's rewarded video; the level wires it to its ad component.
+  std::function<void()> requestAd;
   int intentos = 0;
   bool paused = false;
   std::string language;

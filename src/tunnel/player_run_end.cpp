@@ -3,7 +3,6 @@
 // player.cpp.
 #include <string>
 
-#include "ads/ads_rewarded.h"
 #include "audio/audio_fade_script.h"
 #include "engine/animator/animator.h"
 #include "engine/audio/audio_source.h"
@@ -285,11 +284,9 @@ void Player::reviveFinal() {
 }
 
 void Player::showAd() {
-  engine::GameObject* ads = scene().find("Ads");
-  AdsRewarded* rewarded = ads != nullptr ? ads->getComponent<AdsRewarded>() : nullptr;
-  if (rewarded == nullptr) {
-    scene().log().warning("Player: no rewarded-ad component on an object named Ads");
+  if (!requestAd) {
+    scene().log().warning("Player: no rewarded video wired to the continue offer");
     return;
   }
-  rewarded->ShowRewardBasedVideo();
+  requestAd();
 }

@@ -241,6 +241,7 @@ TEST(RunAds, ARewardInARunGrantsTheContinueOnly) {
   player.goButton->setActive(false);
   auto& ads = s.createObject("Ads").addComponent<AdsRewarded>();
   ads.player = &player;
+  player.requestAd = [&ads] { ads.ShowRewardBasedVideo(); };
   s.endBuild();
   h.frames(1);
   SaveLoad::overallCubesQ = 50;

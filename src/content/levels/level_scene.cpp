@@ -176,6 +176,7 @@ void buildLevelScene(engine::Scene& scene, int levelNumber, const RunOptions& op
   auto& ads = scene.createObject("Ads").addComponent<AdsRewarded>();
   ads.gameId = AdsRewarded::kGameId;
   ads.player = &player;
+  player.requestAd = [&ads] { ads.ShowRewardBasedVideo(); };
   auto& keys = scene.createObject("PauseKeys").addComponent<RunPauseKeys>();
   keys.player = &player;
   keys.ads = &ads;

@@ -61,6 +61,7 @@ struct PauseRig {
     player->AdPopUpText = &s.createObject("AdPopUpText").addComponent<engine::Text>();
     ads = &s.createObject("Ads").addComponent<AdsRewarded>();
     ads->player = player;
+    player->requestAd = [a = ads] { a->ShowRewardBasedVideo(); };
     auto& keys = s.createObject("keys").addComponent<content::RunPauseKeys>();
     keys.player = player;
     keys.ads = ads;
