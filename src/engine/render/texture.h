@@ -1,4 +1,0 @@
-#pragma once
-
-// Textures are part of the engine core now (the engine owns its registry).
-#include "engine/texture.h"
