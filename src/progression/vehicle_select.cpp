@@ -151,7 +151,7 @@ void VehicleSelect::Back() {
 
 void VehicleSelect::leave() {
   if (exitMain) {
-    exitMain(settingsMain);
+    exitMain();
   }
 }
 

@@ -15,7 +15,6 @@ class PrefStore;
 class Text;
 }  // namespace engine
 class ColorCustom;
-class SettingsMain;
 
 // The garage controller: pages through the vehicles, shows the unlock or the select control for
 // the one on show, and selects it for the runs. Its statics are shared with the wallet and the
@@ -28,10 +27,9 @@ class VehicleSelect : public engine::Component {
 
   std::vector<engine::GameObject*> vehicles;  // one garage model per vehicle, vehicle order
   engine::ParticleSystem* ps = nullptr;       // played at every change of the vehicle on show
-  SettingsMain* settingsMain = nullptr;       // the main menu controller: leaves the garage
-  // How Select and Back leave the garage: settingsMain->ExitMain(). Set with settingsMain by
-  // the menu's set-up, which sees the menu controller (this layer cannot).
-  std::function<void(SettingsMain*)> exitMain;
+  // How Select and Back leave the garage: the main menu controller's ExitMain(), set by the
+  // menu's set-up, which sees that controller (this folder cannot).
+  std::function<void()> exitMain;
   ColorCustom* colorCustom = nullptr;          // told which vehicle is on show
   engine::GameObject* unlockButton = nullptr;  // shown while the vehicle on show is locked
   engine::GameObject* selectButton = nullptr;  // shown while it is owned

@@ -52,7 +52,7 @@ class GarageTest : public ::testing::Test {
     garage->unlockButton = &s.createObject("Unlock");
     garage->selectButton = &s.createObject("Select");
     garage->priceText = &s.createObject("Price").addComponent<engine::Text>();
-    garage->exitMain = [this](SettingsMain*) { ++exits; };
+    garage->exitMain = [this] { ++exits; };
     colors = &logic.addComponent<ColorCustom>();
     for (int i = 0; i < 2 * Quantity::cantidadNaves; ++i) {
       colors->MaterialesNaves.push_back(std::make_shared<engine::Material>("glow"));

@@ -206,10 +206,9 @@ void TurntableKeys::update() {
 }
 
 void wireGarageExit(VehicleSelect& garage, SettingsMain* settingsMain) {
-  garage.settingsMain = settingsMain;
-  garage.exitMain = [](SettingsMain* sm) {
-    if (sm != nullptr) {
-      sm->ExitMain();
+  garage.exitMain = [settingsMain] {
+    if (settingsMain != nullptr) {
+      settingsMain->ExitMain();
     }
   };
 }
