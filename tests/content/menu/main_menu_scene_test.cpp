@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -517,7 +518,7 @@ TEST_F(MainMenuTest, LanguageDropDownSwitchesEveryBuiltLabelBothWays) {
 // The labels the music browser writes itself while its background scan runs (progress, folder,
 // rows): they change with the scan's timing, not with the set-up.
 bool writtenByTheScan(const std::string& path) {
-  const std::string list = "MusicCanvas/AllMusic/AllMusicPanel/";
+  const std::string list = "MusicCanvas/AllMusic/AllMusicShade/AllMusicPanel/";
   return path == list + "Loading" || path == list + "DefaultFolder" ||
          path.starts_with(list + "Tracks/Content/");
 }
@@ -541,7 +542,18 @@ TEST_F(MainMenuTest, MenuSwitchedToEnglishReadsAsOneBuiltInEnglish) {
   sm->DropdownValueChanged(1);
   h.frames(2);
   const auto switched = setUpTexts(h.engine());
-  ASSERT_EQ(switched.size(), builtInEnglish.size());
+  std::string onlyOne;
+  for (const auto& t : switched) {
+    if (std::find(builtInEnglish.begin(), builtInEnglish.end(), t) == builtInEnglish.end()) {
+      onlyOne += "\n  switched only: " + t.first + " = " + t.second;
+    }
+  }
+  for (const auto& t : builtInEnglish) {
+    if (std::find(switched.begin(), switched.end(), t) == switched.end()) {
+      onlyOne += "\n  built in only: " + t.first + " = " + t.second;
+    }
+  }
+  ASSERT_EQ(switched.size(), builtInEnglish.size()) << onlyOne;
   for (size_t i = 0; i < switched.size(); ++i) {
     EXPECT_EQ(switched[i], builtInEnglish[i]);
   }
