@@ -10,7 +10,6 @@
 
 #include "audio/ame.h"
 #include "audio/music_list_manger.h"
-#include "content/game_statics.h"
 #include "content/menu/music_browser_ui.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
@@ -21,13 +20,14 @@
 #include "platform/ui/ui_hits.h"
 #include "platform/ui/ui_painter.h"
 #include "platform/ui/ui_textures.h"
+#include "progression/game_state.h"
 
 namespace {
 
 class MenuWithRows {
  public:
   explicit MenuWithRows(int rows) : context_(ImGui::CreateContext()) {
-    content::resetGameStatics();
+    resetGameState();
     ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <vector>
 
-#include "content/game_statics.h"
 #include "content/scene_registry.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/headless_audio_backend.h"
@@ -17,6 +16,7 @@
 #include "engine/scene.h"
 #include "engine/system_services.h"
 #include "platform/system/asset_locator.h"
+#include "progression/game_state.h"
 #include "tunnel/avatar.h"
 #include "tunnel/pipe_system.h"
 #include "tunnel/player.h"
@@ -25,7 +25,7 @@ namespace {
 
 void BM_Level1AutopilotTenMinutes(benchmark::State& state) {
   for (auto _ : state) {
-    content::resetGameStatics();
+    resetGameState();
     engine::EngineConfig config;
     config.echoLog = false;
     config.seed = 11;

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "content/game_statics.h"
 #include "engine/log.h"
+#include "progression/game_state.h"
 #include "progression/save_load.h"
 
 namespace {
@@ -30,7 +30,7 @@ class BenchFolder {
 };
 
 void useFolder(const BenchFolder& folder, engine::Log& log, bool sync) {
-  content::resetGameStatics();
+  resetGameState();
   log.setEcho(false);
   SaveLoad::useStorage({.dataFolder = folder.path(), .log = &log, .sync = sync});
   SaveLoad::LoadFile();  // creates the default file
@@ -47,7 +47,7 @@ void BM_LoadFile(benchmark::State& state) {
   if (!SaveLoad::lastError().empty()) {
     state.SkipWithError(SaveLoad::lastError().c_str());
   }
-  content::resetGameStatics();
+  resetGameState();
 }
 BENCHMARK(BM_LoadFile);
 
@@ -63,7 +63,7 @@ void BM_SaveFile(benchmark::State& state) {
   if (!SaveLoad::lastError().empty()) {
     state.SkipWithError(SaveLoad::lastError().c_str());
   }
-  content::resetGameStatics();
+  resetGameState();
 }
 BENCHMARK(BM_SaveFile)->ArgName("fsync")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

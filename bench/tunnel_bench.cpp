@@ -5,13 +5,13 @@
 #include <chrono>
 #include <string>
 
-#include "content/game_statics.h"
 #include "content/levels/level_files.h"
 #include "content/tunnel/tunnel_builder.h"
 #include "content/tunnel/tunnel_config.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "platform/system/asset_locator.h"
+#include "progression/game_state.h"
 #include "tunnel/pipe_system.h"
 
 namespace {
@@ -32,7 +32,7 @@ content::TunnelConfig longSegments() {
 
 struct Run {
   explicit Run(const content::TunnelConfig& config) : engine(makeConfig()) {
-    content::resetGameStatics();
+    resetGameState();
     tunnel = content::buildLevelTunnel(engine.activeScene(), config);
     engine.frame();
     tunnel.pipeSystem->SetupFirstPipe();

@@ -30,6 +30,7 @@
 #include "platform/system/desktop_system_services.h"
 #include "platform/tags/taglib_tag_reader.h"
 #include "platform/ui/ui_layer.h"
+#include "progression/game_state.h"
 #include "progression/pref_keys.h"
 #include "progression/save_load.h"
 
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
   config.logPath = paths.dataDir.empty() ? "" : paths.dataDir + "/torusonic.log";
   engine::Engine engine(config);
   engine.services().set(std::make_unique<engine::LaunchTime>(engine::LaunchTime{processStart}));
+  engine.services().setBorrowed(&gameState());
   engine.log().info("assets: " + assets.dir + " (" + assets.rule + ")");
   app::reportPaths(paths, engine);
   app::reportFolderClaim(folderClaim, engine);

@@ -25,10 +25,11 @@
 #include "menu/loading_overlay.h"
 #include "menu/settings_main.h"
 #include "menu/settings_manager.h"
+#include "progression/game_state.h"
 #include "progression/pref_keys.h"
 #include "progression/quantity.h"
 
-int MusicListManger::nClip = -1;
+int& MusicListManger::nClip = gameState().menu.nClip;
 
 namespace {
 

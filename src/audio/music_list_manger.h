@@ -47,7 +47,7 @@ class MusicListManger : public engine::Component {
   engine::GameObject* Hard = nullptr;
   int iScene = 0;
   // Index into Media of the selected row, -1 for none; kept for the whole process.
-  static int nClip;
+  static int& nClip;
   std::vector<engine::GameObject*> o;  // one slot per Media entry; empty for a hidden marker
   engine::Text* DefaultFolder = nullptr;
   std::vector<std::string> SceneNames;

@@ -117,7 +117,7 @@ LoadingOverlay& buildOverlay(engine::Scene& kept) {
 
 }  // namespace
 
-std::string LoadingOverlay::templateName = LoadingOverlay::kVirtualStyle;
+std::string& LoadingOverlay::templateName = gameState().menu.loadingStyle;
 
 const LoadingOverlayStyle* findLoadingOverlayStyle(const std::string& name) {
   for (const LoadingOverlayStyle& s : kStyles) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "progression/game_state.h"
 
 namespace engine {
 class CanvasGroup;
@@ -34,8 +35,8 @@ const LoadingOverlayStyle* findLoadingOverlayStyle(const std::string& name);
 class LoadingOverlay : public engine::Component {
  public:
   // Style of the overlays created from now on.
-  static std::string templateName;
-  static constexpr const char* kVirtualStyle = "Stock_Style_Virtual";
+  static std::string& templateName;
+  static constexpr const char* kVirtualStyle = GameState::kVirtualLoadingStyle;
   // The title's width in reference units: inside the progress ring (260 across, 10 thick).
   static constexpr float kTitleWidth = 216.0f;
 

@@ -17,11 +17,10 @@
 #include "engine/system_services.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
+#include "progression/game_state.h"
 #include "progression/pref_keys.h"
 
-std::string SettingsManager::language = "English";
-
-void SettingsManager::resetStatics() { language = "English"; }
+std::string& SettingsManager::language = gameState().menu.language;
 
 namespace {
 

@@ -44,7 +44,7 @@ class SettingsManager : public engine::Component {
   // The bloom settings of bloomProfile, found at start; null without them.
   engine::BloomSettings* bloomm = nullptr;
 
-  static std::string language;
+  static std::string& language;
 
   // Bloom quality v (0..1, NaN counts as 1) to the bloom's settings.
   static float bloomIntensityFor(float v);
@@ -77,9 +77,6 @@ class SettingsManager : public engine::Component {
   void ToggleMobileBloom(bool change);
   // Steady glow and bloom, gentle distortions; stores "ReduceFlashing".
   void ToggleReduceFlashing(bool change);
-
-  // Program-start values of the statics.
-  static void resetStatics();
 
  private:
   void applyReduceFlashing(bool on);

@@ -9,10 +9,11 @@
 #include "engine/ui/color_picker.h"
 #include "engine/ui/slider.h"
 #include "progression/color_text.h"
+#include "progression/game_state.h"
 #include "progression/pref_keys.h"
 #include "progression/vehicle_select.h"
 
-bool ColorCustom::colorsRestored = false;
+bool& ColorCustom::colorsRestored = gameState().colours.colorsRestored;
 
 namespace {
 
@@ -39,7 +40,7 @@ std::optional<glm::vec4> ColorCustom::StringToColor(const std::string& str_color
 
 std::string ColorCustom::ColorToString(const glm::vec4& c) { return ColorText::format(c); }
 
-void ColorCustom::resetStatics() { colorsRestored = false; }
+void ColorCustom::resetStatics() { gameState().colours = GameState::Colours{}; }
 
 bool ColorCustom::hasSlot(int slot) const {
   return slot >= 0 && static_cast<size_t>(slot) < MaterialesNaves.size() &&

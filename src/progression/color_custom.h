@@ -52,7 +52,7 @@ class ColorCustom : public engine::Component {
 
   // True once a menu of this program run has taken the stored colours in; from then on the
   // shared materials hold the session's colours and win over the (rounded) stored texts.
-  static bool colorsRestored;
+  static bool& colorsRestored;
   static void resetStatics();
 
  private:

@@ -8,27 +8,19 @@
 #include "engine/io/utf8.h"
 #include "engine/log.h"
 #include "engine/player_notices.h"
+#include "progression/game_state.h"
 #include "progression/quantity.h"
 
-int32_t SaveLoad::overallCubesQ = 0;
-UnlockTable SaveLoad::unlockedShips;
-UnlockTable SaveLoad::unlockedLevels;
+int32_t& SaveLoad::overallCubesQ = gameState().save.overallCubesQ;
+UnlockTable& SaveLoad::unlockedShips = gameState().save.unlockedShips;
+UnlockTable& SaveLoad::unlockedLevels = gameState().save.unlockedLevels;
 
 namespace {
 
 // What SaveLoad remembers besides the three values: the storage and what was already said.
-struct SaveState {
-  SaveStorage storage;
-  std::string lastError;
-  std::string lastLogged;
-  bool toldReadOnly = false;
-  bool unsaved = false;  // the values in memory hold changes the file lacks
-};
+GameState::Save& state() { return gameState().save; }
 
-SaveState& state() {
-  static SaveState s;
-  return s;
-}
+using SaveState = GameState::Save;
 
 // Logs a line once until a different one comes: LoadFile runs at every wallet refresh.
 void logOnce(const std::string& line) {
@@ -209,13 +201,6 @@ std::vector<int32_t> SaveLoad::defaultTable(int entries) {
   std::vector<int32_t> table(static_cast<size_t>(entries), 0);
   table[0] = 1;
   return table;
-}
-
-void SaveLoad::resetStatics() {
-  overallCubesQ = 0;
-  unlockedShips.reset();
-  unlockedLevels.reset();
-  state() = SaveState{};
 }
 
 void SaveLoad::LoadFile() {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "progression/game_save.h"
+#include "progression/game_state.h"
+#include "progression/save_storage.h"
 
 namespace engine {
 class Log;
@@ -15,29 +17,13 @@ class PlayerNotices;
 struct PlayerNotice;
 }  // namespace engine
 
-// Where the save file lives and where its problems are reported. The program sets it once at
-// start-up (tests per case); the log and the notices must outlive every later LoadFile and
-// SaveFile.
-struct SaveStorage {
-  std::string dataFolder;  // empty: nothing is read or written
-  engine::Log* log = nullptr;
-  // Where the player hears of a save file that cannot be read or written (none: log only).
-  engine::PlayerNotices* notices = nullptr;
-  // Another instance holds the data folder: the file is read but never written or copied.
-  bool readOnly = false;
-  // Flush each write to the disk before it replaces the old file (off only in benchmarks).
-  bool sync = true;
-  // The time that names the copy of a damaged file (none: the system clock).
-  std::function<std::chrono::system_clock::time_point()> now = nullptr;
-};
-
 // The cube balance and the two unlock tables, kept for as long as the program runs, and the
 // file they are stored in.
 class SaveLoad {
  public:
-  static int32_t overallCubesQ;
-  static UnlockTable unlockedShips;
-  static UnlockTable unlockedLevels;
+  static int32_t& overallCubesQ;
+  static UnlockTable& unlockedShips;
+  static UnlockTable& unlockedLevels;
 
   // Refreshes the three values from the file. A missing file is created from the values in
   // memory; a file lacking a table gets the default table and is written back. Values that
@@ -76,7 +62,4 @@ class SaveLoad {
   static engine::PlayerNotice movedAsideNotice(const std::string& copy);
   // Posted once per session when the new file cannot be written.
   static engine::PlayerNotice notWrittenNotice();
-
-  // Program-start values: balance 0, no tables, no storage.
-  static void resetStatics();
 };

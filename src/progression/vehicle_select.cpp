@@ -9,13 +9,14 @@
 #include "engine/scene.h"
 #include "engine/ui/text.h"
 #include "progression/color_custom.h"
+#include "progression/game_state.h"
 #include "progression/pref_keys.h"
 #include "progression/quantity.h"
 #include "progression/save_load.h"
 
-int32_t VehicleSelect::active = 0;
-int32_t VehicleSelect::n = 0;
-int32_t VehicleSelect::price = 0;
+int32_t& VehicleSelect::active = gameState().garage.active;
+int32_t& VehicleSelect::n = gameState().garage.n;
+int32_t& VehicleSelect::price = gameState().garage.price;
 
 namespace {
 
@@ -155,8 +156,4 @@ void VehicleSelect::leave() {
   }
 }
 
-void VehicleSelect::resetStatics() {
-  active = 0;
-  n = 0;
-  price = 0;
-}
+void VehicleSelect::resetStatics() { gameState().garage = GameState::Garage{}; }

@@ -21,9 +21,9 @@ class ColorCustom;
 // colour customisation and keep their values across scene changes.
 class VehicleSelect : public engine::Component {
  public:
-  static int32_t active;  // the selected vehicle (used in runs)
-  static int32_t n;       // the vehicle on show
-  static int32_t price;   // price of the vehicle on show (setPrice)
+  static int32_t& active;  // the selected vehicle (used in runs)
+  static int32_t& n;       // the vehicle on show
+  static int32_t& price;   // price of the vehicle on show (setPrice)
 
   std::vector<engine::GameObject*> vehicles;  // one garage model per vehicle, vehicle order
   engine::ParticleSystem* ps = nullptr;       // played at every change of the vehicle on show

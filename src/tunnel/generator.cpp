@@ -7,9 +7,15 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/scene.h"
+#include "progression/game_state.h"
 #include "tunnel/pipe.h"
 #include "tunnel/pipe_item.h"
 #include "tunnel/tunnel_recorder.h"
+
+int& Generator::x = gameState().tunnel.x;
+int& Generator::v = gameState().tunnel.v;
+int& Generator::vv = gameState().tunnel.vv;
+int& Generator::ii = gameState().tunnel.ii;
 
 namespace {
 

@@ -31,11 +31,11 @@ class Generator : public engine::Component {
   // segment a run starts in.
   float clearArc = 0.0f;
 
-  // Program-long counters, kept across runs (reset only by content::resetGameStatics).
-  inline static int x = -1;  // filled segments since the program started, minus one
-  inline static int v = 0;   // next template of spawnVisual
-  inline static int vv = 0;  // next template of spawnVisualCentered
-  inline static int ii = 0;  // next template of generateWallOrdenado
+  // Program-long counters, kept across runs in the game state.
+  static int& x;   // filled segments since the program started, minus one
+  static int& v;   // next template of spawnVisual
+  static int& vv;  // next template of spawnVisualCentered
+  static int& ii;  // next template of generateWallOrdenado
 
   // Run-time state of this run's generator; written only by the generator.
   Pipe* pipe = nullptr;    // segment being filled

@@ -34,9 +34,9 @@
 #include "tunnel/run_notice.h"
 #include "tunnel/tunnel_names.h"
 
-float Player::distanceTraveled = 0.0f;
-float Player::lengthAS = Player::kInitialTrackLength;
-bool Player::accelerometer = false;
+float& Player::distanceTraveled = gameState().run.distanceTraveled;
+float& Player::lengthAS = gameState().run.lengthAS;
+bool& Player::accelerometer = gameState().run.accelerometer;
 
 namespace {
 
@@ -75,12 +75,6 @@ int wholeDistance(float distance) {
 }  // namespace
 
 int Player::getWholeDistance() const { return wholeDistance(distanceTraveled); }
-
-void Player::resetStatics() {
-  distanceTraveled = 0.0f;
-  lengthAS = kInitialTrackLength;
-  accelerometer = false;
-}
 
 void Player::awake() {
   engine::PrefStore& prefs = scene().prefs();

@@ -8,6 +8,7 @@
 
 #include "engine/component.h"
 #include "engine/routine.h"
+#include "progression/game_state.h"
 
 namespace engine {
 class Animator;
@@ -39,9 +40,9 @@ class Player : public engine::Component {
   float min_velocity = 2.0f;  // at silence
   float max_velocity = 7.0f;  // at full loudness; changed by ActiveSpeed
   Pipe* currentPipe = nullptr;
-  static float distanceTraveled;  // half the path travelled; shared by the whole program
-  float deltaToRotation = 0.0f;   // degrees of chain rotation per world unit of path
-  float systemRotation = 0.0f;    // degrees travelled along the current segment
+  static float& distanceTraveled;  // half the path travelled; shared by the whole program
+  float deltaToRotation = 0.0f;    // degrees of chain rotation per world unit of path
+  float systemRotation = 0.0f;     // degrees travelled along the current segment
   // Accumulated twist in degrees. Each segment's twist is added and the sum reduced once by
   // 360 (or raised once by 360 below 0), so it stays in [0, 360) for twists below 360 and may
   // leave that range after a twist of 360 or more.
@@ -57,14 +58,15 @@ class Player : public engine::Component {
   std::vector<engine::ParticleSystem*> explosionFire;
   engine::Animator* m_Animator = nullptr;  // "left", "right", "Die"
   engine::AudioSource* aso = nullptr;      // plays the track; its configured clip is the default
-  static float lengthAS;                   // track length in seconds; shared by the program
-  static constexpr float kInitialTrackLength = 10.0f;  // lengthAS before any track is known
-  bool inside = true;                                  // false reverses the steering sense
+  static float& lengthAS;                  // track length in seconds; shared by the program
+  // lengthAS before any track is known
+  static constexpr float kInitialTrackLength = GameState::kInitialTrackLength;
+  bool inside = true;  // false reverses the steering sense
   engine::Text* Banner = nullptr;
   engine::Text* AdPopUpText = nullptr;
   engine::Text* Contador = nullptr;
   engine::Text* StatsFinal = nullptr;
-  static bool accelerometer;                 // tilt steering on
+  static bool& accelerometer;                // tilt steering on
   engine::Animator* animRotating = nullptr;  // of the object "UFO_body", if any
   Avatar* avatar = nullptr;
   int Actuallevel = 1;
@@ -158,9 +160,6 @@ class Player : public engine::Component {
   void LevelComplete();
   // Stores the run's distance under "Level" + Actuallevel when it beats the stored best.
   void saveProgress();
-
-  // Program-start values of the statics.
-  static void resetStatics();
 
   // The window lost focus or was minimised: a run in play, or one counting down to its revive,
   // stops on the pause panel, and only that panel's continue resumes it.

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "content/game_statics.h"
 #include "engine/animator/animator.h"
 #include "engine/ui/text.h"
+#include "progression/game_state.h"
 #include "progression/save_load.h"
 #include "progression/vehicle_select.h"
 #include "support/headless_game.h"
@@ -255,7 +255,7 @@ TEST_F(WalletTest, APurchaseThatCannotBeSavedStandsForTheSessionOnly) {
   const std::string longName(250, 'x');
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    content::resetGameStatics();
+    resetGameState();
     language = c.language;
     SaveLoad::useStorage({.dataFolder = dir.path().string()});
     std::filesystem::remove(dir.file("a0sd45.dat"));

@@ -11,9 +11,9 @@
 #include <functional>
 #include <iterator>
 
-#include "content/game_statics.h"
 #include "engine/log.h"
 #include "engine/player_notices.h"
+#include "progression/game_state.h"
 #include "progression/nrbf_bytes.h"
 #include "support/headless_engine.h"
 
@@ -27,12 +27,12 @@ const std::vector<int32_t> kDefaultLevels{1, 0, 0, 0, 0};
 class SaveLoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    content::resetGameStatics();
+    resetGameState();
     log_.setEcho(false);
     log_.addSink([this](engine::LogLevel, const std::string& line) { lines_.push_back(line); });
     useFolder(dir_.path().string());
   }
-  void TearDown() override { content::resetGameStatics(); }
+  void TearDown() override { resetGameState(); }
 
   void useFolder(const std::string& folder, bool readOnly = false) {
     SaveLoad::useStorage(
@@ -140,7 +140,7 @@ TEST_F(SaveLoadTest, SavedValuesLoadBack) {
   SaveLoad::unlockedShips = std::vector<int32_t>{1, 1};
   SaveLoad::unlockedLevels = std::vector<int32_t>{1, 1, 1, 0, 0, 0, 1};
   SaveLoad::SaveFile();
-  content::resetGameStatics();
+  resetGameState();
   useFolder(dir_.path().string());
   SaveLoad::LoadFile();
   EXPECT_EQ(SaveLoad::overallCubesQ, 1'234'567'890);
@@ -186,7 +186,7 @@ TEST_F(SaveLoadTest, MissingTablesAreRepairedAndWritten) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    content::resetGameStatics();
+    resetGameState();
     useFolder(dir_.path().string());
     put(GameSave(321, c.ships, c.levels).serialize());
     SaveLoad::LoadFile();
@@ -435,7 +435,7 @@ TEST_F(SaveLoadTest, ChangesThatCouldNotBeWrittenAreNotReadBackOver) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    content::resetGameStatics();
+    resetGameState();
     useFolder(dir_.path().string());
     put(old);
     SaveLoad::LoadFile();
@@ -472,7 +472,7 @@ TEST_F(SaveLoadTest, TheResetPutsProgramStartValuesBack) {
   SaveLoad::overallCubesQ = 10;
   put("damaged");
   SaveLoad::LoadFile();
-  content::resetGameStatics();
+  resetGameState();
   EXPECT_EQ(SaveLoad::overallCubesQ, 0);
   EXPECT_FALSE(SaveLoad::unlockedShips);
   EXPECT_FALSE(SaveLoad::unlockedLevels);

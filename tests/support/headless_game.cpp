@@ -2,15 +2,16 @@
 
 #include <utility>
 
-#include "content/game_statics.h"
+#include "progression/game_state.h"
 
 namespace testing_support {
 
-// The statics are reset after the engine exists but before any scene is built in it: nothing
+// The game state is reset after the engine exists but before any scene is built in it: nothing
 // of the game has run yet.
 HeadlessGame::HeadlessGame(uint64_t seed, std::string prefsPath)
     : HeadlessEngine(seed, std::move(prefsPath)) {
-  content::resetGameStatics();
+  resetGameState();
+  engine().services().setBorrowed(&gameState());
 }
 
 }  // namespace testing_support

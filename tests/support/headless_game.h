@@ -7,8 +7,8 @@
 
 namespace testing_support {
 
-// The headless engine for game tests: the game's cross-scene statics (distance travelled,
-// counters, ...) start from their initial values, as in a fresh process.
+// The headless engine for game tests: the game state kept across scenes (distance travelled,
+// counters, ...) starts from its initial values, as in a fresh process.
 class HeadlessGame : public HeadlessEngine {
  public:
   explicit HeadlessGame(uint64_t seed = 1, std::string prefsPath = "");

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "content/game_statics.h"
+#include "progression/game_state.h"
 #include "tunnel/pipe_item.h"
 #include "tunnel_rig.h"
 
@@ -144,7 +144,7 @@ void expectSamePlaces(const Places& a, const Places& b, const std::string& where
 // The items of the segments ahead (pipes[1] on) after the first chain and each later step, as a
 // fresh program would lay them out.
 std::vector<std::vector<Places>> runOfSteps(const content::TunnelConfig& config, int steps) {
-  content::resetGameStatics();
+  resetGameState();
   TunnelRig rig(config, 9);
   std::vector<std::vector<Places>> run;
   for (int step = 0; step <= steps; ++step) {

@@ -4,7 +4,6 @@
 #include <map>
 #include <memory>
 
-#include "content/game_statics.h"
 #include "content/tunnel/item_templates.h"
 #include "content/tunnel/tunnel_builder.h"
 #include "content/tunnel/tunnel_dump_recorder.h"
@@ -16,6 +15,7 @@
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
 #include "engine/system_services.h"
+#include "progression/game_state.h"
 #include "tunnel/generator.h"
 #include "tunnel/pipe.h"
 #include "tunnel/pipe_system.h"
@@ -48,7 +48,7 @@ bool writeTunnelDump(const TunnelPlan& plan, engine::io::JsonWriter& w, std::str
   if (!checkTunnelPlan(plan, error)) {
     return false;
   }
-  content::resetGameStatics();
+  resetGameState();
   engine::EngineConfig engineConfig;
   engineConfig.seed = plan.seed;
   engineConfig.echoLog = false;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <glm/gtc/matrix_transform.hpp>
+#include <mutex>
 #include <string>
 
 #include "content/vehicles/vehicle_effects.h"
@@ -17,6 +18,7 @@
 #include "engine/scene.h"
 #include "engine/texture_registry.h"
 #include "engine/transform.h"
+#include "progression/game_state.h"
 #include "tunnel/tunnel_names.h"
 
 namespace content {
@@ -64,18 +66,23 @@ void applySlotDefault(engine::Material& m, int slot) {
   m.setFloat("_Glossiness", 0.6f);
 }
 
-std::array<std::shared_ptr<engine::Material>, 2 * kVehicleCount>& glowLibrary() {
-  // One set for the whole program: the garage and every run tint the same objects.
-  static std::array<std::shared_ptr<engine::Material>, 2 * kVehicleCount> library = [] {
-    std::array<std::shared_ptr<engine::Material>, 2 * kVehicleCount> out;
+// Guards the first fill of the game state's glow set: the garage on the main thread and a run
+// building on the loading thread may ask for it at the same time.
+std::mutex glowFillMutex;
+
+// One set for the whole program: the garage and every run tint the same objects.
+const std::vector<std::shared_ptr<engine::Material>>& glowLibrary() {
+  const std::lock_guard lock(glowFillMutex);
+  auto& library = gameState().vehicleGlow;
+  if (library.size() != static_cast<size_t>(2 * kVehicleCount)) {
+    library.clear();
     for (int slot = 0; slot < 2 * kVehicleCount; ++slot) {
       auto m = std::make_shared<engine::Material>("glow");
       m->name = std::string(kModelNames[slot / 2]) + (slot % 2 == 0 ? "GlowA" : "GlowB");
       applySlotDefault(*m, slot);
-      out[static_cast<size_t>(slot)] = std::move(m);
+      library.push_back(std::move(m));
     }
-    return out;
-  }();
+  }
   return library;
 }
 
@@ -457,7 +464,7 @@ std::vector<std::shared_ptr<engine::Material>> allVehicleGlowMaterials() {
 }
 
 void resetVehicleGlowMaterials() {
-  auto& library = glowLibrary();
+  const auto& library = glowLibrary();
   for (int slot = 0; slot < 2 * kVehicleCount; ++slot) {
     applySlotDefault(*library[static_cast<size_t>(slot)], slot);
   }

@@ -41,7 +41,7 @@ std::vector<std::shared_ptr<engine::Material>> vehicleGlowMaterials(int vehicleI
 // All eight glow materials in slot order (the colour customisation's material list).
 std::vector<std::shared_ptr<engine::Material>> allVehicleGlowMaterials();
 // Puts every glow material's properties back to their program-start values (the same objects
-// stay shared); for test fixtures that simulate a fresh program.
+// stay shared). A reset of the whole game state makes a new set instead.
 void resetVehicleGlowMaterials();
 
 }  // namespace content
