@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace {
 
 TEST(UserDirs, ReadsTheMusicFolderAsTheDesktopToolsDo) {
   struct Case {
     const char* what;
-    const char* text;
+    std::string text;  // a string, so the bytes case can hold a NUL
     std::optional<std::string> expected;
   };
   const Case cases[] = {
@@ -33,7 +36,7 @@ TEST(UserDirs, ReadsTheMusicFolderAsTheDesktopToolsDo) {
       {"another folder only", "XDG_MUSIC_DIRS=\"$HOME/x\"\nXDG_DOWNLOAD_DIR=\"$HOME/y\"",
        std::nullopt},
       {"empty file", "", std::nullopt},
-      {"bytes", std::string("\0\xff\xfe=\"", 5).c_str(), std::nullopt},
+      {"bytes", std::string("\0\xff\xfe=\"", 5), std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(app::userDirFromText(c.text, "MUSIC", "/home/p"), c.expected) << c.what;
