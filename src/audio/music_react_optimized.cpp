@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/loudness_level.h"
 #include "audio/output_volume.h"
 #include "engine/game_object.h"
+#include "engine/math_util.h"
 #include "engine/render/material.h"
 #include "engine/scene.h"
 #include "engine/time.h"
@@ -12,20 +14,10 @@
 
 namespace {
 
-// A broken level (NaN or infinite) reads as silence: no transform or material ever gets one.
-float finiteOrZero(float v) { return std::isfinite(v) ? v : 0.0f; }
+using engine::finite;
 
 // The doubled level that reduced flashing holds the light at: half way.
 constexpr float kSteadyLevel = 0.5f;
-
-// clamp(v, 0, 1) that also survives a NaN parameter.
-float unit(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
-
-bool finite(const glm::vec3& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-bool finite(const glm::vec4& v) { return finite(glm::vec3(v)) && std::isfinite(v.w); }
 
 }  // namespace
 
@@ -55,10 +47,12 @@ void MusicReactOptimized::update() {
   if (!findFollower()) {
     return;  // tried again next frame
   }
-  const float v = 2.0f * finiteOrZero(OutputVolume->newScale);
+  const float v = 2.0f * engine::finiteOr(OutputVolume->newScale, 0.0f);
   // Reduced flashing: what lights, swells or switches with the music stays as at a middle level
   // (the colour half way); what only moves keeps moving.
   const float lightLevel = OutputVolume->steadyGlow ? kSteadyLevel : v;
+  const float shownLevel =
+      OutputVolume->steadyGlow ? kSteadyLevel : loudnessLevel(OutputVolume->newScale);
   switch (outputType) {
     case OutputType::ObjectRotation:
       if (LockedRotation) {
@@ -77,7 +71,7 @@ void MusicReactOptimized::update() {
       break;
     case OutputType::ObjectScale:
     case OutputType::ObjectScaleNormal: {
-      const float s = outputScaleMin + (outputScaleMax - outputScaleMin) * unit(lightLevel);
+      const float s = outputScaleMin + (outputScaleMax - outputScaleMin) * shownLevel;
       if (!std::isfinite(s)) {
         break;
       }
@@ -96,7 +90,7 @@ void MusicReactOptimized::update() {
       if (!material) {
         break;
       }
-      const float u = unit(lightLevel);
+      const float u = shownLevel;
       const float k = colorIntesityMin + (colorIntesityMax - colorIntesityMin) * u;
       const glm::vec4 c = (MinColor + (MaxColor - MinColor) * u) * k;
       if (!finite(c)) {

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/loudness_level.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/sample_level.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render/material.h"
@@ -26,33 +28,19 @@ int OutputVolume::nearestPowerOfTwo(int n) {
   return (n - lower) < (upper - n) ? lower : upper;
 }
 
-float OutputVolume::rms(const std::vector<float>& samples) {
-  if (samples.empty()) {
-    return 0.0f;
-  }
-  double sum = 0.0;
-  for (float s : samples) {
-    if (std::isfinite(s)) {  // a broken sample counts as silence, not as a NaN level
-      sum += static_cast<double>(s) * s;
-    }
-  }
-  const auto level = static_cast<float>(std::sqrt(sum / static_cast<double>(samples.size())));
-  return std::isfinite(level) ? level : 0.0f;
-}
-
 float OutputVolume::GetRMS(engine::AudioSource* source, int sampleSize, int channelUsed) {
   buffer_.assign(static_cast<size_t>(nearestPowerOfTwo(sampleSize)), 0.0f);
   if (source != nullptr) {
     source->getOutputData(buffer_.data(), static_cast<int>(buffer_.size()), channelUsed);
   }
-  return rms(buffer_);
+  return engine::rms(buffer_);
 }
 
 float OutputVolume::GetRMS(int sampleSize, int channelUsed) {
   buffer_.assign(static_cast<size_t>(nearestPowerOfTwo(sampleSize)), 0.0f);
   engine::AudioListener::getOutputData(scene().engine(), buffer_.data(),
                                        static_cast<int>(buffer_.size()), channelUsed);
-  return rms(buffer_);
+  return engine::rms(buffer_);
 }
 
 void OutputVolume::start() {
@@ -139,7 +127,7 @@ void OutputVolume::update() {
       }
       break;
     case OutputType::ObjectScale: {
-      const float u = steadyGlow ? 0.5f : std::clamp(2.0f * newScale, 0.0f, 1.0f);
+      const float u = steadyGlow ? 0.5f : loudnessLevel(newScale);
       const float s = outputScaleMin + (outputScaleMax - outputScaleMin) * u;
       for (engine::GameObject* o : prfabs) {
         if (o != nullptr) {
@@ -152,7 +140,7 @@ void OutputVolume::update() {
       if (!material) {
         break;
       }
-      const float u = steadyGlow ? 0.5f : std::clamp(2.0f * newScale, 0.0f, 1.0f);
+      const float u = steadyGlow ? 0.5f : loudnessLevel(newScale);
       const float k = colorIntesityMin + (colorIntesityMax - colorIntesityMin) * u;
       const glm::vec4 c = MinColor + (MaxColor - MinColor) * u;
       writeMusicColour(*material, mkMat, c * k);

@@ -89,8 +89,6 @@ class OutputVolume : public engine::Component {
 
   // The power of two nearest to n (ties go up; at least 1).
   static int nearestPowerOfTwo(int n);
-  // sqrt(mean of squares); 0 for an empty buffer.
-  static float rms(const std::vector<float>& samples);
 
  private:
   std::vector<float> buffer_;

@@ -1,6 +1,7 @@
 #include "engine/transform.h"
 
 #include "engine/game_object.h"
+#include "engine/math_util.h"
 
 #include <algorithm>
 #include <cmath>
@@ -276,10 +277,6 @@ glm::quat nlerp(const glm::quat& a, const glm::quat& b, float t) {
 }
 
 namespace {
-
-bool finite(const glm::vec3& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 // Any unit vector normal to the unit vector v.
 glm::vec3 anyNormal(const glm::vec3& v) {

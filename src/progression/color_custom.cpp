@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/log.h"
+#include "engine/math_util.h"
 #include "engine/pref_store.h"
 #include "engine/render/material.h"
 #include "engine/scene.h"
@@ -17,12 +18,10 @@ bool& ColorCustom::colorsRestored = gameState().colours.colorsRestored;
 
 namespace {
 
+using engine::finite;
+
 constexpr const char* kGlowTex = "_MKGlowTexColor";
 constexpr const char* kGlow = "_MKGlowColor";
-
-bool finite(const glm::vec4& c) {
-  return std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b) && std::isfinite(c.a);
-}
 
 // Showing a value is not the player's change: the widgets' handlers would write it back into
 // the slots (clamped, or the second slot's colour into the first).

@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/math_util.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -13,17 +14,7 @@
 #include "engine/transform.h"
 #include "tunnel/tunnel_names.h"
 
-namespace {
-
-bool finite(const glm::vec3& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-bool finite(const glm::quat& q) {
-  return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
-}
-
-}  // namespace
+using engine::finite;
 
 void CrazyGravity::Atract(engine::Transform* target, engine::Rigidbody* rb) {
   auto* world = scene().engine().services().get<engine::PhysicsWorld>();

@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "audio/loudness_level.h"
 #include "audio/music_list_manger.h"
 #include "audio/output_volume.h"
 #include "audio/run_track.h"
@@ -20,6 +21,7 @@
 #include "engine/input.h"
 #include "engine/io/utf8.h"
 #include "engine/log.h"
+#include "engine/math_util.h"
 #include "engine/pref_store.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene.h"
@@ -60,7 +62,7 @@ void setEmission(engine::ParticleSystem* p, bool on) {
   }
 }
 
-float finiteOr(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
+using engine::finiteOr;
 
 // The distance truncated toward zero; a value outside int (or NaN) must not reach the cast.
 int wholeDistance(float distance) {
@@ -175,10 +177,9 @@ void Player::update() {
   const float dt = scene().time().deltaTime;
   // A crash holds the speed (only braking lowers it); a completed track coasts at the minimum.
   if (!dieStart) {
-    const float loudness = OutputVolume != nullptr ? finiteOr(OutputVolume->newScale, 0.0f) : 0.0f;
+    const float loudness = OutputVolume != nullptr ? OutputVolume->newScale : 0.0f;
     velocity = finish ? min_velocity
-                      : min_velocity +
-                            (max_velocity - min_velocity) * std::clamp(2.0f * loudness, 0.0f, 1.0f);
+                      : min_velocity + (max_velocity - min_velocity) * loudnessLevel(loudness);
   }
   if (!std::isfinite(velocity)) {
     velocity = finiteOr(min_velocity, 0.0f);  // a NaN speed would carry the tube away for good

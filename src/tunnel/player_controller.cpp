@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
+#include "engine/math_util.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene.h"
@@ -17,6 +18,8 @@
 #include "tunnel/tunnel_names.h"
 
 namespace {
+
+using engine::finite;
 
 constexpr glm::vec3 kRight{1.0f, 0.0f, 0.0f};
 constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
@@ -34,10 +37,6 @@ constexpr float kBodyRadius = 0.45f;
 constexpr float kWallSkin = 0.05f;
 constexpr float kGroundCos = 0.7f;
 constexpr int kSlides = 3;
-
-bool finite(float v) { return std::isfinite(v); }
-bool finite(const glm::vec3& v) { return finite(v.x) && finite(v.y) && finite(v.z); }
-bool finite(const glm::quat& q) { return finite(q.w) && finite(q.x) && finite(q.y) && finite(q.z); }
 
 engine::LayerMask maskOf(int layerMask) { return static_cast<engine::LayerMask>(layerMask); }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/sample_level.h"
+
 namespace content {
 namespace {
 
@@ -64,9 +66,7 @@ std::vector<float> renderMenuLoop(int sampleRate) {
     }
   }
 
-  double sum = 0.0;
-  for (float s : loop) sum += static_cast<double>(s) * s;
-  const double rms = std::sqrt(sum / static_cast<double>(loop.size()));
+  const double rms = engine::rms(loop);
   const float gain = rms > kMenuLoopRms ? static_cast<float>(kMenuLoopRms / rms) : 1.0f;
   for (float& s : loop) s = std::clamp(s * gain, -1.0f, 1.0f);
   return loop;

@@ -5,6 +5,7 @@
 
 #include "content/music/song_plan.h"
 #include "content/music/synth/track_renderer.h"
+#include "engine/math_util.h"
 
 namespace content {
 namespace {
@@ -55,7 +56,7 @@ const std::array<LevelTrack, 5>& levelTracks() {
   return kTracks;
 }
 
-float finiteOr(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
+using engine::finiteOr;
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/audio/audio_source.h"
+#include "engine/audio/sample_level.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/time.h"
@@ -18,9 +19,7 @@ void RmsMeter::update() {
   const int n = std::max(sampleCount, 1);
   samples_.resize(static_cast<size_t>(n));
   source->getOutputData(samples_.data(), n, 0);
-  double sum = 0.0;
-  for (float s : samples_) sum += static_cast<double>(s) * s;
-  rms_ = static_cast<float>(std::sqrt(sum / n));
+  rms_ = engine::rms(samples_);
 
   char text[64];
   if (readout != nullptr) {

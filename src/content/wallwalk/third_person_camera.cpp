@@ -2,18 +2,14 @@
 
 #include <cmath>
 
+#include "engine/math_util.h"
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 
 namespace content {
-namespace {
 
-bool finite(const glm::vec3& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-}  // namespace
+using engine::finite;
 
 void ThirdPersonCamera::lateUpdate() {
   if (target == nullptr) {

@@ -8,9 +8,12 @@
 
 #include "engine/debug_lines.h"
 #include "engine/engine.h"
+#include "engine/math_util.h"
 
 namespace platform {
 namespace {
+
+using engine::finiteOr;
 
 ImU32 toColor(const glm::vec4& c) {
   const auto channel = [](float v) {
@@ -19,8 +22,6 @@ ImU32 toColor(const glm::vec4& c) {
   };
   return IM_COL32(channel(c.r), channel(c.g), channel(c.b), channel(c.a));
 }
-
-float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 
 }  // namespace
 

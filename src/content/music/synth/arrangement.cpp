@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math_util.h"
+
 namespace content::synth {
-namespace {
 
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
-
-}  // namespace
+using engine::lerp;
 
 Arrangement::Arrangement(const TrackSettings& track, const std::vector<BarInfo>& bars,
                          double samplesPerStep, Band& band)
