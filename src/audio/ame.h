@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/ame_location_index.h"
+#include "audio/music_formats.h"
 #include "engine/component.h"
 #include "engine/ui/ui_event.h"
 
@@ -39,7 +40,7 @@ class AME : public engine::Component {
   std::vector<std::string> Folders;
   std::vector<std::string> Media;
   std::vector<std::string> MediaNames;
-  std::vector<std::string> MediaFormats{".ogg", ".mp3", ".wav"};
+  std::vector<std::string> MediaFormats = musicExtensions();
   std::string Storage;    // the folder the current scan starts from
   std::string AudioName;  // location of the entry added last
   std::string path;       // the folder to scan; set before every scan

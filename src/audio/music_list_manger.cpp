@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "audio/ame.h"
+#include "audio/music_formats.h"
 #include "audio/music_panel.h"
 #include "engine/animator/animator.h"
 #include "engine/engine.h"
@@ -61,8 +62,6 @@ std::string withoutExtension(const std::string& name) {
   const size_t dot = name.rfind('.');
   return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
-
-const std::vector<std::string> kMusicExtensions = {".ogg", ".mp3", ".wav"};
 
 }  // namespace
 
@@ -182,7 +181,7 @@ std::string MusicListManger::shownName(const std::string& path) {
 bool MusicListManger::isMusicFileName(const std::string& path) {
   const std::string name = lowered(fileNameOf(path));
   return std::any_of(
-      kMusicExtensions.begin(), kMusicExtensions.end(), [&name](const std::string& e) {
+      musicExtensions().begin(), musicExtensions().end(), [&name](const std::string& e) {
         return name.size() > e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0;
       });
 }
@@ -622,7 +621,7 @@ void MusicListManger::configurePicker(bool folders) {
   if (picker == nullptr) {
     return;
   }
-  picker->setFilters(false, {{"Music", kMusicExtensions}});
+  picker->setFilters(false, {{"Music", musicExtensions()}});
   std::vector<std::string> excluded = {".lnk", ".tmp", ".zip", ".rar", ".exe", ".apk", ".flac"};
   if (folders) {
     excluded.push_back(".mp4");

@@ -1,14 +1,15 @@
 #include "engine/random.h"
 
 namespace engine {
-namespace {
 
-uint64_t splitMix(uint64_t& x) {
-  uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+uint64_t splitMix64(uint64_t& state) {
+  uint64_t z = (state += 0x9E3779B97F4A7C15ull);
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   return z ^ (z >> 31);
 }
+
+namespace {
 
 uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
@@ -17,7 +18,7 @@ uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 void Random::setSeed(uint64_t seed) {
   uint64_t s = seed;
   for (auto& word : state_) {
-    word = splitMix(s);
+    word = splitMix64(s);
   }
 }
 

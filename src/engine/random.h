@@ -5,6 +5,10 @@
 
 namespace engine {
 
+// splitmix64: the next value of the sequence that starts at state, which it advances. Spreads
+// any seed (zero and neighbouring seeds included) over all 64 bits.
+uint64_t splitMix64(uint64_t& state);
+
 // A uniform random source with the game's bounds: intRange excludes its upper bound,
 // floatRange includes both ends. Deterministic for a seed on every platform.
 class Random {

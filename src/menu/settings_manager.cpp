@@ -1,11 +1,11 @@
 #include "menu/settings_manager.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/io/ascii_case.h"
 #include "engine/log.h"
 #include "engine/pref_store.h"
 #include "engine/render/bloom_effect.h"
@@ -33,10 +33,7 @@ float qualityOf(float v) {
 
 // "es", "es_ES", "es-MX.UTF-8", "Spanish": the system speaks Spanish.
 bool systemIsSpanish(const std::string& code) {
-  std::string lower;
-  for (char c : code) {
-    lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
+  const std::string lower = engine::io::lowerAscii(code);
   if (lower == "spanish") {
     return true;
   }

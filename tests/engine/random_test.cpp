@@ -6,6 +6,15 @@
 
 namespace {
 
+TEST(Random, SplitMix64FollowsTheReferenceSequence) {
+  // The first outputs of splitmix64 from state 0, as its authors publish them.
+  uint64_t state = 0;
+  EXPECT_EQ(engine::splitMix64(state), 0xE220A8397B1DCDAFull);
+  EXPECT_EQ(engine::splitMix64(state), 0x6E789E6AA1B965F4ull);
+  EXPECT_EQ(engine::splitMix64(state), 0x06C45D188009454Full);
+  EXPECT_EQ(state, 3 * 0x9E3779B97F4A7C15ull);
+}
+
 TEST(Random, IntRangeExcludesItsUpperBound) {
   engine::Random r(42);
   std::set<int> seen;

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <vector>
 
+#include "engine/io/ascii_case.h"
+
 namespace engine::io {
 namespace {
 
@@ -60,13 +62,6 @@ void fill(std::string& out, std::string_view text, size_t at, size_t indent) {
     lineStart = false;
   }
   out += '\n';
-}
-
-std::string lowerCase(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
 }
 
 // Text for roff: backslashes shown as such, a dash that starts a word (an option's) as a minus
@@ -130,7 +125,7 @@ std::string upperCase(std::string_view text) {
 
 std::string helpText(const ProgramManual& manual) {
   std::string out = "usage: " + std::string(manual.program) + " " + std::string(manual.synopsis) +
-                    "\n" + lowerCase(manual.optionsTitle) + ":\n";
+                    "\n" + lowerAscii(manual.optionsTitle) + ":\n";
   size_t nameColumn = 0;
   for (const auto& o : manual.options) {
     const size_t length = entryName(o).size();

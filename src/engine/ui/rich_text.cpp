@@ -1,7 +1,8 @@
 #include "engine/ui/rich_text.h"
 
-#include <cctype>
 #include <charconv>
+
+#include "engine/io/ascii_case.h"
 
 namespace engine {
 
@@ -12,14 +13,6 @@ int hexDigit(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
-  return out;
 }
 
 std::string_view unquote(std::string_view v) {
@@ -50,7 +43,7 @@ struct Tag {
 
 // What the inside of <...> means; None when it is not a tag we know.
 Tag classify(std::string_view inner) {
-  const std::string name = lower(inner.substr(0, inner.find('=')));
+  const std::string name = io::lowerAscii(inner.substr(0, inner.find('=')));
   Tag tag;
   if (inner.find('=') == std::string_view::npos) {
     if (name == "b") tag.kind = TagKind::OpenBold;

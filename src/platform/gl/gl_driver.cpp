@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string>
+
+#include "engine/io/ascii_case.h"
 
 namespace platform {
 
 bool isSoftwareRenderer(std::string_view renderer) {
-  std::string lower(renderer);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string lower = engine::io::lowerAscii(renderer);
   constexpr std::array<std::string_view, 7> kNames = {
       "llvmpipe",    "softpipe",          "swiftshader",           "software rasterizer",
       "gdi generic", "software renderer", "microsoft basic render"};

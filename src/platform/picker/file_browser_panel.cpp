@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/io/ascii_case.h"
 #include "engine/io/utf8.h"
 #include "engine/scene.h"
 #include "engine/transform.h"
@@ -20,19 +21,11 @@ namespace {
 namespace fs = std::filesystem;
 using engine::UiPlace;
 
-std::string lowered(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
-  }
-  return text;
-}
-
 // ".MP3" and ".mp3" are the same kind of file to a player picking one.
 bool hasExtension(const std::string& name, const std::string& extension) {
   return name.size() > extension.size() &&
-         lowered(name.substr(name.size() - extension.size())) == lowered(extension);
+         engine::io::lowerAscii(name.substr(name.size() - extension.size())) ==
+             engine::io::lowerAscii(extension);
 }
 
 std::string parentOf(const std::string& folder) {

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/io/ascii_case.h"
+
 namespace platform {
 namespace {
 
@@ -21,7 +23,7 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
     return false;
   }
   for (size_t i = 0; i < prefix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) {
+    if (engine::io::lowerAscii(s[i]) != prefix[i]) {
       return false;
     }
   }
@@ -73,7 +75,7 @@ std::string languageFromLocale(std::string_view locale) {
     if (!std::isalpha(static_cast<unsigned char>(ch))) {
       return "en";
     }
-    code.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
+    code.push_back(engine::io::lowerAscii(ch));
   }
   if (code.empty() || code == "c" || code == "posix") {
     return "en";

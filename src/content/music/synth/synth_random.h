@@ -2,17 +2,14 @@
 
 #include <cstdint>
 
+#include "engine/random.h"
+
 // The composer's and the drums' random sources: our own, so a track never depends on the
 // standard library's distributions.
 namespace content::synth {
 
-// splitmix64: derives independent seeds for the composer's sub-streams.
-inline std::uint64_t mixSeed(std::uint64_t x) {
-  x += 0x9E3779B97F4A7C15ull;
-  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-  return x ^ (x >> 31);
-}
+// Derives independent seeds for the composer's sub-streams.
+inline std::uint64_t mixSeed(std::uint64_t x) { return engine::splitMix64(x); }
 
 // xorshift64* generator; our own so the output never depends on the library's distributions.
 class Rng {
