@@ -16,6 +16,7 @@
 #include "engine/audio/headless_audio_backend.h"
 #include "engine/engine.h"
 #include "engine/io/arguments.h"
+#include "engine/io/path_join.h"
 #include "engine/launch_time.h"
 #include "engine/physics/physics_world.h"
 #include "engine/system_services.h"
@@ -109,8 +110,10 @@ int main(int argc, char** argv) {
   config.readOnly = folderClaim.busy;
   config.seed = cl->seed.value_or(static_cast<uint64_t>(std::random_device{}()));
   // An empty folder (no home) keeps its files in memory; "/prefs.json" is never a fallback.
-  config.prefsPath = paths.configDir.empty() ? "" : paths.configDir + "/prefs.json";
-  config.logPath = paths.dataDir.empty() ? "" : paths.dataDir + "/torusonic.log";
+  config.prefsPath =
+      paths.configDir.empty() ? "" : engine::io::joinPath(paths.configDir, "prefs.json");
+  config.logPath =
+      paths.dataDir.empty() ? "" : engine::io::joinPath(paths.dataDir, "torusonic.log");
   engine::Engine engine(config);
   engine.services().set(std::make_unique<engine::LaunchTime>(engine::LaunchTime{processStart}));
   engine.services().setBorrowed(&gameState());

@@ -13,8 +13,11 @@
 #include <set>
 #include <utility>
 
+#include "engine/io/path_join.h"
 #include "engine/io/utf8.h"
 #include "engine/log.h"
+
+using engine::io::joinPath;
 
 namespace {
 
@@ -141,13 +144,6 @@ bool listFolder(const std::string& folder, const std::vector<std::string>& forma
 }
 
 }  // namespace
-
-std::string joinPath(const std::string& folder, const std::string& name) {
-  if (!folder.empty() && folder.back() == '/') {
-    return folder + name;
-  }
-  return folder + "/" + name;
-}
 
 MediaWalkResult walkMediaTree(const std::string& root, const std::vector<std::string>& formats,
                               engine::Log& log, MediaWalkProgress* progress,

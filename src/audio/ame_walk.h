@@ -41,6 +41,3 @@ struct MediaWalkOptions {
 MediaWalkResult walkMediaTree(const std::string& root, const std::vector<std::string>& formats,
                               engine::Log& log, MediaWalkProgress* progress = nullptr,
                               MediaWalkOptions options = {});
-
-// root + "/" + name, without doubling a trailing slash.
-std::string joinPath(const std::string& folder, const std::string& name);

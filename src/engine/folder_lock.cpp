@@ -8,12 +8,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/io/path_join.h"
 #include "engine/io/utf8.h"
 
 namespace engine {
 
 FolderLock::FolderLock(const std::string& folder) {
-  const std::string path = folder + "/" + kFileName;
+  const std::string path = io::joinPath(folder, kFileName);
   const std::string shown = io::toValidUtf8(path);
   fd_ =
       ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);

@@ -5,6 +5,7 @@
 
 #include "engine/io/file_io.h"
 #include "engine/io/move_aside.h"
+#include "engine/io/path_join.h"
 #include "engine/io/utf8.h"
 #include "engine/log.h"
 #include "engine/player_notices.h"
@@ -164,7 +165,9 @@ void writeFile(bool changes) {
 
 void SaveLoad::useStorage(SaveStorage storage) { state().storage = std::move(storage); }
 
-std::string SaveLoad::filePath() { return state().storage.dataFolder + "/" + kFileName; }
+std::string SaveLoad::filePath() {
+  return engine::io::joinPath(state().storage.dataFolder, kFileName);
+}
 
 const std::string& SaveLoad::lastError() { return state().lastError; }
 

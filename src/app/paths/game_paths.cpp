@@ -11,6 +11,7 @@
 #include "content/music/level_track_cache.h"
 #include "engine/engine.h"
 #include "engine/io/file_io.h"
+#include "engine/io/path_join.h"
 #include "engine/io/utf8.h"
 
 namespace app {
@@ -77,8 +78,8 @@ std::string homeFolder(const PathSources& sources) {
 MusicFolder defaultMusicFolder(const std::string& home, const PathSources& sources) {
   std::vector<std::string> candidates = {absoluteEnv(sources, "XDG_MUSIC_DIR")};
   const std::string config = absoluteEnv(sources, "XDG_CONFIG_HOME");
-  const std::string userDirs =
-      config.empty() ? under(home, "/.config/user-dirs.dirs") : config + "/user-dirs.dirs";
+  const std::string userDirs = config.empty() ? under(home, "/.config/user-dirs.dirs")
+                                              : engine::io::joinPath(config, "user-dirs.dirs");
   if (!userDirs.empty()) {
     const engine::io::ReadResult read = engine::io::readRegularFile(userDirs, kMaxUserDirsBytes);
     if (read.ok()) {
@@ -107,9 +108,9 @@ MusicFolder defaultMusicFolder(const std::string& home, const PathSources& sourc
 engine::Paths resolvePaths(const std::string& dataDirOverride, const PathSources& sources) {
   engine::Paths p;
   if (!dataDirOverride.empty()) {
-    p.configDir = dataDirOverride + "/config";
-    p.dataDir = dataDirOverride + "/data";
-    p.musicDir = dataDirOverride + "/music";
+    p.configDir = engine::io::joinPath(dataDirOverride, "config");
+    p.dataDir = engine::io::joinPath(dataDirOverride, "data");
+    p.musicDir = engine::io::joinPath(dataDirOverride, "music");
   } else {
     const std::string home = homeFolder(sources);
     const std::string config = absoluteEnv(sources, "XDG_CONFIG_HOME");

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/io/file_io.h"
 #include "engine/io/json_fields.h"
+#include "engine/io/path_join.h"
 #include "engine/io/utf8.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -19,7 +20,7 @@ std::string sceneAssetsDir(const engine::Scene& scene) {
 }
 
 std::string levelFilePath(const std::string& assetsDir, const std::string& levelName) {
-  return assetsDir + "/levels/" + levelName + ".json";
+  return engine::io::joinPath(assetsDir, "levels/" + levelName + ".json");
 }
 
 std::optional<TunnelConfig> loadLevelTunnelConfig(const std::string& assetsDir,

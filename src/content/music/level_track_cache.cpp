@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "content/music/music_synth.h"
+#include "engine/io/path_join.h"
 #include "engine/io/utf8.h"
 
 namespace content {
@@ -69,8 +70,8 @@ std::string levelTrackPath(int levelNumber, const std::string& dataDir) {
   if (dataDir.empty()) {
     return {};
   }
-  return dataDir + "/music/level" + std::to_string(levelNumber) + "-v" +
-         std::to_string(kSynthVersion) + ".wav";
+  return engine::io::joinPath(dataDir, "music/level" + std::to_string(levelNumber) + "-v" +
+                                           std::to_string(kSynthVersion) + ".wav");
 }
 
 std::string levelTrackPath(int levelNumber, const TrackSettings& settings,
@@ -103,8 +104,8 @@ std::string levelTrackPath(int levelNumber, const TrackSettings& settings,
   mix(bits(settings.hatDensity));
   char digest[17];
   std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(h));
-  return dataDir + "/music/level" + std::to_string(levelNumber) + "-v" +
-         std::to_string(kSynthVersion) + "-" + digest + ".wav";
+  return engine::io::joinPath(dataDir, "music/level" + std::to_string(levelNumber) + "-v" +
+                                           std::to_string(kSynthVersion) + "-" + digest + ".wav");
 }
 
 LevelTrack ensureCachedTrack(const TrackSettings& settings, const std::string& path) {

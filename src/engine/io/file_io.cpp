@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "engine/io/path_join.h"
 #include "engine/io/temp_files.h"
 #include "engine/io/utf8.h"
 
@@ -142,7 +143,7 @@ FileStatus followLinks(const std::string& path, std::string& target) {
       return systemFailure(path, "reading the link", n < 0 ? errno : ENAMETOOLONG);
     }
     link.resize(static_cast<size_t>(n));
-    target = link.front() == '/' ? link : parentOf(target) + "/" + link;
+    target = link.front() == '/' ? link : joinPath(parentOf(target), link);
   }
 }
 
@@ -220,7 +221,7 @@ FileStatus writeFileAtomically(const std::string& path, const std::string& bytes
   const std::string folder = parentOf(target);
   const std::string base = target.substr(target.find_last_of('/') + 1);
   const std::string temp =
-      folder + "/" + tempFileName(base, static_cast<long>(::getpid()), counter.fetch_add(1));
+      joinPath(folder, tempFileName(base, static_cast<long>(::getpid()), counter.fetch_add(1)));
   Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
   if (fd.get() < 0) {
     return systemFailure(path, "creating a temporary file", errno);

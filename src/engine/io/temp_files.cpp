@@ -11,6 +11,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "engine/io/path_join.h"
 #include "engine/io/utf8.h"
 
 namespace engine::io {
@@ -83,7 +84,7 @@ TempFileSweep removeAbandonedTempFiles(const std::string& folder) {
         st.st_uid != ::geteuid()) {
       continue;
     }
-    const std::string path = folder + "/" + name;
+    const std::string path = joinPath(folder, name);
     if (::unlinkat(fd, name.c_str(), 0) == 0) {
       sweep.removed.push_back(path);
     } else {

@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/io/path_join.h"
 #include "engine/render/image_effect.h"
 #include "engine/render/view_culling.h"
 #include "engine/texture_registry.h"
@@ -62,7 +63,7 @@ bool GlRenderer::init(const std::string& assetsDir) {
     log_.error("OpenGL 3.0 framebuffers are missing; cannot draw");
     return false;
   }
-  shaders_.loadFolder(assetsDir + "/shaders");
+  shaders_.loadFolder(engine::io::joinPath(assetsDir, "shaders"));
   const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   cpuBlurs_ = rendererName != nullptr && isSoftwareRenderer(rendererName);
 

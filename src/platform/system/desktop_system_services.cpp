@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "engine/io/ascii_case.h"
+#include "engine/io/path_join.h"
 
 namespace platform {
 namespace {
@@ -43,7 +44,7 @@ bool onPath(const std::string& program) {
     if (dir.empty()) {
       dir = ".";
     }
-    if (access((dir + "/" + program).c_str(), X_OK) == 0) {
+    if (access(engine::io::joinPath(dir, program).c_str(), X_OK) == 0) {
       return true;
     }
     if (colon == std::string_view::npos) {

@@ -1,6 +1,7 @@
 #include "platform/ui/ui_fonts.h"
 
 #include "engine/io/file_io.h"
+#include "engine/io/path_join.h"
 #include "engine/io/utf8.h"
 #include "engine/log.h"
 
@@ -24,7 +25,7 @@ const ImWchar* UiFonts::glyphRanges() {
 std::vector<std::string> UiFonts::folders(const std::string& assetsDir) {
   std::vector<std::string> out;
   if (!assetsDir.empty()) {
-    out.push_back(assetsDir + "/fonts");
+    out.push_back(engine::io::joinPath(assetsDir, "fonts"));
   }
   out.push_back(kDefaultDir);
   return out;
@@ -46,12 +47,12 @@ std::string readFace(const std::vector<std::string>& folders, const std::string&
                      engine::Log& log) {
   for (const std::string& folder : folders) {
     engine::io::ReadResult read =
-        engine::io::readRegularFile(folder + "/" + file, UiFonts::kMaxFontFileBytes);
+        engine::io::readRegularFile(engine::io::joinPath(folder, file), UiFonts::kMaxFontFileBytes);
     if (read.ok() && looksLikeFont(read.bytes)) {
       return std::move(read.bytes);
     }
     if (read.ok()) {
-      log.warning("ui: font " + engine::io::toValidUtf8(folder + "/" + file) +
+      log.warning("ui: font " + engine::io::toValidUtf8(engine::io::joinPath(folder, file)) +
                   " is not a font file; passed over");
     } else if (read.status.error != engine::io::FileError::Missing) {
       log.warning("ui: font passed over: " + read.status.message);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/io/file_io.h"
+#include "engine/io/path_join.h"
 #include "engine/io/utf8.h"
 #include "engine/log.h"
 
@@ -26,7 +27,7 @@ ImTextureID UiTextures::get(const std::string& name, engine::Log& log) {
     return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(it->second));
   }
   if (missing_.count(name) != 0) return nullptr;
-  const std::string path = assetsDir_ + "/ui/" + name + ".png";
+  const std::string path = engine::io::joinPath(assetsDir_, "ui/" + name + ".png");
   // Read as a regular file first: a FIFO or a loop in the pictures' folder must not hold up a
   // frame.
   const engine::io::ReadResult file = engine::io::readRegularFile(path, kMaxPictureBytes);
