@@ -145,17 +145,17 @@ void Quantity::activateUnlockPanelLevel(int num) {
 }
 
 void Quantity::unlockShip() {
-  std::vector<int32_t>& table = fullTable(SaveLoad::unlockedShips, cantidadNaves);
   const int32_t vehicle = VehicleSelect::n;
   if (SaveLoad::overallCubesQ < VehicleSelect::price) {
     activateUnlockPanel();
   } else if (vehicle < 0 || vehicle >= cantidadNaves) {
     ShowMessage(spanish() ? "Esa nave no existe." : "There is no such vehicle.");
   } else {
-    table[0] = 1;
-    table[static_cast<size_t>(vehicle)] = 1;
-    SaveLoad::overallCubesQ -= VehicleSelect::price;
-    SaveLoad::SaveFile();
+    SaveLoad::changeCubes(-static_cast<int64_t>(VehicleSelect::price), [this, vehicle] {
+      std::vector<int32_t>& table = fullTable(SaveLoad::unlockedShips, cantidadNaves);
+      table[0] = 1;
+      table[static_cast<size_t>(vehicle)] = 1;
+    });
     tellIfUnsaved();
   }
   if (vehicleSelect != nullptr) {
@@ -164,7 +164,6 @@ void Quantity::unlockShip() {
 }
 
 void Quantity::unlockLevel() {
-  std::vector<int32_t>& table = fullTable(SaveLoad::unlockedLevels, cantidadLevels);
   if (numL < 0 || numL >= cantidadLevels) {
     return;  // no such slot: nothing to sell
   }
@@ -173,10 +172,11 @@ void Quantity::unlockLevel() {
     activateUnlockPanelLevel(numL);
     return;
   }
-  table[0] = 1;
-  table[slot] = 1;
-  SaveLoad::overallCubesQ -= priceLevel[slot];
-  SaveLoad::SaveFile();
+  SaveLoad::changeCubes(-static_cast<int64_t>(priceLevel[slot]), [this, slot] {
+    std::vector<int32_t>& table = fullTable(SaveLoad::unlockedLevels, cantidadLevels);
+    table[0] = 1;
+    table[slot] = 1;
+  });
   tellIfUnsaved();
   show(at(objUnlock, slot), false);
   show(at(objPlay, slot), true);

@@ -241,6 +241,15 @@ void SaveLoad::LoadFile() {
 
 void SaveLoad::SaveFile() { writeFile(true); }
 
+void SaveLoad::changeCubes(int64_t cubes, const std::function<void()>& alongside) {
+  LoadFile();
+  addCubes(cubes);
+  if (alongside) {
+    alongside();
+  }
+  SaveFile();
+}
+
 void SaveLoad::addCubes(int64_t cubes) {
   const int64_t sum = static_cast<int64_t>(overallCubesQ) + cubes;
   overallCubesQ = static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),

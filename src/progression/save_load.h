@@ -53,6 +53,11 @@ class SaveLoad {
   // Adds cubes to the balance, held at the largest balance the file can store rather than
   // wrapping round to a negative one.
   static void addCubes(int64_t cubes);
+  // One change of the balance, by cubes (negative: spent): the file is read once, the balance
+  // changed as addCubes does, alongside (when given) makes the other changes the same save
+  // records (the unlock a purchase pays for), and the file is written once. A change that
+  // cannot be written stands for the session: see unsaved().
+  static void changeCubes(int64_t cubes, const std::function<void()>& alongside = nullptr);
   // Entries with entry 0 unlocked.
   static std::vector<int32_t> defaultTable(int entries);
 

@@ -429,12 +429,9 @@ void Player::saveProgress() {
     scene().prefs().setInt(PrefKeys::levelKey(Actuallevel), d);
   }
   const int points = avatar != nullptr ? avatar->getPunt() : 0;
-  SaveLoad::LoadFile();
   // A hit after a save lowers the run's count but takes nothing back out of the wallet.
-  if (points > paidCubes_) {
-    SaveLoad::addCubes(static_cast<int64_t>(points) - paidCubes_);
-    paidCubes_ = points;
-  }
-  SaveLoad::SaveFile();
+  const int64_t unpaid = points > paidCubes_ ? static_cast<int64_t>(points) - paidCubes_ : 0;
+  SaveLoad::changeCubes(unpaid);
+  paidCubes_ = std::max(paidCubes_, points);
   progressSaved_ = true;
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 
 #include "engine/log.h"
 #include "engine/player_notices.h"
@@ -484,3 +485,22 @@ TEST_F(SaveLoadTest, TheResetPutsProgramStartValuesBack) {
 }
 
 }  // namespace
+
+TEST_F(SaveLoadTest, AChangeOfCubesStartsFromTheFileAndRecordsItsUnlockInTheSameSave) {
+  SaveLoad::overallCubesQ = 700;
+  SaveLoad::SaveFile();
+  SaveLoad::overallCubesQ = 5;  // stale: the file holds the balance
+  int calls = 0;
+  SaveLoad::changeCubes(-200, [&calls] {
+    ++calls;
+    (*SaveLoad::unlockedShips)[1] = 1;
+  });
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(SaveLoad::overallCubesQ, 500);
+  EXPECT_EQ(contents(),
+            GameSave(500, std::vector<int32_t>{1, 1, 0, 0}, kDefaultLevels).serialize());
+  SaveLoad::changeCubes(3'000'000'000);  // held at the largest balance
+  SaveLoad::overallCubesQ = 0;
+  SaveLoad::LoadFile();
+  EXPECT_EQ(SaveLoad::overallCubesQ, std::numeric_limits<int32_t>::max());
+}
