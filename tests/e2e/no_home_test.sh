@@ -24,7 +24,12 @@ mkdir -p "$cwd" "$out/shots"
 chmod 777 "$cwd" "$out/shots"
 chmod 755 "$out"
 as_nobody=(setpriv --reuid="$nobody_id" --regid="$nobody_id" --clear-groups)
-clean_env=(env -i "PATH=$PATH" "TORUSONIC_ASSETS=${TORUSONIC_ASSETS:-}")
+# The sanitizers' settings of a sanitized build's run go through the emptied environment.
+sanitizer_env=()
+for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS TSAN_OPTIONS; do
+  [ -z "${!name:-}" ] || sanitizer_env+=("$name=${!name}")
+done
+clean_env=(env -i "PATH=$PATH" "TORUSONIC_ASSETS=${TORUSONIC_ASSETS:-}" "${sanitizer_env[@]}")
 
 status=0
 (cd "$cwd" && timeout 60 "${as_nobody[@]}" "${clean_env[@]}" "$bin" --headless --frames 120 \
@@ -46,10 +51,11 @@ SCRIPT
 status=0
 # The screen's authority file is made for root: the other user may read it, and gets only
 # DISPLAY and XAUTHORITY from the environment that xvfb-run sets up.
-(cd "$cwd" && in_xvfb 90 sh -c 'chmod 644 "$XAUTHORITY" && exec setpriv --reuid="$1" \
-  --regid="$1" --clear-groups env -i "PATH=$PATH" "TORUSONIC_ASSETS=$2" "DISPLAY=$DISPLAY" \
-  "XAUTHORITY=$XAUTHORITY" "$3" --script "$4"' sh "$nobody_id" "${TORUSONIC_ASSETS:-}" "$bin" \
-  "$out/shots/menu.script") >"$out/window.log" 2>&1 </dev/null || status=$?
+(cd "$cwd" && in_xvfb 90 sh -c 'chmod 644 "$XAUTHORITY" && id=$1 assets=$2 bin=$3 \
+  script=$4 && shift 4 && exec setpriv --reuid="$id" --regid="$id" --clear-groups env -i \
+  "PATH=$PATH" "TORUSONIC_ASSETS=$assets" "DISPLAY=$DISPLAY" "XAUTHORITY=$XAUTHORITY" "$@" \
+  "$bin" --script "$script"' sh "$nobody_id" "${TORUSONIC_ASSETS:-}" "$bin" \
+  "$out/shots/menu.script" "${sanitizer_env[@]}") >"$out/window.log" 2>&1 </dev/null || status=$?
 [ "$status" -eq 0 ] || { show_log "$out/window.log"; fail "window: exit status $status"; }
 check_log "$out/window.log"
 grep -qF "told the player: No home folder was found" "$out/window.log" ||
