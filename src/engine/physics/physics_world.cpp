@@ -66,6 +66,14 @@ bool samePose(const glm::vec3& p0, const glm::quat& q0, const glm::vec3& p1, con
 }  // namespace
 
 struct PhysicsWorld::Impl {
+  struct Record;
+  // Whether a ray or a sweep with this layer mask may touch the object behind proxy; triggers
+  // only when asked.
+  static bool castMayTouch(const btBroadphaseProxy* proxy, LayerMask mask, bool triggers);
+  // The hit a ray or a sweep of dist along dir reports for what its callback found.
+  static RaycastHit castHit(const btCollisionObject* object, const btVector3& point,
+                            const btVector3& normal, btScalar fraction, float dist,
+                            const glm::vec3& dir);
   struct Record {
     uint64_t id = 0;
     Collider* collider = nullptr;
@@ -672,9 +680,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
     Masked(const btVector3& from, const btVector3& to, LayerMask m)
         : ClosestRayResultCallback(from, to), mask(m) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-      auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
-      auto* rec = static_cast<const Impl::Record*>(obj->getUserPointer());
-      return rec != nullptr && (layerBit(rec->collider->gameObject().layer()) & mask) != 0;
+      return Impl::castMayTouch(proxy, mask, true);
     }
     LayerMask mask;
   };
@@ -685,14 +691,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
   if (!cb.hasHit()) {
     return std::nullopt;
   }
-  auto* rec = static_cast<const Impl::Record*>(cb.m_collisionObject->getUserPointer());
-  RaycastHit hit;
-  hit.point = toGlm(cb.m_hitPointWorld);
-  btVector3 n = cb.m_hitNormalWorld;
-  hit.normal = n.length2() > 0 ? toGlm(n.normalized()) : -dir;
-  hit.distance = static_cast<float>(cb.m_closestHitFraction) * dist;
-  hit.collider = rec->collider;
-  return hit;
+  return Impl::castHit(cb.m_collisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld,
+                       cb.m_closestHitFraction, dist, dir);
 }
 
 std::optional<RaycastHit> PhysicsWorld::sphereCast(const glm::vec3& origin, float radius,
@@ -711,10 +711,7 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(const glm::vec3& origin, floa
     Masked(const btVector3& from, const btVector3& to, LayerMask m)
         : ClosestConvexResultCallback(from, to), mask(m) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-      auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
-      auto* rec = static_cast<const Impl::Record*>(obj->getUserPointer());
-      return rec != nullptr && !rec->collider->isTrigger &&
-             (layerBit(rec->collider->gameObject().layer()) & mask) != 0;
+      return Impl::castMayTouch(proxy, mask, false);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
                              bool normalInWorldSpace) override {
@@ -740,13 +737,26 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(const glm::vec3& origin, floa
   if (!cb.hasHit() || cb.m_hitCollisionObject == nullptr) {
     return std::nullopt;
   }
-  auto* rec = static_cast<const Impl::Record*>(cb.m_hitCollisionObject->getUserPointer());
+  return Impl::castHit(cb.m_hitCollisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld,
+                       cb.m_closestHitFraction, dist, dir);
+}
+
+bool PhysicsWorld::Impl::castMayTouch(const btBroadphaseProxy* proxy, LayerMask mask,
+                                      bool triggers) {
+  auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  auto* rec = static_cast<const Record*>(obj->getUserPointer());
+  return rec != nullptr && (triggers || !rec->collider->isTrigger) &&
+         (layerBit(rec->collider->gameObject().layer()) & mask) != 0;
+}
+
+RaycastHit PhysicsWorld::Impl::castHit(const btCollisionObject* object, const btVector3& point,
+                                       const btVector3& normal, btScalar fraction, float dist,
+                                       const glm::vec3& dir) {
   RaycastHit hit;
-  hit.point = toGlm(cb.m_hitPointWorld);
-  btVector3 n = cb.m_hitNormalWorld;
-  hit.normal = n.length2() > 0 ? toGlm(n.normalized()) : -dir;
-  hit.distance = static_cast<float>(cb.m_closestHitFraction) * dist;
-  hit.collider = rec->collider;
+  hit.point = toGlm(point);
+  hit.normal = normal.length2() > 0 ? toGlm(normal.normalized()) : -dir;
+  hit.distance = static_cast<float>(fraction) * dist;
+  hit.collider = static_cast<const Record*>(object->getUserPointer())->collider;
   return hit;
 }
 
