@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "ads/ad_texts.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/pref_store.h"
@@ -75,8 +76,6 @@ std::optional<AdsRewarded::Clock::time_point> AdsRewarded::parseUtc(const std::s
 engine::AdService* AdsRewarded::service() const {
   return scene().engine().services().get<engine::AdService>();
 }
-
-bool AdsRewarded::spanish() const { return PrefKeys::isSpanish(SettingsManager::language); }
 
 void AdsRewarded::closePanel() {
   if (sm != nullptr) {
@@ -173,17 +172,17 @@ void AdsRewarded::ShowRewardBasedVideo() {
     if (inT > now) {
       const auto r = inT - now;
       const auto m = std::chrono::duration_cast<std::chrono::minutes>(r).count();
-      const bool es = spanish();
+      const std::string& language = SettingsManager::language;
       if (m != 0) {
         const std::string n = std::to_string(m + 1);
-        message(es ? "Debes esperar " + n + " minutos." : "You must wait " + n + " minutes.");
+        message(AdTexts::kWaitFor.in(language) + n + AdTexts::kMinutes.in(language));
       } else {
         const auto s = std::chrono::duration_cast<std::chrono::seconds>(r).count();
         const std::string n = std::to_string(s);
         if (s == 1) {
-          message(es ? "Debes esperar 1 segundo." : "You must wait 1 second.");
+          message(AdTexts::kOneSecond.in(language));
         } else {
-          message(es ? "Debes esperar " + n + " segundos." : "You must wait " + n + " seconds.");
+          message(AdTexts::kWaitFor.in(language) + n + AdTexts::kSeconds.in(language));
         }
       }
       return;
@@ -198,9 +197,7 @@ void AdsRewarded::ShowRewardBasedVideo() {
     return;
   }
   if (qty != nullptr) {
-    qty->ShowMessage(spanish()
-                         ? "El anuncio aún está cargando, por favor vuelve a intentarlo en breve."
-                         : "The ad is still loading, please try again later.");
+    qty->ShowMessage(AdTexts::kStillLoading.in(SettingsManager::language));
     waiting = false;
     prefs.setInt(PrefKeys::kWaitingAd.name, 0);
   }
@@ -213,8 +210,7 @@ void AdsRewarded::update() {
     if (player != nullptr) {
       player->adClosed();
     }
-    message(spanish() ? "Debes terminar de ver el anuncio para tener tu recompensa."
-                      : "You must finish watching the ad to get your reward.");
+    message(AdTexts::kFinishToGetReward.in(SettingsManager::language));
   }
   if (adFailedToLoad) {
     closePanel();
@@ -231,7 +227,7 @@ void AdsRewarded::update() {
       player->setOnContinue();
     }
     if (qty != nullptr) {
-      qty->ShowMessage(spanish() ? "¡Recibiste +500 cubos!" : "You received +500 cubes!");
+      qty->ShowMessage(AdTexts::kReward.in(SettingsManager::language));
       now = utcNow();
       inT = now + kWaitAfterReward;
       engine::PrefStore& prefs = scene().prefs();

@@ -64,7 +64,6 @@ class AdsRewarded : public engine::Component, public engine::AdListener {
 
  private:
   engine::AdService* service() const;
-  bool spanish() const;
   void closePanel();
   void message(const std::string& text);
 

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "audio/ame_walk.h"
+#include "audio/music_texts.h"
 #include "engine/engine.h"
 #include "engine/io/utf8.h"
 #include "engine/log.h"
@@ -187,7 +188,7 @@ void AME::apply(const MediaWalkResult& walk) {
   }
   if (Media.size() < kMarkerBelow) {
     Media.push_back(kMarker);
-    MediaNames.push_back(helpText(currentLanguage() == PrefKeys::kSpanish));
+    MediaNames.push_back(MusicTexts::kHelp.in(currentLanguage()));
   }
   scene().log().info("music scan of " + engine::io::toValidUtf8(Storage) + ": " +
                      std::to_string(walk.files.size()) + " files, " + std::to_string(Media.size()) +
@@ -196,7 +197,7 @@ void AME::apply(const MediaWalkResult& walk) {
 }
 
 void AME::refreshHelpText() {
-  const char* help = helpText(currentLanguage() == PrefKeys::kSpanish);
+  const char* help = MusicTexts::kHelp.in(currentLanguage());
   for (size_t i = 0; i < Media.size() && i < MediaNames.size(); ++i) {
     if (Media[i] == kMarker) {
       MediaNames[i] = help;

@@ -27,12 +27,6 @@ class AME : public engine::Component {
   static constexpr const char* kMarker = "NOS";
   // A scan that leaves fewer entries than this adds the help entry.
   static constexpr size_t kMarkerBelow = 15;
-  static constexpr const char* kHelpSpanish =
-      "¿No encuentras lo que buscas?\n-> En los ajustes puedes elegir la carpeta donde buscar la "
-      "música.";
-  static constexpr const char* kHelpEnglish =
-      "Can't find what you are looking for?\n-> In the settings you can choose the folder to "
-      "search for music.";
   static constexpr const char* kLocationPrefix = "file:///";
 
   FilesType ExportFilesOfType = FilesType::Audio;
@@ -85,8 +79,6 @@ class AME : public engine::Component {
   // is empty or not found after start; empty when start is not in text.
   static std::string BetweenStrings(const std::string& text, const std::string& start,
                                     const std::string& end);
-  // The help entry's display name in one language.
-  static const char* helpText(bool spanish) { return spanish ? kHelpSpanish : kHelpEnglish; }
   // Gives every help entry the help text of the current language (the player switched it).
   void refreshHelpText();
 

@@ -9,6 +9,7 @@
 #include "audio/ame.h"
 #include "audio/music_formats.h"
 #include "audio/music_panel.h"
+#include "audio/music_texts.h"
 #include "engine/animator/animator.h"
 #include "engine/engine.h"
 #include "engine/input.h"
@@ -242,11 +243,11 @@ void MusicListManger::showLoading() {
   static const char* kSpin[] = {"|", "/", "-", "\\"};
   const char* spin = kSpin[static_cast<int>(scene().time().time * 8.0) % 4];
   if (scanning) {
-    LoadingText->text = std::string(spin) + (spanish() ? " Buscando música... " : " Scanning... ") +
-                        std::to_string(AME->filesFound()) + (spanish() ? " archivos" : " files");
+    LoadingText->text = std::string(spin) + MusicTexts::kScanning.in(language()) +
+                        std::to_string(AME->filesFound()) + MusicTexts::kFilesUnit.in(language());
   } else {
     const int total = static_cast<int>(tagJob_->files.size());
-    LoadingText->text = std::string(spin) + (spanish() ? " Leyendo etiquetas " : " Reading tags ") +
+    LoadingText->text = std::string(spin) + MusicTexts::kReadingTags.in(language()) +
                         std::to_string(tagJob_->read.load()) + "/" + std::to_string(total);
   }
 }
@@ -347,21 +348,21 @@ void MusicListManger::showSelection() {
 }
 
 std::string MusicListManger::folderLine(bool spanish, const std::string& folder) {
-  return (spanish ? "Buscar música en:\n" : "Scan songs in:\n") +
+  return MusicTexts::kFolderLine.in(spanish) +
          (folder.empty() ? std::string(SettingsMain::captions(spanish).noFolder)
                          : engine::io::toValidUtf8(folder));
 }
 
 void MusicListManger::showFolderLine() {
   if (DefaultFolder != nullptr && AME != nullptr) {
-    DefaultFolder->text = folderLine(spanish(), AME->Storage);
+    DefaultFolder->text = folderLine(engine::isSpanish(language()), AME->Storage);
   }
 }
 
 void MusicListManger::refreshTexts() {
   showFolderLine();
   if (PanelText != nullptr && question_ != Question::None) {
-    PanelText->text = questionText(question_, spanish());
+    PanelText->text = questionText(question_, engine::isSpanish(language()));
   }
   if (AME == nullptr) {
     return;
@@ -377,11 +378,9 @@ void MusicListManger::refreshTexts() {
 std::string MusicListManger::questionText(Question question, bool spanish) {
   switch (question) {
     case Question::Source:
-      return spanish
-                 ? "¿Elegir desde el almacenamiento interno o jugar con la música predeterminada?"
-                 : "Choose from internal storage or play with the default music?";
+      return MusicTexts::kSourceQuestion.in(spanish);
     case Question::Difficulty:
-      return spanish ? "¿Modo trivial o modo difícil?" : "Trivial mode or hard mode?";
+      return MusicTexts::kDifficultyQuestion.in(spanish);
     case Question::None:
       break;
   }
@@ -485,17 +484,15 @@ void MusicListManger::setActive(engine::GameObject* object, bool active) {
   }
 }
 
-std::string MusicListManger::noAudioMark() const {
-  return spanish() ? "  <color=#FF004D>(sin audio)</color>" : "  <color=#FF004D>(no audio)</color>";
-}
+std::string MusicListManger::noAudioMark() const { return MusicTexts::kNoAudio.in(language()); }
 
-bool MusicListManger::spanish() const { return SettingsManager::language == PrefKeys::kSpanish; }
+const std::string& MusicListManger::language() const { return SettingsManager::language; }
 
 void MusicListManger::ShowOptionsMusic(int i) {
   iScene = i;
   question_ = Question::Source;
   if (PanelText != nullptr) {
-    PanelText->text = questionText(question_, spanish());
+    PanelText->text = questionText(question_, engine::isSpanish(language()));
   }
   setShow(animVentana, true);
   setShow(animAllMusic, false);
@@ -558,7 +555,7 @@ void MusicListManger::ShowDifficulty() {
   setShow(animAllMusic, false);
   question_ = Question::Difficulty;
   if (PanelText != nullptr) {
-    PanelText->text = questionText(question_, spanish());
+    PanelText->text = questionText(question_, engine::isSpanish(language()));
   }
   setActive(PanelButtonExit, false);
   setActive(PanelButtonAccept, false);
@@ -653,9 +650,8 @@ engine::Routine MusicListManger::fileRoutine() {
     scene().log().warning("MusicListManger: no file picker");
     co_return;
   }
-  if (!picker->showLoadDialog(engine::PickerMode::Files, "",
-                              spanish() ? "<< Seleccionar archivo >>" : "<< Load File >>",
-                              spanish() ? "Cargar" : "Load")) {
+  if (!picker->showLoadDialog(engine::PickerMode::Files, "", MusicTexts::kPickFile.in(language()),
+                              MusicTexts::kLoad.in(language()))) {
     co_return;
   }
   co_await engine::until([picker] { return !picker->isShown(); });
@@ -681,8 +677,8 @@ engine::Routine MusicListManger::folderRoutine() {
     co_return;
   }
   if (!picker->showLoadDialog(engine::PickerMode::Folders, "",
-                              spanish() ? "<< Seleccionar carpeta >>" : "<< Load From Folder >>",
-                              spanish() ? "Cargar" : "Load")) {
+                              MusicTexts::kPickFolder.in(language()),
+                              MusicTexts::kLoad.in(language()))) {
     co_return;
   }
   co_await engine::until([picker] { return !picker->isShown(); });
@@ -694,8 +690,7 @@ engine::Routine MusicListManger::folderRoutine() {
 
 engine::Routine MusicListManger::scanFolderRoutine(std::string folder, bool showList) {
   if (qty != nullptr) {
-    qty->ShowMessage(spanish() ? "Cargando datos, puede que debas reiniciar el menú."
-                               : "Loading data, you may need to restart the menu.");
+    qty->ShowMessage(MusicTexts::kLoadingData.in(language()));
   }
   co_await engine::seconds(0.25f);
   if (AME == nullptr) {

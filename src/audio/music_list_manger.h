@@ -149,7 +149,8 @@ class MusicListManger : public engine::Component {
   void showLoading();
   void setShow(engine::Animator* anim, bool show);
   static void setActive(engine::GameObject* object, bool active);
-  bool spanish() const;
+  // The player's language, as the settings hold it.
+  const std::string& language() const;
   // Follows the name of a row whose file the tag reader found to hold no audio.
   std::string noAudioMark() const;
   engine::Routine fileRoutine();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/language.h"
+
 namespace engine {
 
 // A problem the player must know about (settings that cannot be read or saved, another game on
@@ -15,7 +17,7 @@ struct PlayerNotice {
   std::string spanish;
   // The text in the player's language ("Spanish" or anything else, as the "Language" key).
   const std::string& text(const std::string& language) const {
-    return language == "Spanish" ? spanish : english;
+    return inLanguage(isSpanish(language), spanish, english);
   }
 };
 

@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/language.h"
 #include "engine/launch_time.h"
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/ui/ui_builder.h"
 #include "menu/loading_circle.h"
 #include "menu/percent_text.h"
+#include "menu/settings_texts.h"
 #include "progression/pref_keys.h"
 
 namespace {
@@ -161,20 +163,20 @@ LoadingOverlay* LoadingOverlay::LoadScene(engine::Engine& engine, const std::str
 }
 
 void LoadingOverlay::start() {
-  spanish_ = PrefKeys::isSpanish(PrefKeys::read(scene().prefs(), PrefKeys::kLanguage));
+  spanish_ = engine::isSpanish(PrefKeys::read(scene().prefs(), PrefKeys::kLanguage));
   if (descriptionText != nullptr) {
-    descriptionText->text = spanish_ ? "Cargando..." : "Loading...";
+    descriptionText->text = SettingsTexts::kLoading.in(spanish_);
   }
   if (secondLineText != nullptr) {
-    secondLineText->text = spanish_ ? "UTILIZA AURICULARES PARA UNA MEJOR EXPERIENCIA"
-                                    : "USE HEADPHONES FOR THE BEST EXPERIENCE";
+    secondLineText->text = SettingsTexts::kHeadphones.in(spanish_);
   }
   nextHint();
   showProgress(load_ ? load_->progress() : 0.0f);
 }
 
 void LoadingOverlay::nextHint() {
-  const std::vector<std::string>& hints = spanish_ ? style_.spanishHints : style_.englishHints;
+  const std::vector<std::string>& hints =
+      engine::inLanguage(spanish_, style_.spanishHints, style_.englishHints);
   if (hintText == nullptr || hints.empty()) {
     return;
   }

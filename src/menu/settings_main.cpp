@@ -6,6 +6,7 @@
 #include "engine/animator/animator.h"
 #include "engine/engine.h"
 #include "engine/io/utf8.h"
+#include "engine/language.h"
 #include "engine/log.h"
 #include "engine/pref_store.h"
 #include "engine/scene.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/toggle.h"
 #include "menu/localized_texts.h"
 #include "menu/settings_manager.h"
+#include "menu/settings_texts.h"
 #include "progression/color_custom.h"
 #include "progression/color_text.h"
 #include "progression/pref_keys.h"
@@ -38,7 +40,7 @@ const SettingsMain::Captions& SettingsMain::captions(bool spanish) {
                            "Idioma",   "Buscar música en:\n", "(ninguna carpeta)"};
   static const Captions en{"Graphics", "Controls",         "Accelerometer",
                            "Language", "Scan songs in:\n", "(no folder)"};
-  return spanish ? es : en;
+  return engine::inLanguage(spanish, es, en);
 }
 
 std::string SettingsMain::folderLine(bool spanish, const std::string* folder) {
@@ -78,7 +80,7 @@ void SettingsMain::updateAcel() {
 }
 
 void SettingsMain::updateTexts() {
-  const bool spanish = PrefKeys::isSpanish(SettingsManager::language);
+  const bool spanish = engine::isSpanish(SettingsManager::language);
   if (dropdown != nullptr) {
     // Without notifying: the drop-down's handler would come back here.
     dropdown->setValueWithoutNotify(spanish ? 0 : 1);
@@ -94,7 +96,7 @@ void SettingsMain::updateTexts() {
 
 void SettingsMain::showScannedFolder(const std::string& folder) {
   scannedFolder_ = folder;
-  showFolderLine(PrefKeys::isSpanish(SettingsManager::language));
+  showFolderLine(engine::isSpanish(SettingsManager::language));
 }
 
 void SettingsMain::showFolderLine(bool spanish) {
@@ -252,9 +254,7 @@ void SettingsMain::clickHideWindows() { setBool(ventana, "Show", false); }
 
 void SettingsMain::ShowAdPanel() {
   if (PanelTextAd != nullptr) {
-    PanelTextAd->text = PrefKeys::isSpanish(SettingsManager::language)
-                            ? "¡Mira un anuncio completo y obtén +500 cubos!"
-                            : "Watch a whole ad and get +500 cubes!";
+    PanelTextAd->text = SettingsTexts::kWatchAdForCubes.in(SettingsManager::language);
   }
   setBool(animVentanaAd, "Show", true);
 }

@@ -26,6 +26,4 @@ std::string read(const engine::PrefStore& prefs, const TextKey& key) {
 
 bool readFlag(const engine::PrefStore& prefs, const IntKey& key) { return read(prefs, key) != 0; }
 
-bool isSpanish(const std::string& language) { return language == kSpanish; }
-
 }  // namespace PrefKeys

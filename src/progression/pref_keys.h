@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/language.h"
+
 namespace engine {
 class PrefStore;
 }
@@ -28,8 +30,8 @@ struct TextKey {
 
 // Language of all user texts: "Spanish" or "English"; anything else reads as English.
 inline constexpr TextKey kLanguage{"Language", "English"};
-inline constexpr const char* kSpanish = "Spanish";
-inline constexpr const char* kEnglish = "English";
+inline constexpr const char* kSpanish = engine::kSpanish;
+inline constexpr const char* kEnglish = engine::kEnglish;
 // Steering by accelerometer (non-zero) or by touch (0).
 inline constexpr IntKey kAcel{"Acel", 0};
 // Full post-processing on.
@@ -81,7 +83,5 @@ float read(const engine::PrefStore& prefs, const FloatKey& key);
 std::string read(const engine::PrefStore& prefs, const TextKey& key);
 // Booleans are integers: non-zero is true.
 bool readFlag(const engine::PrefStore& prefs, const IntKey& key);
-// True when the stored language is exactly "Spanish".
-bool isSpanish(const std::string& language);
 
 }  // namespace PrefKeys

@@ -6,6 +6,7 @@
 #include "engine/game_object.h"
 #include "engine/ui/text.h"
 #include "progression/save_load.h"
+#include "progression/shop_texts.h"
 #include "progression/vehicle_select.h"
 
 namespace {
@@ -103,27 +104,23 @@ void Quantity::layout(const std::string& text, bool cancel, bool accept, bool ok
 }
 
 std::string Quantity::confirmText(bool spanish, const std::string& item, int32_t price) {
-  const std::string question = spanish ? "¿Estás seguro?" : "Are you sure?";
-  const std::string cubes = "□ " + std::to_string(price);
-  return question + "\n" +
-         (spanish ? "¿Comprar " + item + " por " + cubes + "?"
-                  : "Buy " + item + " for " + cubes + "?");
+  return ShopTexts::kSure.in(spanish) + std::string("\n") + ShopTexts::kBuy.in(spanish) + item +
+         ShopTexts::kFor.in(spanish) + "□ " + std::to_string(price) + "?";
 }
 
 std::string Quantity::vehicleName(int vehicle) const {
   if (vehicle >= 0 && static_cast<size_t>(vehicle) < vehicleNames.size()) {
     const auto& names = vehicleNames[static_cast<size_t>(vehicle)];
-    return spanish() ? names.first : names.second;
+    return engine::inLanguage(engine::isSpanish(shownLanguage()), names.first, names.second);
   }
-  return (spanish() ? "Nave " : "Vehicle ") + std::to_string(vehicle + 1);
+  return ShopTexts::kVehicle.in(shownLanguage()) + std::to_string(vehicle + 1);
 }
 
 void Quantity::confirmOrRefuse(const std::string& item, int32_t price) {
   if (SaveLoad::overallCubesQ >= price) {
-    layout(confirmText(spanish(), item, price), true, true, false);
+    layout(confirmText(engine::isSpanish(shownLanguage()), item, price), true, true, false);
   } else {
-    layout(spanish() ? "No tienes suficientes cubos." : "You don't have enough cubes.", false,
-           false, true);
+    layout(ShopTexts::kNotEnoughCubes.in(shownLanguage()), false, false, true);
   }
 }
 
@@ -140,7 +137,7 @@ void Quantity::activateUnlockPanelLevel(int num) {
   numL = num;
   const bool known = num >= 0 && static_cast<size_t>(num) < priceLevel.size();
   // The level choice numbers its slots from 1, as the level scenes do.
-  confirmOrRefuse((spanish() ? "Nivel " : "Level ") + std::to_string(num + 1),
+  confirmOrRefuse(ShopTexts::kLevel.in(shownLanguage()) + std::to_string(num + 1),
                   known ? priceLevel[static_cast<size_t>(num)] : 0);
 }
 
@@ -149,7 +146,7 @@ void Quantity::unlockShip() {
   if (SaveLoad::overallCubesQ < VehicleSelect::price) {
     activateUnlockPanel();
   } else if (vehicle < 0 || vehicle >= cantidadNaves) {
-    ShowMessage(spanish() ? "Esa nave no existe." : "There is no such vehicle.");
+    ShowMessage(ShopTexts::kNoSuchVehicle.in(shownLanguage()));
   } else {
     SaveLoad::changeCubes(-static_cast<int64_t>(VehicleSelect::price), [this, vehicle] {
       std::vector<int32_t>& table = fullTable(SaveLoad::unlockedShips, cantidadNaves);
@@ -206,25 +203,15 @@ void Quantity::tellIfUnsaved() {
   if (!SaveLoad::unsaved()) {
     return;
   }
-  ShowMessage(spanish() ? "Desbloqueado para esta sesión, pero no se pudo guardar: tus cubos y "
-                          "desbloqueos se mantienen mientras el juego siga abierto."
-                        : "Unlocked for this session, but it could not be saved: your cubes and "
-                          "unlocks are kept while the game stays open.");
+  ShowMessage(ShopTexts::kUnlockedUnsaved.in(shownLanguage()));
 }
 
-bool Quantity::spanish() const { return language != nullptr && *language == "Spanish"; }
+std::string Quantity::shownLanguage() const {
+  return language != nullptr ? *language : engine::kEnglish;
+}
 
 std::string Quantity::creditsText(const std::vector<std::string>& tracks, bool spanish) {
-  std::string text =
-      spanish ? "Créditos:\n"
-                "Torusonic - diseño, código, sintetizador y música del equipo de Torusonic\n"
-                "Naves 3D - modeladas en código por el equipo de Torusonic, libres para "
-                "compartir (CC0)\n"
-                "Música:"
-              : "Credits:\n"
-                "Torusonic - game design, code, synthesizer and music by the Torusonic team\n"
-                "3D vehicles - modelled in code by the Torusonic team, free to share (CC0)\n"
-                "Music:";
+  std::string text = ShopTexts::kCredits.in(spanish);
   for (const std::string& t : tracks) {
     text += "\n" + t;
   }
@@ -232,6 +219,6 @@ std::string Quantity::creditsText(const std::vector<std::string>& tracks, bool s
 }
 
 void Quantity::showCredits() {
-  ShowMessage(creditsText(musicCredits, spanish()));
+  ShowMessage(creditsText(musicCredits, engine::isSpanish(shownLanguage())));
   show(creditsLink, true);
 }

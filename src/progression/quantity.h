@@ -94,5 +94,6 @@ class Quantity : public engine::Component {
   std::string vehicleName(int vehicle) const;
   // After a purchase: says so when the save file could not take it (it stands for the session).
   void tellIfUnsaved();
-  bool spanish() const;
+  // The player's language; English when the menu gave none.
+  std::string shownLanguage() const;
 };

@@ -18,6 +18,7 @@
 #include "progression/pref_keys.h"
 #include "tunnel/pipe_item.h"
 #include "tunnel/player.h"
+#include "tunnel/run_texts.h"
 #include "tunnel/tunnel_names.h"
 
 namespace {
@@ -60,8 +61,6 @@ void Avatar::awake() {
 }
 
 void Avatar::start() { showPoints(); }
-
-bool Avatar::spanish() const { return player != nullptr && PrefKeys::isSpanish(player->language); }
 
 void Avatar::showPoints() {
   if (Cubos != nullptr) {
@@ -225,19 +224,17 @@ void Avatar::update() {
 }
 
 void Avatar::UpdateText() {
-  const bool es = spanish();
+  const bool es = player != nullptr && engine::isSpanish(player->language);
   const int distance = player != nullptr ? player->getWholeDistance() : 0;
   const int best = player != nullptr ? player->max : 0;
   if (Score != nullptr) {
-    Score->text = (es ? "<size=20><b>Distancia:</b></size> \nActual: "
-                      : "<size=20><b>Distance:</b></size> \nCurrent: ") +
-                  std::to_string(distance);
+    Score->text = RunTexts::kDistance.in(es) + std::to_string(distance);
   }
   if (BestScore != nullptr) {
-    BestScore->text = (es ? "\nMejor: " : "\nBest: ") + std::to_string(best);
+    BestScore->text = RunTexts::kBest.in(es) + std::to_string(best);
   }
   if (NewBest != nullptr) {
-    NewBest->text = es ? "¡NUEVO RÉCORD!" : "NEW BEST!";
+    NewBest->text = RunTexts::kNewBest.in(es);
     NewBest->gameObject().setActive(distance > best);
   }
 }

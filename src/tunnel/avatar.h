@@ -59,7 +59,6 @@ class Avatar : public engine::Component {
   void showPoints();
   // Tints and plays the burst with the touched part's colour; the part's whole item goes.
   void burstFrom(engine::GameObject& part);
-  bool spanish() const;
   void updateGrace();
   // Shows or hides the vehicle model's renderers (the grace's blink).
   void showModel(bool shown);

@@ -34,6 +34,7 @@
 #include "tunnel/pipe.h"
 #include "tunnel/pipe_system.h"
 #include "tunnel/run_notice.h"
+#include "tunnel/run_texts.h"
 #include "tunnel/tunnel_names.h"
 
 float& Player::distanceTraveled = gameState().run.distanceTraveled;
@@ -379,14 +380,10 @@ void Player::trackUnplayable(const std::string& location, bool stored, const std
   const std::string path = engine::AudioClipRequest::pathFromLocation(location, nullptr);
   const std::string name = engine::io::toValidUtf8(
       path.empty() ? location : std::filesystem::path(path).filename().string());
-  if (spanish()) {
-    trackNotice->show("Esta canción no se puede reproducir:\n<b>" + name + "</b>\n" +
-                      (fallback ? "Suena la música del nivel." : "La partida sigue sin música."));
-  } else {
-    trackNotice->show(
-        "This song cannot be played:\n<b>" + name + "</b>\n" +
-        (fallback ? "The level's own music plays instead." : "The run goes on without music."));
-  }
+  const engine::BilingualText& instead =
+      fallback ? RunTexts::kLevelMusicInstead : RunTexts::kNoMusicInstead;
+  trackNotice->show(RunTexts::kTrackUnplayable.in(language) + name + "</b>\n" +
+                    instead.in(language));
 }
 
 void Player::LevelComplete() {
@@ -402,15 +399,12 @@ void Player::LevelComplete() {
   const int c = avatar != nullptr ? avatar->getPunt() : 0;
   const int d = wholeDistance(distanceTraveled);
   const int score = static_cast<int>(static_cast<unsigned>(c) * static_cast<unsigned>(d));
-  const bool spanish = PrefKeys::isSpanish(language);
   if (Banner != nullptr) {
-    Banner->text = spanish ? "PISTA COMPLETADA" : "TRACK COMPLETED";
+    Banner->text = RunTexts::kTrackCompleted.in(language);
   }
   if (StatsFinal != nullptr) {
-    StatsFinal->text = spanish ? "<size=20><b>Resultado:</b></size> \nCubos: " + std::to_string(c) +
-                                     "\nPuntuación: " + std::to_string(score)
-                               : "<size=20><b>Result:</b></size> \nCubes: " + std::to_string(c) +
-                                     "\nScore: " + std::to_string(score);
+    StatsFinal->text = RunTexts::kResultCubes.in(language) + std::to_string(c) +
+                       RunTexts::kResultScore.in(language) + std::to_string(score);
   }
   setActive(canvasAd, false);
   setActive(canvas, false);

@@ -189,7 +189,6 @@ class Player : public engine::Component {
   // This stop of the run (game over, completion) is saved; a revive clears it.
   bool progressSaved_ = false;
   bool leaving_ = false;  // a scene load has been asked for: the controls do nothing more
-  bool spanish() const;
   void stopFades();
   void adminParticles(bool b);
   void setRotating(bool on);

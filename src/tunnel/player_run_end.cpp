@@ -17,6 +17,7 @@
 #include "progression/pref_keys.h"
 #include "tunnel/avatar.h"
 #include "tunnel/player.h"
+#include "tunnel/run_texts.h"
 
 namespace {
 
@@ -51,8 +52,6 @@ void playAll(const std::vector<engine::ParticleSystem*>& systems) {
 }
 
 }  // namespace
-
-bool Player::spanish() const { return PrefKeys::isSpanish(language); }
 
 void Player::stopFades() {
   for (engine::RoutineHandle* h : {&FadeIn, &FadeOut, &FadeInOut}) {
@@ -141,7 +140,7 @@ void Player::Pause() {
     avatar->UpdateText();
   }
   paused = true;
-  setText(Banner, spanish() ? "PAUSA" : "PAUSE");
+  setText(Banner, RunTexts::kPause.in(language));
   freeze();
   silence();
   setBool(black, "active", true);
@@ -169,25 +168,18 @@ void Player::adReady() {
     show(ContinueButtonAd, false);
     show(NoMore, true);
     show(goButton, false);
-    setText(AdPopUpText, spanish() ? "Lo sentimos, ya no tienes más intentos."
-                                   : "Sorry, you don't have any more attempts.");
+    setText(AdPopUpText, RunTexts::kNoMoreAttempts.in(language));
     return;
   }
   show(ContinueButtonAd, true);
   show(NoMore, false);
   show(goButton, false);
   const std::string left = std::to_string(kMaxContinues - intentos);
-  setText(AdPopUpText, spanish()
-                           ? "¿Quieres ver un anuncio para poder continuar donde te quedaste? "
-                             "Intentos restantes: " +
-                                 left
-                           : "Watch an ad to continue where you left off? Attempts left: " + left);
+  setText(AdPopUpText, RunTexts::kWatchAdToContinue.in(language) + left);
 }
 
 void Player::setOnContinue() {
-  setText(AdPopUpText,
-          spanish() ? "¡Felicidades! Ahora puedes presionar el botón de abajo para continuar."
-                    : "Congratulations! Now you can press the button below to continue.");
+  setText(AdPopUpText, RunTexts::kAdWatched.in(language));
   show(NoMore, false);
   show(goButton, true);
   show(ContinueButtonAd, false);
@@ -195,10 +187,7 @@ void Player::setOnContinue() {
 }
 
 void Player::adClosed() {
-  setText(AdPopUpText, spanish() ? "Omitiste el anuncio: tienes que terminar de verlo para "
-                                   "continuar donde te quedaste."
-                                 : "You skipped the ad: you have to finish watching it to "
-                                   "continue where you left off.");
+  setText(AdPopUpText, RunTexts::kAdSkipped.in(language));
   show(NoMore, true);
   show(goButton, false);
   show(ContinueButtonAd, false);
@@ -206,8 +195,7 @@ void Player::adClosed() {
 }
 
 void Player::adFailedToLoad(const std::string& s) {
-  setText(AdPopUpText,
-          (spanish() ? "No se pudo cargar el anuncio: " : "Failed to load ad: ") + s + ".");
+  setText(AdPopUpText, RunTexts::kAdFailed.in(language) + s + ".");
   show(NoMore, true);
   show(goButton, false);
   show(ContinueButtonAd, false);

@@ -14,39 +14,13 @@
 #include "tunnel/avatar.h"
 #include "tunnel/pipe_system.h"
 #include "tunnel/player.h"
+#include "tunnel/run_texts.h"
 
 namespace {
 
 constexpr float kHintSeconds = 8.0f;       // between the timed hints
 constexpr float kReactiveSeconds = 45.0f;  // of hints that follow the vehicle's touches
 constexpr int kMostTries = std::numeric_limits<int>::max();
-
-constexpr const char* kHead = "<size=35>Tutorial:</size>\n";
-
-constexpr const char* kAvoidEs = "Esquiva los obstáculos grandes o perderás puntos.";
-constexpr const char* kAvoidEn = "Avoid big obstacles or you will lose points.";
-constexpr const char* kGrabEs = "Trata de agarrar la mayor cantidad de cubos.";
-constexpr const char* kGrabEn = "Try to grab as many small cubes as you can.";
-constexpr const char* kAlwaysEs =
-    "Siempre esquiva los obstáculos grandes o perderás los cubos que agarraste.";
-constexpr const char* kAlwaysEn =
-    "Always avoid big obstacles or you will lose what you have picked up.";
-constexpr const char* kMustAvoidEs =
-    "<color=#FF004D>¡Debes esquivar los obstáculos grandes, te quitan puntos!</color>";
-constexpr const char* kMustAvoidEn =
-    "<color=#FF004D>You must avoid the big obstacles, they take away points!</color>";
-constexpr const char* kMoreYouHitEs =
-    "<color=#FF004D>Entre más choques con obstáculos grandes, más puntos perderás.</color>";
-constexpr const char* kMoreYouHitEn =
-    "<color=#FF004D>The more you hit big obstacles, the more points you lose.</color>";
-constexpr const char* kKeepGoingEs = "¡Muy bien, estos cubos te dan puntos!";
-constexpr const char* kKeepGoingEn = "Keep it up, these cubes give you points!";
-constexpr const char* kUnlockEs =
-    "Los cubos se usan para desbloquear cosas, ¡toma lo máximo que puedas!";
-constexpr const char* kUnlockEn = "Small cubes are used to unlock things, grab as many as you can!";
-constexpr const char* kRayEs =
-    "<color=#FF004D>¡Estos rayos te quitan energía, trata de esquivarlos!</color>";
-constexpr const char* kRayEn = "<color=#FF004D>These rays drain your energy, avoid them!</color>";
 
 // Hits in a row that still get the must-avoid hint; cubes in a row before each cube hint.
 constexpr int kMustAvoidHits = 4;
@@ -109,17 +83,17 @@ void Tutorial::start() {
   if (skipped_) {
     return;  // the object goes at the end of this frame
   }
-  show(kAvoidEs, kAvoidEn);
+  show(RunTexts::kAvoid);
   invoke(&Tutorial::setOtherHint, kHintSeconds);
 }
 
 void Tutorial::setOtherHint() {
-  show(kGrabEs, kGrabEn);
+  show(RunTexts::kGrab);
   invoke(&Tutorial::setOtherHint2, kHintSeconds);
 }
 
 void Tutorial::setOtherHint2() {
-  show(kAlwaysEs, kAlwaysEn);
+  show(RunTexts::kAlways);
   invoke(&Tutorial::setAvailable, kHintSeconds);
 }
 
@@ -137,9 +111,9 @@ void Tutorial::update() {
   // All flags of the frame are handled; the text of the last one handled stays.
   if (avatar->detColision) {
     if (nbadCol < kMustAvoidHits) {
-      show(kMustAvoidEs, kMustAvoidEn);
+      show(RunTexts::kMustAvoid);
     } else {
-      show(kMoreYouHitEs, kMoreYouHitEn);
+      show(RunTexts::kMoreYouHit);
     }
     nbadCol += 1;
     ngoodCol = 0;
@@ -147,16 +121,16 @@ void Tutorial::update() {
   }
   if (avatar->detColisionGood) {
     if (ngoodCol > kCubesBeforeKeepGoing) {
-      show(kKeepGoingEs, kKeepGoingEn);
+      show(RunTexts::kKeepGoing);
     } else if (ngoodCol > kCubesBeforeUnlock) {
-      show(kUnlockEs, kUnlockEn);
+      show(RunTexts::kUnlock);
     }
     nbadCol = 0;
     ngoodCol += 1;
     avatar->detColisionGood = false;
   }
   if (avatar->detColisionRay) {
-    show(kRayEs, kRayEn);
+    show(RunTexts::kRay);
     avatar->detColisionRay = false;
   }
 }
@@ -172,10 +146,10 @@ void Tutorial::setOnClickTutorialMovement(bool b) {
   hints.clear();
 }
 
-void Tutorial::show(const char* spanish, const char* english) {
+void Tutorial::show(const engine::BilingualText& hint) {
   if (tutText == nullptr) {
     return;
   }
-  const bool es = player != nullptr && PrefKeys::isSpanish(player->language);
-  tutText->text = std::string(kHead) + (es ? spanish : english);
+  const bool es = player != nullptr && engine::isSpanish(player->language);
+  tutText->text = std::string(RunTexts::kTutorialHead) + hint.in(es);
 }

@@ -5,6 +5,7 @@
 #include "engine/component.h"
 
 namespace engine {
+struct BilingualText;
 class GameObject;
 class Text;
 }  // namespace engine
@@ -54,6 +55,6 @@ class Tutorial : public engine::Component {
  private:
   // The stored run count as a usable number (a bad value is logged and read as no count).
   int storedTries() const;
-  void show(const char* spanish, const char* english);
+  void show(const engine::BilingualText& hint);
   bool skipped_ = false;
 };

@@ -1,4 +1,5 @@
 #include "audio/ame.h"
+#include "audio/music_texts.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -122,7 +123,7 @@ TEST_F(AmeFixture, OverlappingScansListEachFileOnceAndKeepOneMarkerLast) {
   scan(root() + "/sub/");
   const std::vector<std::string> expected = {loc("sub/inner.ogg"), loc("top.mp3"), "NOS"};
   EXPECT_EQ(ame->Media, expected);
-  EXPECT_EQ(ame->MediaNames, (std::vector<std::string>{"inner", "top", AME::kHelpEnglish}));
+  EXPECT_EQ(ame->MediaNames, (std::vector<std::string>{"inner", "top", MusicTexts::kHelp.english}));
 }
 
 TEST_F(AmeFixture, ARescanReachingFifteenEntriesDropsTheMarker) {
@@ -142,10 +143,10 @@ TEST_F(AmeFixture, ARescanReachingFifteenEntriesDropsTheMarker) {
 TEST_F(AmeFixture, TheHelpEntryFollowsTheLanguage) {
   SettingsManager::language = "Spanish";
   scan(root());
-  ASSERT_EQ(ame->MediaNames, std::vector<std::string>{AME::kHelpSpanish});
+  ASSERT_EQ(ame->MediaNames, std::vector<std::string>{MusicTexts::kHelp.spanish});
   SettingsManager::language = "English";
   ame->refreshHelpText();
-  EXPECT_EQ(ame->MediaNames, std::vector<std::string>{AME::kHelpEnglish});
+  EXPECT_EQ(ame->MediaNames, std::vector<std::string>{MusicTexts::kHelp.english});
   EXPECT_EQ(ame->Media, std::vector<std::string>{"NOS"});
 }
 
@@ -184,16 +185,17 @@ TEST_F(AmeFixture, HelpEntryBelowFifteenEntriesInBothLanguages) {
     ASSERT_EQ(ame->Media.size(), static_cast<size_t>(c.files + (c.marker ? 1 : 0)));
     if (c.marker) {
       EXPECT_EQ(ame->Media.back(), "NOS");
-      EXPECT_EQ(ame->MediaNames.back(),
-                std::string(c.language) == "Spanish" ? AME::kHelpSpanish : AME::kHelpEnglish);
+      EXPECT_EQ(ame->MediaNames.back(), std::string(c.language) == "Spanish"
+                                            ? MusicTexts::kHelp.spanish
+                                            : MusicTexts::kHelp.english);
     } else {
       EXPECT_EQ(std::count(ame->Media.begin(), ame->Media.end(), "NOS"), 0);
     }
   }
-  EXPECT_EQ(std::string(AME::kHelpEnglish),
+  EXPECT_EQ(std::string(MusicTexts::kHelp.english),
             "Can't find what you are looking for?\n-> In the settings you can choose the folder "
             "to search for music.");
-  EXPECT_EQ(std::string(AME::kHelpSpanish),
+  EXPECT_EQ(std::string(MusicTexts::kHelp.spanish),
             "\xC2\xBFNo encuentras lo que buscas?\n-> En los ajustes puedes elegir la carpeta "
             "donde buscar la música.");
 }
@@ -259,7 +261,7 @@ TEST_F(AmeFixture, MissingFolderGivesOnlyTheHelpEntryAndALogLine) {
   SettingsManager::language = "English";
   scan(root() + "/nothing here");
   EXPECT_EQ(ame->Media, std::vector<std::string>{"NOS"});
-  EXPECT_EQ(ame->MediaNames, std::vector<std::string>{AME::kHelpEnglish});
+  EXPECT_EQ(ame->MediaNames, std::vector<std::string>{MusicTexts::kHelp.english});
   EXPECT_TRUE(h.logContains("nothing found"));
 }
 

@@ -14,6 +14,7 @@
 
 #include "audio/ame.h"
 #include "audio/music_panel.h"
+#include "audio/music_texts.h"
 #include "engine/animator/animator.h"
 #include "engine/audio/tag_reader.h"
 #include "engine/input.h"
@@ -408,7 +409,7 @@ TEST_F(MusicBrowser, TheStoredTrackShowsTickedWhenTheMenuIsOpenedAgain) {
 
 TEST_F(MusicBrowser, ItsOwnTextsFollowTheLanguageAtOnce) {
   SettingsManager::language = "Spanish";
-  build({"file:////m/a.mp3", "NOS"}, {"a", AME::kHelpSpanish});
+  build({"file:////m/a.mp3", "NOS"}, {"a", MusicTexts::kHelp.spanish});
   mlm->finishTagReads();
   engine::Text& folderLine = h.scene().createObject("DefaultFolder").addComponent<engine::Text>();
   mlm->DefaultFolder = &folderLine;
@@ -422,12 +423,13 @@ TEST_F(MusicBrowser, ItsOwnTextsFollowTheLanguageAtOnce) {
     const char* question;
   };
   const Case cases[] = {
-      {"English", false, AME::kHelpEnglish, "Scan songs in:\n/m",
+      {"English", false, MusicTexts::kHelp.english, "Scan songs in:\n/m",
        "Choose from internal storage or play with the default music?"},
-      {"Spanish", false, AME::kHelpSpanish, "Buscar música en:\n/m",
+      {"Spanish", false, MusicTexts::kHelp.spanish, "Buscar música en:\n/m",
        "¿Elegir desde el almacenamiento interno o jugar con la música predeterminada?"},
-      {"English", true, AME::kHelpEnglish, "Scan songs in:\n/m", "Trivial mode or hard mode?"},
-      {"Spanish", true, AME::kHelpSpanish, "Buscar música en:\n/m",
+      {"English", true, MusicTexts::kHelp.english, "Scan songs in:\n/m",
+       "Trivial mode or hard mode?"},
+      {"Spanish", true, MusicTexts::kHelp.spanish, "Buscar música en:\n/m",
        "¿Modo trivial o modo difícil?"},
   };
   for (const auto& c : cases) {
@@ -556,7 +558,7 @@ TEST_F(MusicBrowser, APickedFolderIsScannedRememberedAndShown) {
   EXPECT_EQ(ame->Media, expected);
   ASSERT_EQ(mlm->o.size(), 3u);
   EXPECT_EQ(label(mlm->o[1]), "found");
-  EXPECT_EQ(label(mlm->o[2]), AME::kHelpSpanish);
+  EXPECT_EQ(label(mlm->o[2]), MusicTexts::kHelp.spanish);
 }
 
 TEST_F(MusicBrowser, AMusicFileDroppedOnTheWindowBecomesTheTrackAndAsksTheDifficulty) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/language.h"
 #include "engine/pref_store.h"
 
 namespace {
@@ -31,9 +32,9 @@ TEST(PrefKeys, StoredValuesWinAndBooleansAreNonZero) {
   prefs.setInt("PostGlowFast", 0);
   EXPECT_TRUE(PrefKeys::readFlag(prefs, PrefKeys::kAcel));
   EXPECT_FALSE(PrefKeys::readFlag(prefs, PrefKeys::kPostGlowFast));
-  EXPECT_TRUE(PrefKeys::isSpanish(PrefKeys::read(prefs, PrefKeys::kLanguage)));
-  EXPECT_FALSE(PrefKeys::isSpanish("spanish"));  // anything but the exact text is English
-  prefs.setString("Acel", "yes");                // a wrong type reads as absent
+  EXPECT_TRUE(engine::isSpanish(PrefKeys::read(prefs, PrefKeys::kLanguage)));
+  EXPECT_FALSE(engine::isSpanish("spanish"));  // anything but the exact text is English
+  prefs.setString("Acel", "yes");              // a wrong type reads as absent
   EXPECT_FALSE(PrefKeys::readFlag(prefs, PrefKeys::kAcel));
 }
 

@@ -28,6 +28,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/language.h"
 #include "engine/log.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
@@ -166,7 +167,7 @@ void buildLevelScene(engine::Scene& scene, int levelNumber, const RunOptions& op
   stoppedGrey.player = &player;
   stoppedGrey.filter = &grey;
 
-  const bool spanish = PrefKeys::isSpanish(
+  const bool spanish = engine::isSpanish(
       scene.prefs().getString(PrefKeys::kLanguage.name, PrefKeys::kLanguage.whenAbsent));
   const RunUi ui = buildRunUi(scene, spanish);
   wireRunUi(ui, player, avatar);

@@ -1,5 +1,6 @@
 #include "content/levels/run_ui.h"
 
+#include "content/levels/run_screen_texts.h"
 #include "content/neon_palette.h"
 #include "engine/animator/animator.h"
 #include "engine/game_object.h"
@@ -106,11 +107,11 @@ void buildEndPanel(engine::UiBuilder& ui, RunUi& out, bool spanish) {
       &ui.label(p, "StatsFinal", "", UiPlace::at({0.5f, 1.0f}, {0, -270}, {560, 104}), 28);
   // Leave, go on, or the same level again.
   const glm::vec2 size{216, 66};
-  out.menuButton = &ui.button(p, "MenuButton", spanish ? "MENÚ" : "MENU",
+  out.menuButton = &ui.button(p, "MenuButton", RunScreenTexts::kMenu.in(spanish),
                               UiPlace::at({0.5f, 0.0f}, {-228, 40}, size));
-  out.continueButton = &ui.button(p, "ContinueButton", spanish ? "CONTINUAR" : "CONTINUE",
+  out.continueButton = &ui.button(p, "ContinueButton", RunScreenTexts::kContinue.in(spanish),
                                   UiPlace::at({0.5f, 0.0f}, {0, 40}, size));
-  out.retryButton = &ui.button(p, "RetryButton", spanish ? "REINTENTAR" : "RETRY",
+  out.retryButton = &ui.button(p, "RetryButton", RunScreenTexts::kRetry.in(spanish),
                                UiPlace::at({0.5f, 0.0f}, {228, 40}, size));
 }
 
@@ -127,13 +128,13 @@ void buildContinueOffer(engine::UiBuilder& ui, RunUi& out, bool spanish) {
   out.adPopUpText =
       &ui.label(p, "AdPopUpText", "", UiPlace::at({0.5f, 1.0f}, {0, -150}, {640, 200}), 30);
   out.adPopUpText->shrinkToFit = true;
-  out.continueButtonAd = &ui.button(p, "ContinueButtonAd", spanish ? "VER ANUNCIO" : "WATCH AD",
+  out.continueButtonAd = &ui.button(p, "ContinueButtonAd", RunScreenTexts::kWatchAd.in(spanish),
                                     UiPlace::at({0.5f, 0.0f}, {0, 90}, {340, 80}))
                               .gameObject();
-  out.goButton = &ui.button(p, "GoButton", spanish ? "¡CONTINUAR!" : "GO ON!",
+  out.goButton = &ui.button(p, "GoButton", RunScreenTexts::kGoOn.in(spanish),
                             UiPlace::at({0.5f, 0.0f}, {0, 90}, {340, 80}))
                       .gameObject();
-  out.noMore = &ui.label(p, "NoMore", spanish ? "No quedan continuaciones" : "No continues left",
+  out.noMore = &ui.label(p, "NoMore", RunScreenTexts::kNoContinuesLeft.in(spanish),
                          UiPlace::at({0.5f, 0.0f}, {0, 100}, {440, 60}), 30)
                     .gameObject();
   out.closeAd = &ui.button(p, "CloseAd", "X", UiPlace::at({1.0f, 1.0f}, {-20, -20}, {64, 64}));

@@ -1,7 +1,9 @@
 #include "content/levels/steering_keys_hint.h"
 
+#include "content/levels/run_screen_texts.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
+#include "engine/language.h"
 #include "engine/scene.h"
 #include "engine/ui/text.h"
 #include "progression/pref_keys.h"
@@ -18,10 +20,9 @@ constexpr float kSteered = 0.5f;
 
 const char* SteeringKeysHint::textFor(bool gamepad, bool spanish) {
   if (gamepad) {
-    return spanish ? "Gira con la cruceta o la palanca izquierda"
-                   : "Steer with the d-pad or the left stick";
+    return RunScreenTexts::kSteerGamepad.in(spanish);
   }
-  return spanish ? "Gira con las teclas ← → (o A y D)" : "Steer with the ← → keys (or A and D)";
+  return RunScreenTexts::kSteerKeys.in(spanish);
 }
 
 void SteeringKeysHint::update() {
@@ -43,7 +44,7 @@ void SteeringKeysHint::update() {
   const bool noticeUp =
       player != nullptr && player->trackNotice != nullptr && player->trackNotice->showing();
   panel->setActive((gamepad || !input.touchScreen()) && !noticeUp);
-  const char* text = textFor(gamepad, player != nullptr && PrefKeys::isSpanish(player->language));
+  const char* text = textFor(gamepad, player != nullptr && engine::isSpanish(player->language));
   if (text != shown_) {
     label->text = text;
     shown_ = text;

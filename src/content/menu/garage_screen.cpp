@@ -1,9 +1,11 @@
 #include "content/menu/garage_screen.h"
 
 #include <array>
+#include <iterator>
 #include <memory>
 #include <string>
 
+#include "content/menu/garage_texts.h"
 #include "content/menu/menu_texts.h"
 #include "content/neon_palette.h"
 #include "content/scene_kit/lighting_def.h"
@@ -13,6 +15,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
+#include "engine/language.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
@@ -161,10 +164,8 @@ void GarageStage::follow() {
 }
 
 std::string GarageVehicleName::name(int n, bool spanish) {
-  static constexpr const char* kSpanish[kVehicleCount] = {"PLATILLO", "DARDO", "GEMELOS",
-                                                          "CARGUERO"};
-  static constexpr const char* kEnglish[kVehicleCount] = {"SAUCER", "DART", "TWIN RACER", "HAULER"};
-  return n >= 0 && n < kVehicleCount ? (spanish ? kSpanish : kEnglish)[n] : "";
+  static_assert(std::size(GarageTexts::kVehicleNames) == kVehicleCount);
+  return n >= 0 && n < kVehicleCount ? GarageTexts::kVehicleNames[n].in(spanish) : "";
 }
 
 std::string GarageVehicleName::caption(int n, int active, bool spanish) {
@@ -173,8 +174,7 @@ std::string GarageVehicleName::caption(int n, int active, bool spanish) {
   }
   std::string text = name(n, spanish);
   if (n == active) {
-    text += spanish ? "  <size=22><color=#35F2FF>EN USO</color></size>"
-                    : "  <size=22><color=#35F2FF>IN USE</color></size>";
+    text += GarageTexts::kInUse.in(spanish);
   }
   return text;
 }
@@ -184,7 +184,7 @@ void GarageVehicleName::update() {
     return;
   }
   std::string text = caption(VehicleSelect::n, VehicleSelect::active,
-                             PrefKeys::isSpanish(SettingsManager::language));
+                             engine::isSpanish(SettingsManager::language));
   if (label->text != text) {
     label->text = std::move(text);
   }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/game_object.h"
+#include "engine/language.h"
 #include "engine/transform.h"
 #include "engine/ui/input_field.h"
 #include "menu/localized_texts.h"
@@ -21,7 +22,7 @@ engine::Text* captionOf(engine::Component& widget, const char* child) {
 }  // namespace
 
 MenuTexts MenuTexts::current(LocalizedTexts* localized) {
-  return {PrefKeys::isSpanish(SettingsManager::language), localized};
+  return {engine::isSpanish(SettingsManager::language), localized};
 }
 
 engine::Text& MenuTexts::follow(engine::Text& text, const std::string& es,
@@ -29,7 +30,7 @@ engine::Text& MenuTexts::follow(engine::Text& text, const std::string& es,
   if (localized != nullptr) {
     return localized->add(text, es, en);
   }
-  text.text = spanish ? es : en;
+  text.text = engine::inLanguage(spanish, es, en);
   return text;
 }
 
@@ -37,14 +38,17 @@ engine::Text& MenuTexts::label(engine::UiBuilder& ui, engine::GameObject& parent
                                const std::string& name, const std::string& es,
                                const std::string& en, const engine::UiPlace& place, float fontSize,
                                engine::TextAnchor alignment) const {
-  return follow(ui.label(parent, name, spanish ? es : en, place, fontSize, alignment), es, en);
+  return follow(
+      ui.label(parent, name, engine::inLanguage(spanish, es, en), place, fontSize, alignment), es,
+      en);
 }
 
 engine::Button& MenuTexts::button(engine::UiBuilder& ui, engine::GameObject& parent,
                                   const std::string& name, const std::string& es,
                                   const std::string& en, const engine::UiPlace& place,
                                   std::function<void()> onClick) const {
-  engine::Button& b = ui.button(parent, name, spanish ? es : en, place, std::move(onClick));
+  engine::Button& b =
+      ui.button(parent, name, engine::inLanguage(spanish, es, en), place, std::move(onClick));
   if (engine::Text* caption = captionOf(b, "Text")) {
     follow(*caption, es, en);
   }
@@ -54,10 +58,12 @@ engine::Button& MenuTexts::button(engine::UiBuilder& ui, engine::GameObject& par
 engine::InputField& MenuTexts::inputField(engine::UiBuilder& ui, engine::GameObject& parent,
                                           const std::string& name, const engine::UiPlace& place,
                                           const std::string& es, const std::string& en) const {
-  engine::InputField& field = ui.inputField(parent, name, place, spanish ? es : en);
+  engine::InputField& field =
+      ui.inputField(parent, name, place, engine::inLanguage(spanish, es, en));
   if (localized != nullptr) {
-    localized->follow(
-        [&field, es, en](bool toSpanish) { field.placeholder = toSpanish ? es : en; });
+    localized->follow([&field, es, en](bool toSpanish) {
+      field.placeholder = engine::inLanguage(toSpanish, es, en);
+    });
   }
   return field;
 }
@@ -66,7 +72,8 @@ engine::Toggle& MenuTexts::toggle(engine::UiBuilder& ui, engine::GameObject& par
                                   const std::string& name, const std::string& es,
                                   const std::string& en, const engine::UiPlace& place, bool isOn,
                                   engine::ToggleGroup* group, engine::ToggleLook look) const {
-  engine::Toggle& t = ui.toggle(parent, name, spanish ? es : en, place, isOn, group, look);
+  engine::Toggle& t =
+      ui.toggle(parent, name, engine::inLanguage(spanish, es, en), place, isOn, group, look);
   if (engine::Text* caption = captionOf(t, "Label")) {
     follow(*caption, es, en);
   }

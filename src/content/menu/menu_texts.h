@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/language.h"
 #include "engine/ui/ui_builder.h"
 
 class LocalizedTexts;
@@ -19,7 +20,9 @@ struct MenuTexts {
   static MenuTexts current(LocalizedTexts* localized);
 
   // A text that never changes after the build (prefer the helpers below for what is shown).
-  const char* pick(const char* es, const char* en) const { return spanish ? es : en; }
+  const char* pick(const char* es, const char* en) const {
+    return engine::inLanguage(spanish, es, en);
+  }
 
   // text in the pair's current form, kept in step with the language.
   engine::Text& follow(engine::Text& text, const std::string& es, const std::string& en) const;

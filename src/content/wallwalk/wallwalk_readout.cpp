@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "content/wallwalk/wallwalk_texts.h"
 #include "engine/animator/animator.h"
 #include "engine/debug_lines.h"
 #include "engine/engine.h"
@@ -32,30 +33,15 @@ std::string vec(const glm::vec3& v) {
   return buf;
 }
 
-// What the player reads for each surface, by its object's name.
-struct SurfaceTitle {
-  const char* object;
-  const char* spanish;
-  const char* english;
-};
-constexpr SurfaceTitle kSurfaceTitles[] = {
-    {"Floor", "Suelo", "Floor"},
-    {"NorthWall", "Pared norte", "North wall"},
-    {"EastWall", "Pared este", "East wall"},
-    {"WestWall", "Pared oeste", "West wall"},
-    {"Ceiling", "Techo", "Ceiling"},
-    {"Ramp", "Rampa", "Ramp"},
-};
-
 }  // namespace
 
 std::string WallWalkReadout::surfaceTitle(const std::string& objectName, bool spanish) {
-  for (const SurfaceTitle& t : kSurfaceTitles) {
+  for (const WallWalkTexts::SurfaceTitle& t : WallWalkTexts::kSurfaceTitles) {
     if (objectName == t.object) {
-      return spanish ? t.spanish : t.english;
+      return t.title.in(spanish);
     }
   }
-  return objectName == "-" ? (spanish ? "ninguna" : "none") : objectName;
+  return objectName == "-" ? WallWalkTexts::kNoSurface.in(spanish) : objectName;
 }
 
 std::string WallWalkReadout::surfaceName() const {
@@ -83,9 +69,9 @@ void WallWalkReadout::lateUpdate() {
   const bool grounded = controller->isGrounded;
 
   if (surfaceLabel != nullptr) {
-    std::string text = (spanish ? "Superficie: " : "Surface: ") + surfaceTitle(surface, spanish);
+    std::string text = WallWalkTexts::kSurface.in(spanish) + surfaceTitle(surface, spanish);
     if (controller->jumping) {
-      text += spanish ? " (saltando)" : " (jumping)";
+      text += WallWalkTexts::kJumping.in(spanish);
     }
     surfaceLabel->text = text;
   }

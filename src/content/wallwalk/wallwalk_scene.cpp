@@ -14,10 +14,12 @@
 #include "content/wallwalk/wallwalk_keys.h"
 #include "content/wallwalk/wallwalk_readout.h"
 #include "content/wallwalk/wallwalk_respawn.h"
+#include "content/wallwalk/wallwalk_texts.h"
 #include "content/wallwalk/wallwalk_turn.h"
 #include "engine/animator/animator.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/language.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
@@ -258,24 +260,6 @@ void buildCameraRig(engine::Scene& scene, engine::Transform& target) {
   follow.boundsMax = {kHalf - inset, kHeight - inset, kHalf - inset};
 }
 
-std::string helpText(bool spanish) {
-  if (spanish) {
-    return "<size=30><b>CAMINAR POR <color=#00E5FF>PAREDES</color></b></size>\n"
-           "<b>Flechas / WASD</b>  caminar    <b>Q / E</b> o arrastrar  girar    "
-           "<b>Espacio</b>  saltar\n"
-           "Salta mirando a una pared luminosa para caminar por ella\n"
-           "<b>Esc</b>  volver al menú    <b>F3</b>  coordenadas\n"
-           "<size=18><color=#8D9CC6>Mando: stick izquierdo camina, derecho gira, A salta, "
-           "B vuelve</color></size>";
-  }
-  return "<size=30><b>WALL <color=#00E5FF>WALK</color></b></size>\n"
-         "<b>Arrows / WASD</b>  walk    <b>Q / E</b> or drag  turn    <b>Space</b>  jump\n"
-         "Jump facing a glowing wall to walk on it\n"
-         "<b>Esc</b>  back to the menu    <b>F3</b>  coordinates\n"
-         "<size=18><color=#8D9CC6>Gamepad: left stick walks, right stick turns, A jumps, "
-         "B goes back</color></size>";
-}
-
 void buildHud(engine::Scene& scene, const Walker& w, bool spanish) {
   engine::UiBuilder b(scene);
   engine::Canvas& canvas = b.canvas("WallWalkCanvas");
@@ -285,8 +269,8 @@ void buildHud(engine::Scene& scene, const Walker& w, bool spanish) {
       b.panel(root, "HelpPanel", UiPlace::at({0.0f, 1.0f}, {24.0f, -24.0f}, {720.0f, 180.0f}),
               glm::vec4(0.03f, 0.04f, 0.1f, 0.72f))
           .gameObject();
-  engine::Text& helpLabel = b.label(help, "HelpLabel", helpText(spanish), UiPlace::fill(16.0f),
-                                    21.0f, TextAnchor::UpperLeft);
+  engine::Text& helpLabel = b.label(help, "HelpLabel", WallWalkTexts::kHelp.in(spanish),
+                                    UiPlace::fill(16.0f), 21.0f, TextAnchor::UpperLeft);
   helpLabel.lineSpacing = 1.15f;
 
   engine::GameObject& readouts =
@@ -317,7 +301,7 @@ void buildHud(engine::Scene& scene, const Walker& w, bool spanish) {
 
 void buildWallWalkScene(engine::Scene& scene) {
   registerTextures(scene.engine());
-  const bool spanish = PrefKeys::isSpanish(PrefKeys::read(scene.prefs(), PrefKeys::kLanguage));
+  const bool spanish = engine::isSpanish(PrefKeys::read(scene.prefs(), PrefKeys::kLanguage));
   scene.beginBuild();
   buildLights(scene);
   CrazyGravity* floor = buildRoom(scene);

@@ -14,6 +14,7 @@
 
 #include "audio/ame.h"
 #include "audio/music_list_manger.h"
+#include "audio/music_texts.h"
 #include "content/neon_palette.h"
 #include "content/scene_registry.h"
 #include "engine/engine.h"
@@ -430,10 +431,11 @@ TEST_F(MainMenuTest, LanguageSwitchRewritesTheMusicLibrarysOwnTextsAtOnce) {
     std::string listFolder;
     std::string settingsFolder;
   } cases[] = {
-      {0, "Buscar...", AME::kHelpSpanish, "Buscar música en:\n" + folder,
+      {0, "Buscar...", MusicTexts::kHelp.spanish, "Buscar música en:\n" + folder,
        "Buscar música en:\n" + folder},
-      {1, "Search...", AME::kHelpEnglish, "Scan songs in:\n" + folder, "Scan songs in:\n" + folder},
-      {0, "Buscar...", AME::kHelpSpanish, "Buscar música en:\n" + folder,
+      {1, "Search...", MusicTexts::kHelp.english, "Scan songs in:\n" + folder,
+       "Scan songs in:\n" + folder},
+      {0, "Buscar...", MusicTexts::kHelp.spanish, "Buscar música en:\n" + folder,
        "Buscar música en:\n" + folder},
   };
   for (const auto& c : cases) {
