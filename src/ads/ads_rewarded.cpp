@@ -234,8 +234,7 @@ void AdsRewarded::update() {
       prefs.setString(PrefKeys::kTAds.name, formatUtc(inT));
       waiting = true;
       prefs.setInt(PrefKeys::kWaitingAd.name, 1);
-      SaveLoad::addCubes(kRewardCubes);
-      SaveLoad::SaveFile();
+      SaveLoad::changeCubes(kRewardCubes);
       qty->updateQuantity();
     }
     reward = false;

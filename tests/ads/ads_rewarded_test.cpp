@@ -94,6 +94,7 @@ TEST_F(MenuAds, StartRegistersAndInitialisesTheService) {
 
 TEST_F(MenuAds, NotificationsActOnlyInTheNextFrameStep) {
   SaveLoad::overallCubesQ = 100;
+  SaveLoad::SaveFile();
   sm->animVentanaAd->setBool("Show", true);
   service->listener->onAdFinished("another placement", engine::AdResult::Finished);
   EXPECT_EQ(SaveLoad::overallCubesQ, 100);  // nothing yet
