@@ -146,10 +146,10 @@ void AdsRewarded::ShowRewardBasedVideo() {
   engine::PrefStore& prefs = scene().prefs();
   if (qty != nullptr) {
     if (prefs.hasKey(PrefKeys::kWaitingAd.name)) {
-      waiting = prefs.getInt(PrefKeys::kWaitingAd.name, PrefKeys::kWaitingAd.whenAbsent) != 0;
+      waiting = PrefKeys::readFlag(prefs, PrefKeys::kWaitingAd);
     }
     if (waiting) {
-      const std::string stored = prefs.getString(PrefKeys::kTAds.name, PrefKeys::kTAds.whenAbsent);
+      const std::string stored = PrefKeys::read(prefs, PrefKeys::kTAds);
       if (auto end = parseUtc(stored)) {
         inT = *end;
       } else {

@@ -30,13 +30,11 @@ AME::~AME() {
 void AME::start() {
   engine::PrefStore& prefs = scene().prefs();
   bool leaveOutHidden = false;
-  const std::string key = PrefKeys::kFolder.name;
-  const bool stored = prefs.hasKey(key) && prefs.typeOf(key) == engine::PrefStore::Type::String &&
-                      !prefs.getString(key).empty();
-  if (stored) {
-    path = prefs.getString(key);
+  const std::optional<std::string> folder = PrefKeys::stored(prefs, PrefKeys::kFolder);
+  if (folder && !folder->empty()) {
+    path = *folder;
   } else {
-    if (prefs.hasKey(key)) {
+    if (prefs.hasKey(PrefKeys::kFolder.name)) {
       scene().log().warning("\"Folder\" holds no folder; the music folder is scanned instead");
     }
     if (auto* system = scene().engine().services().get<engine::SystemServices>()) {

@@ -67,8 +67,8 @@ void SettingsMain::updateAcel() {
   const engine::PrefStore& prefs = scene().prefs();
   const std::string key = PrefKeys::kAcel.name;
   if (prefs.hasKey(key)) {
-    if (prefs.typeOf(key) == engine::PrefStore::Type::Int) {
-      acel = prefs.getInt(key) != 0;
+    if (const std::optional<int> stored = PrefKeys::stored(prefs, PrefKeys::kAcel)) {
+      acel = *stored != 0;
     } else {
       scene().log().warning("\"Acel\" is not a whole number; the accelerometer toggle shows " +
                             std::string(acel ? "on" : "off"));
@@ -113,12 +113,13 @@ void SettingsMain::showFolderLine(bool spanish) {
   const engine::PrefStore& prefs = scene().prefs();
   const std::string key = PrefKeys::kFolder.name;
   std::string folder;
+  const std::optional<std::string> stored = PrefKeys::stored(prefs, PrefKeys::kFolder);
   bool present = prefs.hasKey(key);
-  if (present && prefs.typeOf(key) != engine::PrefStore::Type::String) {
+  if (present && !stored) {
     scene().log().warning("\"Folder\" is not a text; the folder line shows ./");
     present = false;
   } else if (present) {
-    folder = prefs.getString(key);
+    folder = *stored;
     if (!engine::io::isValidUtf8(folder)) {
       // A label needs text: the stored bytes stay as they are for the scanner.
       folder = engine::io::toValidUtf8(folder);

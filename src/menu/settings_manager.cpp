@@ -61,13 +61,12 @@ std::string SettingsManager::chooseLanguage(engine::PrefStore& prefs,
     prefs.setString(key, chosen);
     return chosen;
   }
-  if (prefs.typeOf(key) == engine::PrefStore::Type::String) {
-    const std::string stored = prefs.getString(key, PrefKeys::kLanguage.whenAbsent);
-    if (stored == PrefKeys::kSpanish || stored == PrefKeys::kEnglish) {
-      return stored;
+  if (const std::optional<std::string> stored = PrefKeys::stored(prefs, PrefKeys::kLanguage)) {
+    if (*stored == PrefKeys::kSpanish || *stored == PrefKeys::kEnglish) {
+      return *stored;
     }
     if (logLine != nullptr) {
-      *logLine = "the stored language \"" + stored.substr(0, 40) +
+      *logLine = "the stored language \"" + stored->substr(0, 40) +
                  "\" is neither Spanish nor English; showing English";
     }
   } else if (logLine != nullptr) {

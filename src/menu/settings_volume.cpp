@@ -15,7 +15,7 @@ namespace {
 float sane(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 
 // A stored value a hand-edited file may have broken: NaN is the default, the rest is clamped.
-float stored(const engine::PrefStore& prefs, const PrefKeys::FloatKey& key) {
+float storedVolume(const engine::PrefStore& prefs, const PrefKeys::FloatKey& key) {
   const float v = PrefKeys::read(prefs, key);
   return std::isnan(v) ? key.whenAbsent : sane(v);
 }
@@ -29,18 +29,18 @@ void apply(engine::Engine& engine, engine::AudioBus bus, float value) {
 }  // namespace
 
 void VolumeSettings::applyStored(engine::Engine& engine, const engine::PrefStore& prefs) {
-  apply(engine, engine::AudioBus::Music, stored(prefs, PrefKeys::kMusicVolume));
-  apply(engine, engine::AudioBus::Effects, stored(prefs, PrefKeys::kEffectsVolume));
+  apply(engine, engine::AudioBus::Music, storedVolume(prefs, PrefKeys::kMusicVolume));
+  apply(engine, engine::AudioBus::Effects, storedVolume(prefs, PrefKeys::kEffectsVolume));
 }
 
 void VolumeSettings::start() {
   const engine::PrefStore& prefs = scene().prefs();
   applyStored(scene().engine(), prefs);
   if (MusicVolume != nullptr) {
-    MusicVolume->setValueWithoutNotify(stored(prefs, PrefKeys::kMusicVolume));
+    MusicVolume->setValueWithoutNotify(storedVolume(prefs, PrefKeys::kMusicVolume));
   }
   if (EffectsVolume != nullptr) {
-    EffectsVolume->setValueWithoutNotify(stored(prefs, PrefKeys::kEffectsVolume));
+    EffectsVolume->setValueWithoutNotify(storedVolume(prefs, PrefKeys::kEffectsVolume));
   }
 }
 

@@ -27,5 +27,6 @@ void ShowStats::start() {
     texto->text = Stars[0];
     return;
   }
-  texto->text = Stars[static_cast<size_t>(starCount(scene().prefs().getInt(key, 0), maxDistance))];
+  const int best = PrefKeys::storedInt(scene().prefs(), key).value_or(0);
+  texto->text = Stars[static_cast<size_t>(starCount(best, maxDistance))];
 }

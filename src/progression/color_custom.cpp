@@ -59,7 +59,7 @@ std::optional<float> ColorCustom::storedIntensity(int slot) const {
   if (!prefs.hasKey(key)) {
     return std::nullopt;
   }
-  const float v = prefs.typeOf(key) == engine::PrefStore::Type::Float ? prefs.getFloat(key) : NAN;
+  const float v = PrefKeys::storedFloat(prefs, key).value_or(NAN);
   if (!std::isfinite(v)) {
     scene().log().warning("\"" + key + "\" is not a finite number; using the default intensity");
     return std::nullopt;
@@ -74,8 +74,8 @@ std::optional<glm::vec4> ColorCustom::storedColor(int slot) const {
     return std::nullopt;
   }
   std::optional<glm::vec4> c;
-  if (prefs.typeOf(key) == engine::PrefStore::Type::String) {
-    c = StringToColor(prefs.getString(key));
+  if (const std::optional<std::string> text = PrefKeys::storedText(prefs, key)) {
+    c = StringToColor(*text);
   }
   if (!c) {
     scene().log().warning("\"" + key +

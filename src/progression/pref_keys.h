@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/language.h"
@@ -9,8 +10,8 @@ class PrefStore;
 }
 
 // Every key the game keeps in the preference store, with its type and its value when absent.
-// Readers test presence first and fall back to the value listed here; they never rely on the
-// store's own default arguments.
+// The game reads them only through read/readFlag (the value listed here stands in) or stored
+// (the caller decides what stands in), never through the store's own getters and defaults.
 namespace PrefKeys {
 
 enum class Kind { Int, Float, Text };
@@ -83,5 +84,15 @@ float read(const engine::PrefStore& prefs, const FloatKey& key);
 std::string read(const engine::PrefStore& prefs, const TextKey& key);
 // Booleans are integers: non-zero is true.
 bool readFlag(const engine::PrefStore& prefs, const IntKey& key);
+// The stored value when the key holds one of its type; nothing when it is absent or holds
+// another type (a damaged value), for readers that check or report what they found.
+std::optional<int> stored(const engine::PrefStore& prefs, const IntKey& key);
+std::optional<float> stored(const engine::PrefStore& prefs, const FloatKey& key);
+std::optional<std::string> stored(const engine::PrefStore& prefs, const TextKey& key);
+// The same for the composed keys (levelKey, matKey, matIntensityKey) and for a key read as
+// another type than its own.
+std::optional<int> storedInt(const engine::PrefStore& prefs, const std::string& name);
+std::optional<float> storedFloat(const engine::PrefStore& prefs, const std::string& name);
+std::optional<std::string> storedText(const engine::PrefStore& prefs, const std::string& name);
 
 }  // namespace PrefKeys

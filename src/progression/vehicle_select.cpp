@@ -33,11 +33,12 @@ int VehicleSelect::storedVehicle(const engine::PrefStore& prefs, engine::Log& lo
   if (!prefs.hasKey(key)) {
     return PrefKeys::kNVehicle.whenAbsent;
   }
-  if (prefs.typeOf(key) != engine::PrefStore::Type::Int) {
+  const std::optional<int> stored = PrefKeys::stored(prefs, PrefKeys::kNVehicle);
+  if (!stored) {
     log.warning(std::string("\"") + key + "\" is not a whole number; using vehicle 0");
     return 0;
   }
-  const int value = prefs.getInt(key);
+  const int value = *stored;
   if (value < 0 || value >= count) {
     log.warning(std::string("\"") + key + "\" = " + std::to_string(value) + " is not one of the " +
                 std::to_string(count) + " vehicles; using vehicle 0");

@@ -56,7 +56,7 @@ void Avatar::awake() {
   }
   const engine::PrefStore& prefs = scene().prefs();
   if (prefs.hasKey(PrefKeys::kD.name)) {
-    dif = prefs.getInt(PrefKeys::kD.name, PrefKeys::kD.whenAbsent);
+    dif = PrefKeys::read(prefs, PrefKeys::kD);
   }
 }
 
@@ -169,8 +169,7 @@ void Avatar::beginGrace() {
     return;
   }
   graceLeft_ = reviveGraceSeconds;
-  const bool gentle = scene().prefs().getInt(PrefKeys::kReduceFlashing.name,
-                                             PrefKeys::kReduceFlashing.whenAbsent) == 1;
+  const bool gentle = PrefKeys::read(scene().prefs(), PrefKeys::kReduceFlashing) == 1;
   blinkPeriod_ = gentle ? kGentleBlinkPeriod : kBlinkPeriod;
   char line[80];
   std::snprintf(line, sizeof line, "vehicle: revived; hazards pass through for %.1f s",

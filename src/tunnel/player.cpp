@@ -107,7 +107,7 @@ void Player::awake() {
 void Player::start() {
   const std::string levelKey = PrefKeys::levelKey(Actuallevel);
   if (scene().prefs().hasKey(levelKey)) {
-    max = scene().prefs().getInt(levelKey);
+    max = PrefKeys::storedInt(scene().prefs(), levelKey).value_or(0);
   }
   StartGame();
   if (engine::GameObject* body = scene().find(TunnelNames::kUfoBody)) {

@@ -32,22 +32,20 @@ constexpr int kCubesBeforeKeepGoing = 6;
 int Tutorial::storedTries() const {
   const engine::PrefStore& prefs = scene().prefs();
   const char* key = PrefKeys::kTutorial.name;
-  const auto type = prefs.typeOf(key);
-  if (!type) {
+  if (!prefs.hasKey(key)) {
     return tries;  // no run counted yet
   }
-  if (*type == engine::PrefStore::Type::Int) {
-    const int stored = prefs.getInt(key);
-    if (stored < 0) {
+  if (const std::optional<int> stored = PrefKeys::stored(prefs, PrefKeys::kTutorial)) {
+    if (*stored < 0) {
       scene().log().warning("tutorial: the run counter \"Tutorial\" holds " +
-                            std::to_string(stored) + "; counting from 0");
+                            std::to_string(*stored) + "; counting from 0");
       return 0;
     }
-    return stored;
+    return *stored;
   }
-  if (*type == engine::PrefStore::Type::Float) {
+  if (const std::optional<float> decimal = PrefKeys::storedFloat(prefs, key)) {
     // A whole count written as a decimal keeps its value; the store holds no NaN.
-    const double value = std::trunc(static_cast<double>(prefs.getFloat(key)));
+    const double value = std::trunc(static_cast<double>(*decimal));
     const int count = value <= 0.0 ? 0 : value >= kMostTries ? kMostTries : static_cast<int>(value);
     scene().log().warning(
         "tutorial: the run counter \"Tutorial\" holds a decimal number; read as " +

@@ -38,4 +38,23 @@ TEST(PrefKeys, StoredValuesWinAndBooleansAreNonZero) {
   EXPECT_FALSE(PrefKeys::readFlag(prefs, PrefKeys::kAcel));
 }
 
+// What is stored with the key's own type, and nothing for an absent key or a damaged value.
+TEST(PrefKeys, StoredGivesOnlyAValueOfTheKeysType) {
+  engine::PrefStore prefs;
+  EXPECT_EQ(PrefKeys::stored(prefs, PrefKeys::kNVehicle), std::nullopt);
+  prefs.setInt("NVehicle", 3);
+  prefs.setString("PVal", "high");
+  prefs.setFloat("Folder", 1.5f);
+  prefs.setFloat("Tutorial", 4.0f);
+  prefs.setString(PrefKeys::matKey(2), "RGBA(1, 0, 0, 1)");
+  EXPECT_EQ(PrefKeys::stored(prefs, PrefKeys::kNVehicle), 3);
+  EXPECT_EQ(PrefKeys::stored(prefs, PrefKeys::kPVal), std::nullopt);
+  EXPECT_EQ(PrefKeys::stored(prefs, PrefKeys::kFolder), std::nullopt);
+  EXPECT_EQ(PrefKeys::stored(prefs, PrefKeys::kTutorial), std::nullopt);
+  EXPECT_EQ(PrefKeys::storedFloat(prefs, "Tutorial"), 4.0f);
+  EXPECT_EQ(PrefKeys::storedText(prefs, PrefKeys::matKey(2)), "RGBA(1, 0, 0, 1)");
+  EXPECT_EQ(PrefKeys::storedInt(prefs, PrefKeys::matKey(2)), std::nullopt);
+  EXPECT_EQ(PrefKeys::read(prefs, PrefKeys::kPVal), 1.0f);  // damaged: the listed fallback
+}
+
 }  // namespace

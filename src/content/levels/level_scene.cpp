@@ -167,8 +167,7 @@ void buildLevelScene(engine::Scene& scene, int levelNumber, const RunOptions& op
   stoppedGrey.player = &player;
   stoppedGrey.filter = &grey;
 
-  const bool spanish = engine::isSpanish(
-      scene.prefs().getString(PrefKeys::kLanguage.name, PrefKeys::kLanguage.whenAbsent));
+  const bool spanish = engine::isSpanish(PrefKeys::read(scene.prefs(), PrefKeys::kLanguage));
   const RunUi ui = buildRunUi(scene, spanish);
   wireRunUi(ui, player, avatar);
   buildTutorial(scene, *ui.canvas, player, avatar, tunnel.pipeSystem);

@@ -17,13 +17,11 @@ void PlatformCheckMusic::start() {
   if (source == nullptr) return;
   // This launch's --track first, else the track chosen for the runs.
   const engine::LaunchOptions& launch = scene().engine().launch();
-  const PrefKeys::TextKey key = PrefKeys::kTToUse;
   const std::string location =
-      launch.track.empty() ? scene().prefs().getString(key.name, key.whenAbsent) : launch.track;
+      launch.track.empty() ? PrefKeys::read(scene().prefs(), PrefKeys::kTToUse) : launch.track;
   if (location.rfind(engine::AudioClipRequest::kFilePrefix, 0) == 0) {
     const std::string name = launch.track.empty()
-                                 ? scene().prefs().getString(PrefKeys::kTToUseName.name,
-                                                             PrefKeys::kTToUseName.whenAbsent)
+                                 ? PrefKeys::read(scene().prefs(), PrefKeys::kTToUseName)
                                  : launch.trackName;
     if (caption != nullptr) caption->text = "<color=#8D9CC6>Loading " + name + " ...</color>";
     startRoutine(fetch(location, name));
