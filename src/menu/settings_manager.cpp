@@ -7,6 +7,7 @@
 #include "engine/game_object.h"
 #include "engine/io/ascii_case.h"
 #include "engine/log.h"
+#include "engine/math_util.h"
 #include "engine/pref_store.h"
 #include "engine/render/bloom_effect.h"
 #include "engine/render/glow_effect.h"
@@ -23,8 +24,6 @@
 std::string& SettingsManager::language = gameState().menu.language;
 
 namespace {
-
-float lerp(float a, float b, float v) { return a + (b - a) * v; }
 
 // The slider's value as the mapping uses it: 0..1, NaN as the fresh-install 1.
 float qualityOf(float v) {
@@ -43,12 +42,14 @@ bool systemIsSpanish(const std::string& code) {
 
 }  // namespace
 
-float SettingsManager::bloomIntensityFor(float v) { return lerp(7.0f, 4.0f, qualityOf(v)); }
+float SettingsManager::bloomIntensityFor(float v) { return engine::lerp(7.0f, 4.0f, qualityOf(v)); }
 
-float SettingsManager::bloomThresholdFor(float v) { return lerp(0.45f, 0.75f, qualityOf(v)); }
+float SettingsManager::bloomThresholdFor(float v) {
+  return engine::lerp(0.45f, 0.75f, qualityOf(v));
+}
 
 float SettingsManager::bloomDiffusionFor(float v) {
-  return std::trunc(lerp(2.0f, 7.0f, qualityOf(v)));
+  return std::trunc(engine::lerp(2.0f, 7.0f, qualityOf(v)));
 }
 
 std::string SettingsManager::chooseLanguage(engine::PrefStore& prefs,

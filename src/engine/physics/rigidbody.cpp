@@ -1,10 +1,10 @@
 #include "engine/physics/rigidbody.h"
 
-#include <cmath>
 #include <string>
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/math_util.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene.h"
 
@@ -29,7 +29,7 @@ void Rigidbody::onDestroy() {
 }
 
 bool Rigidbody::acceptable(const glm::vec3& v, const char* what) {
-  if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) {
+  if (finite(v)) {
     return true;
   }
   if (!warnedNonFinite_) {
