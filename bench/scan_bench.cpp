@@ -11,7 +11,7 @@
 #include <string>
 
 #include "audio/ame.h"
-#include "audio/ame_walk.h"
+#include "audio/media_walk.h"
 #include "audio/music_list_manger.h"
 #include "audio/music_panel.h"
 #include "engine/engine.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <system_error>
 
-#include "audio/ame_walk.h"
+#include "audio/media_walk.h"
 #include "audio/music_texts.h"
 #include "engine/engine.h"
 #include "engine/io/utf8.h"

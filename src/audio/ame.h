@@ -1,12 +1,14 @@
 #pragma once
 
+// AME, the menu's music scanner: finds the player's songs for the music browser.
+
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "audio/ame_location_index.h"
+#include "audio/media_location_index.h"
 #include "audio/music_formats.h"
 #include "engine/component.h"
 #include "engine/ui/ui_event.h"
@@ -90,7 +92,7 @@ class AME : public engine::Component {
   std::string absolutePath() const;
   std::string currentLanguage() const;
 
-  AmeLocationIndex known_;  // every entry of Media, for the duplicate test
+  MediaLocationIndex known_;  // every entry of Media, for the duplicate test
   std::unique_ptr<MediaWalkProgress> progress_;
   std::unique_ptr<MediaWalkResult> pending_;
   std::thread worker_;

@@ -1,5 +1,7 @@
 #pragma once
 
+// ShowStats, a level's stars: its best distance shown as zero to five stars.
+
 #include <array>
 #include <string>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// InsVehicle puts the vehicle chosen in the garage into the run.
+
 #include <vector>
 
 #include "engine/component.h"

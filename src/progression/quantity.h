@@ -1,5 +1,7 @@
 #pragma once
 
+// Quantity, the menu's wallet: the cube balance shown, and buying levels and vehicles with it.
+
 #include <array>
 #include <cstdint>
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Avatar, the vehicle's collision and scoring: what each item it touches does to the run.
+
 #include <string>
 
 #include "engine/component.h"

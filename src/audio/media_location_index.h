@@ -7,7 +7,7 @@
 
 // Which texts a list already holds, for the scanner's duplicate test: an open-addressing table
 // of indices into the list itself, so no text is copied and a look-up is one hash.
-class AmeLocationIndex {
+class MediaLocationIndex {
  public:
   // Indexes every entry of list (which must stay unchanged but for push_back through add).
   void rebuild(const std::vector<std::string>& list);

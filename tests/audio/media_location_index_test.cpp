@@ -1,4 +1,4 @@
-#include "audio/ame_location_index.h"
+#include "audio/media_location_index.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 
 namespace {
 
-TEST(AmeLocationIndex, FindsEveryEntryAddedOrRebuiltAcrossGrowth) {
+TEST(MediaLocationIndex, FindsEveryEntryAddedOrRebuiltAcrossGrowth) {
   std::vector<std::string> list = {"file:////a.mp3", "NOS", "file:////a.mp3"};
-  AmeLocationIndex index;
+  MediaLocationIndex index;
   index.rebuild(list);
   EXPECT_TRUE(index.contains(list, "NOS"));
   EXPECT_TRUE(index.contains(list, "file:////a.mp3"));
@@ -23,7 +23,7 @@ TEST(AmeLocationIndex, FindsEveryEntryAddedOrRebuiltAcrossGrowth) {
     EXPECT_TRUE(index.contains(list, "file:////music/" + std::to_string(i) + ".ogg")) << i;
     EXPECT_FALSE(index.contains(list, "file:////music/" + std::to_string(i) + ".mp3")) << i;
   }
-  AmeLocationIndex empty;
+  MediaLocationIndex empty;
   EXPECT_FALSE(empty.contains(list, "NOS"));
   empty.rebuild({});
   EXPECT_FALSE(empty.contains(list, "NOS"));

@@ -1,4 +1,4 @@
-#include "audio/ame_walk.h"
+#include "audio/media_walk.h"
 
 #include <dirent.h>
 #include <fcntl.h>

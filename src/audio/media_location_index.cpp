@@ -1,4 +1,4 @@
-#include "audio/ame_location_index.h"
+#include "audio/media_location_index.h"
 
 #include <functional>
 
@@ -6,7 +6,7 @@ namespace {
 size_t hashOf(std::string_view text) { return std::hash<std::string_view>{}(text); }
 }  // namespace
 
-void AmeLocationIndex::rebuild(const std::vector<std::string>& list) {
+void MediaLocationIndex::rebuild(const std::vector<std::string>& list) {
   size_t size = 64;
   while (size < list.size() * 2) {
     size *= 2;
@@ -18,7 +18,8 @@ void AmeLocationIndex::rebuild(const std::vector<std::string>& list) {
   }
 }
 
-bool AmeLocationIndex::contains(const std::vector<std::string>& list, std::string_view text) const {
+bool MediaLocationIndex::contains(const std::vector<std::string>& list,
+                                  std::string_view text) const {
   if (slots_.empty()) {
     return false;
   }
@@ -34,7 +35,7 @@ bool AmeLocationIndex::contains(const std::vector<std::string>& list, std::strin
   }
 }
 
-void AmeLocationIndex::add(const std::vector<std::string>& list, size_t index) {
+void MediaLocationIndex::add(const std::vector<std::string>& list, size_t index) {
   if (slots_.empty() || (count_ + 1) * 2 > slots_.size()) {
     grow(list);
   }
@@ -42,7 +43,7 @@ void AmeLocationIndex::add(const std::vector<std::string>& list, size_t index) {
   ++count_;
 }
 
-void AmeLocationIndex::grow(const std::vector<std::string>& list) {
+void MediaLocationIndex::grow(const std::vector<std::string>& list) {
   std::vector<uint32_t> old = std::move(slots_);
   slots_.assign(old.empty() ? 64 : old.size() * 2, 0);
   for (uint32_t slot : old) {
@@ -52,7 +53,7 @@ void AmeLocationIndex::grow(const std::vector<std::string>& list) {
   }
 }
 
-void AmeLocationIndex::place(const std::vector<std::string>& list, uint32_t index) {
+void MediaLocationIndex::place(const std::vector<std::string>& list, uint32_t index) {
   const size_t mask = slots_.size() - 1;
   size_t at = hashOf(list[index]) & mask;
   while (slots_[at] != 0) {
