@@ -271,12 +271,7 @@ void Generator::spawnVisualRandom(const std::vector<engine::Template>& items) {
   if (!begin("spawnVisualRandom", items.size())) {
     return;
   }
-  const engine::Template& t = items[static_cast<size_t>(randomIndex(items))];
-  if (engine::GameObject* o = placeDecoration(t, "spawnVisualRandom")) {
-    o->transform().setLocalPosition({0.0f, pipe->CurveRadius(), 0.0f});
-    o->transform().setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    decorationDone(t, "spawnVisualRandom", *o);
-  }
+  decorate(items[static_cast<size_t>(randomIndex(items))], "spawnVisualRandom", true);
 }
 
 void Generator::spawnVisual(const std::vector<engine::Template>& items) {
@@ -286,12 +281,7 @@ void Generator::spawnVisual(const std::vector<engine::Template>& items) {
   if (v >= static_cast<int>(items.size()) || v < 0) {
     v = 0;
   }
-  const engine::Template& t = items[static_cast<size_t>(v)];
-  if (engine::GameObject* o = placeDecoration(t, "spawnVisual")) {
-    o->transform().setLocalPosition({0.0f, pipe->CurveRadius(), 0.0f});
-    o->transform().setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    decorationDone(t, "spawnVisual", *o);
-  }
+  decorate(items[static_cast<size_t>(v)], "spawnVisual", true);
   ++v;
 }
 
@@ -299,11 +289,7 @@ void Generator::spawnVisualCenteredRandom(const std::vector<engine::Template>& i
   if (!begin("spawnVisualCenteredRandom", items.size())) {
     return;
   }
-  const engine::Template& t = items[static_cast<size_t>(randomIndex(items))];
-  if (engine::GameObject* o = placeDecoration(t, "spawnVisualCenteredRandom")) {
-    o->transform().setLocalPosition(glm::vec3(0.0f));
-    decorationDone(t, "spawnVisualCenteredRandom", *o);
-  }
+  decorate(items[static_cast<size_t>(randomIndex(items))], "spawnVisualCenteredRandom", false);
 }
 
 void Generator::spawnVisualCentered(const std::vector<engine::Template>& items) {
@@ -313,12 +299,22 @@ void Generator::spawnVisualCentered(const std::vector<engine::Template>& items) 
   if (vv >= static_cast<int>(items.size()) || vv < 0) {
     vv = 0;
   }
-  const engine::Template& t = items[static_cast<size_t>(vv)];
-  if (engine::GameObject* o = placeDecoration(t, "spawnVisualCentered")) {
-    o->transform().setLocalPosition(glm::vec3(0.0f));
-    decorationDone(t, "spawnVisualCentered", *o);
-  }
+  decorate(items[static_cast<size_t>(vv)], "spawnVisualCentered", false);
   ++vv;
+}
+
+void Generator::decorate(const engine::Template& tmpl, const char* by, bool onRim) {
+  engine::GameObject* o = placeDecoration(tmpl, by);
+  if (o == nullptr) {
+    return;
+  }
+  if (onRim) {
+    o->transform().setLocalPosition({0.0f, pipe->CurveRadius(), 0.0f});
+    o->transform().setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  } else {
+    o->transform().setLocalPosition(glm::vec3(0.0f));
+  }
+  decorationDone(tmpl, by, *o);
 }
 
 void Generator::spawnEffect(const engine::Template& item) {

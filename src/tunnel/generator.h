@@ -80,4 +80,6 @@ class Generator : public engine::Component {
                   float ringRotation);
   engine::GameObject* placeDecoration(const engine::Template& tmpl, const char* by);
   void decorationDone(const engine::Template& tmpl, const char* by, engine::GameObject& object);
+  // Places a decoration upright on the curve's rim, or at the tube's centre.
+  void decorate(const engine::Template& tmpl, const char* by, bool onRim);
 };

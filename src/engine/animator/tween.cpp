@@ -8,6 +8,19 @@
 
 namespace engine {
 
+namespace {
+
+Tween onTransform(TweenKind kind, Transform& transform, glm::vec3 to, float duration) {
+  Tween t;
+  t.kind = kind;
+  t.transform = &transform;
+  t.to = to;
+  t.duration = duration;
+  return t;
+}
+
+}  // namespace
+
 Tween Tween::slide(RectTransform& rect, glm::vec2 to, float duration) {
   Tween t;
   t.kind = TweenKind::AnchoredPosition;
@@ -18,30 +31,15 @@ Tween Tween::slide(RectTransform& rect, glm::vec2 to, float duration) {
 }
 
 Tween Tween::move(Transform& transform, glm::vec3 to, float duration) {
-  Tween t;
-  t.kind = TweenKind::LocalPosition;
-  t.transform = &transform;
-  t.to = to;
-  t.duration = duration;
-  return t;
+  return onTransform(TweenKind::LocalPosition, transform, to, duration);
 }
 
 Tween Tween::rotateTo(Transform& transform, glm::vec3 eulerDegrees, float duration) {
-  Tween t;
-  t.kind = TweenKind::LocalRotation;
-  t.transform = &transform;
-  t.to = eulerDegrees;
-  t.duration = duration;
-  return t;
+  return onTransform(TweenKind::LocalRotation, transform, eulerDegrees, duration);
 }
 
 Tween Tween::scaleTo(Transform& transform, glm::vec3 scale, float duration) {
-  Tween t;
-  t.kind = TweenKind::LocalScale;
-  t.transform = &transform;
-  t.to = scale;
-  t.duration = duration;
-  return t;
+  return onTransform(TweenKind::LocalScale, transform, scale, duration);
 }
 
 Tween Tween::fade(CanvasGroup& group, float alpha, float duration) {
