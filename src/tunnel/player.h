@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +8,11 @@
 #include "engine/component.h"
 #include "engine/routine.h"
 #include "progression/game_state.h"
+#include "tunnel/run_end_panel.h"
+#include "tunnel/run_motion.h"
+#include "tunnel/run_music.h"
+#include "tunnel/run_saving.h"
+#include "tunnel/run_steering.h"
 
 namespace engine {
 class Animator;
@@ -29,77 +33,86 @@ class PipeSystem;
 class ProgressBar;
 class RunNotice;
 
-// Runs a level: loads the track, builds the tunnel, moves the tunnel past the vehicle at a
-// speed that follows the music's loudness, switches segments, steers in 36-degree steps and
-// notices the end of the track. The vehicle never moves: the chain turns about its z axis by
-// the angle travelled on the current segment and `world` turns about x by the accumulated twist.
+// Runs a level: coordinates the run's parts (motion, steering, music, the end panel, saving),
+// crashes, revives and leaving the run. The fields below are the level scene's wiring; most are
+// names for the part that owns the value.
 class Player : public engine::Component {
+ private:
+  RunMotion motion_;
+  RunSteering steering_;
+  RunMusic music_;
+  RunEndPanel panel_;
+  RunSaving saving_;
+
  public:
-  PipeSystem* pipeSystem = nullptr;
-  float velocity = 3.0f;      // world units per second along the tube's axis
-  float min_velocity = 2.0f;  // at silence
-  float max_velocity = 7.0f;  // at full loudness; changed by ActiveSpeed
-  Pipe* currentPipe = nullptr;
+  // The run's motion (RunMotion owns the speed; the vehicle asks through ActiveSpeed).
+  PipeSystem*& pipeSystem = motion_.pipeSystem;
+  float& velocity = motion_.velocity;          // world units per second along the tube's axis
+  float& min_velocity = motion_.min_velocity;  // at silence
+  float& max_velocity = motion_.max_velocity;  // at full loudness; changed by ActiveSpeed
+  Pipe*& currentPipe = motion_.currentPipe;
   static float& distanceTraveled;  // half the path travelled; shared by the whole program
-  float deltaToRotation = 0.0f;    // degrees of chain rotation per world unit of path
-  float systemRotation = 0.0f;     // degrees travelled along the current segment
-  // Accumulated twist in degrees. Each segment's twist is added and the sum reduced once by
-  // 360 (or raised once by 360 below 0), so it stays in [0, 360) for twists below 360 and may
-  // leave that range after a twist of 360 or more.
-  float worldRotation = 0.0f;
-  engine::Transform* world = nullptr;
-  engine::Transform* rotater = nullptr;
-  engine::ParticleSystem* psl = nullptr;  // emits while turning right
-  engine::ParticleSystem* psr = nullptr;  // emits while turning left
+  float& deltaToRotation = motion_.deltaToRotation;  // degrees of chain turn per unit of path
+  float& systemRotation = motion_.systemRotation;    // degrees along the current segment
+  float& worldRotation = motion_.worldRotation;      // accumulated twist, degrees
+  engine::Transform*& world = motion_.world;
+  // Steering.
+  engine::Transform*& rotater = steering_.rotater;
+  engine::ParticleSystem*& psl = steering_.psl;          // emits while turning right
+  engine::ParticleSystem*& psr = steering_.psr;          // emits while turning left
+  engine::Animator*& m_Animator = steering_.m_Animator;  // "left", "right", "Die"
+  bool& inside = steering_.inside;                       // false reverses the steering sense
+  glm::quat& _targetRotation = steering_._targetRotation;
+  float& t = steering_.t;
+  static bool& accelerometer;  // tilt steering on
+  // The track.
+  engine::AudioSource*& aso = music_.aso;  // plays the track; its configured clip is the default
+  static float& lengthAS;                  // track length in seconds; shared by the program
+  // lengthAS before any track is known
+  static constexpr float kInitialTrackLength = GameState::kInitialTrackLength;
+  // Tells the player on the run's display when the chosen song cannot be played.
+  RunNotice*& trackNotice = music_.trackNotice;
+  // The end and pause panel with the continue offer.
+  engine::Text*& Banner = panel_.Banner;
+  engine::Text*& AdPopUpText = panel_.AdPopUpText;
+  engine::Text*& Contador = panel_.Contador;
+  engine::Text*& StatsFinal = panel_.StatsFinal;
+  engine::Animator*& black = panel_.black;  // darkening overlay, "active"
+  engine::GameObject*& gameOver = panel_.gameOver;
+  engine::GameObject*& canvas = panel_.canvas;
+  engine::GameObject*& canvasAd = panel_.canvasAd;
+  engine::GameObject*& ContinueButtonAd = panel_.ContinueButtonAd;
+  engine::GameObject*& NoMore = panel_.NoMore;
+  engine::GameObject*& goButton = panel_.goButton;
+  int& intentos = panel_.intentos;
+  bool& adOption = panel_.adOption;
+  // Saving.
+  int& Actuallevel = saving_.Actuallevel;
+  int& max = saving_.max;  // best distance stored for this level, read at the first frame
+  // The run's own state and the rest of its wiring.
   engine::ParticleSystem* cloud = nullptr;
   bool dieStart = false;
   bool dieFinal = false;
   std::vector<engine::ParticleSystem*> explosion;
   std::vector<engine::ParticleSystem*> explosionFire;
-  engine::Animator* m_Animator = nullptr;  // "left", "right", "Die"
-  engine::AudioSource* aso = nullptr;      // plays the track; its configured clip is the default
-  static float& lengthAS;                  // track length in seconds; shared by the program
-  // lengthAS before any track is known
-  static constexpr float kInitialTrackLength = GameState::kInitialTrackLength;
-  bool inside = true;  // false reverses the steering sense
-  engine::Text* Banner = nullptr;
-  engine::Text* AdPopUpText = nullptr;
-  engine::Text* Contador = nullptr;
-  engine::Text* StatsFinal = nullptr;
-  static bool& accelerometer;                // tilt steering on
   engine::Animator* animRotating = nullptr;  // of the object "UFO_body", if any
   Avatar* avatar = nullptr;
-  int Actuallevel = 1;
-  int max = 0;  // best distance stored for this level, read at the first frame
   engine::RoutineHandle FadeIn;
   engine::RoutineHandle FadeOut;
   engine::RoutineHandle FadeInOut;
-  engine::Animator* black = nullptr;  // darkening overlay, "active"
-  engine::GameObject* gameOver = nullptr;
-  engine::GameObject* canvas = nullptr;
-  engine::GameObject* canvasAd = nullptr;
-  engine::GameObject* ContinueButtonAd = nullptr;
-  engine::GameObject* NoMore = nullptr;
-  engine::GameObject* goButton = nullptr;
   LoadScene* ls = nullptr;
   // Asks for the continue offer's rewarded video; the level wires it to its ad component.
   std::function<void()> requestAd;
-  int intentos = 0;
   bool paused = false;
   std::string language;
-  bool adOption = false;
   bool items = true;
   bool setFinish = false;
   bool finish = false;
   ProgressBar* Pb = nullptr;
   ::OutputVolume* OutputVolume = nullptr;
-  glm::quat _targetRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  float t = 0.0f;
   engine::GameObject* model = nullptr;
   std::vector<engine::ParticleSystem*> childrenParticleSytems;
   bool loaded = false;
-  // Tells the player on the run's display when the chosen song cannot be played.
-  RunNotice* trackNotice = nullptr;
 
   // Creation: reads the language, starts the run's track (RunTrack: this launch's --track,
   // else "TToUse"; the configured clip when neither or when the file cannot be played), finds
@@ -110,14 +123,14 @@ class Player : public engine::Component {
   void update() override;
 
   void StartGame();
-  void SetupCurrentPipe();
+  void SetupCurrentPipe() { motion_.SetupCurrentPipe(); }
   void UpdateAvatarRotation();
   // An on-screen steering control was pressed: one step right (a > 0) or left (a < 0), taken
   // as soon as the vehicle may turn, as a tap on that half of the screen would.
-  void steerOnce(float a);
+  void steerOnce(float a) { steering_.steerOnce(a); }
   // Where the steering is heading: degrees about the tube's axis in (-180, 180], a multiple of
   // 36 (negative to the left for a vehicle inside the tube).
-  float steeringAngle() const;
+  float steeringAngle() const { return steering_.steeringAngle(); }
   // Sets max_velocity to sp and switches the cloud particles.
   void ActiveSpeed(bool a, float sp);
   // One frame of braking during a crash countdown.
@@ -127,7 +140,7 @@ class Player : public engine::Component {
   int getWholeDistance() const;
   float getSoundLength() const { return lengthAS; }
   // Loads the track at cpath ("file:///" + absolute path) and starts it; when it cannot be
-  // loaded, the configured clip plays instead (see trackUnplayable).
+  // loaded, the configured clip plays instead.
   engine::Routine GetAudioClip(std::string cpath);
 
   // Crash start (hard-mode hit): type 1 = fire explosion, 0 = plain.
@@ -158,7 +171,8 @@ class Player : public engine::Component {
 
   // Track completion: result panel, best distance saved, no more items.
   void LevelComplete();
-  // Stores the run's distance under "Level" + Actuallevel when it beats the stored best.
+  // Stores the run's distance under "Level" + Actuallevel when it beats the stored best, and
+  // pays the run's unpaid cubes.
   void saveProgress();
 
   // The window lost focus or was minimised: a run in play, or one counting down to its revive,
@@ -166,35 +180,13 @@ class Player : public engine::Component {
   void windowLeft();
 
  private:
-  float playbackPosition() const;
-  // Plays clip as the run's track (held paused while the run is halted) and takes its length.
-  void startTrack(std::shared_ptr<engine::AudioClip> clip);
-  // The song at location cannot be played (why, for the log): the configured clip plays, the
-  // player is told on screen, and a stored choice (stored) is cleared so the menu offers it no
-  // more as chosen.
-  void trackUnplayable(const std::string& location, bool stored, const std::string& why);
-  std::shared_ptr<engine::AudioClip> builtInClip_;  // the configured clip, kept for a fallback
-  // A track length is known (a configured clip, or a fetched one): only then can the track end.
-  bool trackLengthKnown_ = false;
-  // A step waiting for the running turn to end (a quick tap, or an on-screen control): -1, 0, 1.
-  float pendingSteer_ = 0.0f;
-  std::vector<int> seenTouchIds_;  // the touches of the last steering frame, to tell new taps
-  int stepsSinceRest_ = 0;         // steps taken since the vehicle last stood still
-  // A touch low enough to steer; side is -1 on the left half, +1 on the right.
-  bool steeringTouch(const engine::Touch& touch, float& side) const;
-  void logRest();
-  // The highest cube count of the run already added to the wallet: each save pays only the
-  // count above it, so no cube is paid twice and the wallet never goes down.
-  int paidCubes_ = 0;
-  // This stop of the run (game over, completion) is saved; a revive clears it.
-  bool progressSaved_ = false;
   bool leaving_ = false;  // a scene load has been asked for: the controls do nothing more
+  int cubes() const;
   void stopFades();
   void adminParticles(bool b);
   void setRotating(bool on);
   void freeze();
   void silence();
-  void adReady();
   void leaveRun(const std::string& sceneName);
   void revive();
   void counter3();

@@ -1,6 +1,5 @@
 // The run's end: crash start and game over, pause, the continue offer with its ad outcomes, the
-// 3-2-1 revive, leaving for the menu or a retry. Track completion and the saving of the run are in
-// player.cpp.
+// 3-2-1 revive, leaving for the menu or a retry. What the panel shows is RunEndPanel's.
 #include <string>
 
 #include "audio/audio_fade_script.h"
@@ -12,9 +11,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
-#include "engine/ui/text.h"
 #include "menu/load_scene.h"
-#include "progression/pref_keys.h"
 #include "tunnel/avatar.h"
 #include "tunnel/player.h"
 #include "tunnel/run_texts.h"
@@ -22,24 +19,11 @@
 namespace {
 
 constexpr float kFadeSeconds = 0.3f;
-constexpr int kMaxContinues = 3;
 constexpr const char* kMainMenu = "MainMenu";
-
-void show(engine::GameObject* o, bool on) {
-  if (o != nullptr) {
-    o->setActive(on);
-  }
-}
 
 void setBool(engine::Animator* a, const char* name, bool value) {
   if (a != nullptr) {
     a->setBool(name, value);
-  }
-}
-
-void setText(engine::Text* label, const std::string& text) {
-  if (label != nullptr) {
-    label->text = text;
   }
 }
 
@@ -93,9 +77,9 @@ void Player::playerDieStart(int type) {
   if (aso != nullptr) {
     FadeOut = startRoutine(AudioFadeScript::FadeOut(aso, kFadeSeconds));
   }
-  setBool(black, "active", true);
+  panel_.darken(true);
   adminParticles(false);
-  show(canvas, false);
+  panel_.showHud(false);
 }
 
 void Player::fadeInOutInf(int type) {
@@ -109,7 +93,6 @@ void Player::fadeInOutInf(int type) {
 void Player::freeze() {
   dieFinal = true;
   setRotating(false);
-  show(gameOver, true);
 }
 
 void Player::silence() {
@@ -121,11 +104,10 @@ void Player::silence() {
 
 void Player::Die() {
   paused = false;
-  show(canvasAd, false);
-  setText(Banner, "GAME OVER");
+  panel_.showStopped("GAME OVER", false);
   freeze();
   scene().log().info("run: game over at distance " + std::to_string(getDistance()) + " with " +
-                     std::to_string(avatar != nullptr ? avatar->getPunt() : 0) + " cubes");
+                     std::to_string(cubes()) + " cubes");
   saveProgress();
   silence();
 }
@@ -134,16 +116,14 @@ void Player::Pause() {
   if (dieFinal || finish) {
     return;  // already stopped: a second pause must not cover a game over or the result
   }
-  show(canvasAd, false);
-  show(canvas, false);
   if (avatar != nullptr) {
     avatar->UpdateText();
   }
   paused = true;
-  setText(Banner, RunTexts::kPause.in(language));
+  panel_.showStopped(RunTexts::kPause.in(language), true);
   freeze();
   silence();
-  setBool(black, "active", true);
+  panel_.darken(true);
   adminParticles(false);
 }
 
@@ -157,58 +137,23 @@ void Player::continueGamePopUp() {
     revive();
     return;
   }
-  show(canvasAd, true);
+  panel_.showOffer(true);
   if (!adOption) {
-    adReady();
+    panel_.offerContinue(language);
   }
 }
 
-void Player::adReady() {
-  if (intentos > kMaxContinues - 1) {
-    show(ContinueButtonAd, false);
-    show(NoMore, true);
-    show(goButton, false);
-    setText(AdPopUpText, RunTexts::kNoMoreAttempts.in(language));
-    return;
-  }
-  show(ContinueButtonAd, true);
-  show(NoMore, false);
-  show(goButton, false);
-  const std::string left = std::to_string(kMaxContinues - intentos);
-  setText(AdPopUpText, RunTexts::kWatchAdToContinue.in(language) + left);
-}
+void Player::setOnContinue() { panel_.adRewarded(language); }
 
-void Player::setOnContinue() {
-  setText(AdPopUpText, RunTexts::kAdWatched.in(language));
-  show(NoMore, false);
-  show(goButton, true);
-  show(ContinueButtonAd, false);
-  adOption = true;
-}
+void Player::adClosed() { panel_.adSkipped(language); }
 
-void Player::adClosed() {
-  setText(AdPopUpText, RunTexts::kAdSkipped.in(language));
-  show(NoMore, true);
-  show(goButton, false);
-  show(ContinueButtonAd, false);
-  adOption = true;
-}
+void Player::adFailedToLoad(const std::string& s) { panel_.adFailed(language, s); }
 
-void Player::adFailedToLoad(const std::string& s) {
-  setText(AdPopUpText, RunTexts::kAdFailed.in(language) + s + ".");
-  show(NoMore, true);
-  show(goButton, false);
-  show(ContinueButtonAd, false);
-  adOption = true;
-}
-
-void Player::ExitContinueGamePopUp() { show(canvasAd, false); }
+void Player::ExitContinueGamePopUp() { panel_.showOffer(false); }
 
 void Player::revivePlusCounter() {
-  adOption = false;
+  panel_.takeContinue();
   paused = false;
-  show(goButton, false);
-  intentos += 1;
   revive();
 }
 
@@ -221,9 +166,9 @@ void Player::leaveRun(const std::string& sceneName) {
     return;  // the new scene is on its way
   }
   scene().log().info("run: leaving for " + sceneName + " at distance " +
-                     std::to_string(getWholeDistance()) + " with " +
-                     std::to_string(avatar != nullptr ? avatar->getPunt() : 0) + " cubes");
-  if (!progressSaved_) {
+                     std::to_string(getWholeDistance()) + " with " + std::to_string(cubes()) +
+                     " cubes");
+  if (!saving_.saved()) {
     saveProgress();
   }
   // Back through the loading overlay when the level has one; straight away otherwise. A load
@@ -233,29 +178,22 @@ void Player::leaveRun(const std::string& sceneName) {
 }
 
 void Player::revive() {
-  if (Contador != nullptr) {
-    Contador->setEnabled(true);
-  }
-  show(canvasAd, false);
-  show(gameOver, false);
+  panel_.beginCount();
   invoke(&Player::counter3, 0.0f);
   invoke(&Player::counter2, 1.0f);
   invoke(&Player::counter1, 2.0f);
   invoke(&Player::reviveFinal, 3.0f);
 }
 
-void Player::counter3() { setText(Contador, "3"); }
-void Player::counter2() { setText(Contador, "2"); }
-void Player::counter1() { setText(Contador, "1"); }
+void Player::counter3() { panel_.showCount("3"); }
+void Player::counter2() { panel_.showCount("2"); }
+void Player::counter1() { panel_.showCount("1"); }
 
 void Player::reviveFinal() {
-  setBool(black, "active", false);
-  if (Contador != nullptr) {
-    Contador->setEnabled(false);
-  }
+  panel_.endCount(true);
   setRotating(true);
   setBool(m_Animator, "Die", false);
-  show(canvas, true);
+  panel_.showHud(true);
   stopFades();
   if (aso != nullptr) {
     aso->setVolume(0.0f);
@@ -264,7 +202,7 @@ void Player::reviveFinal() {
   }
   dieStart = false;
   dieFinal = false;
-  progressSaved_ = false;
+  saving_.reopen();
   adminParticles(true);
   if (avatar != nullptr) {
     avatar->beginGrace();
