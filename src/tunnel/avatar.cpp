@@ -96,45 +96,52 @@ void Avatar::onTriggerEnter(engine::Collider& other) {
     scene().log().info("vehicle: passed through a hazard during the revive grace");
     return;
   }
+  // What was touched goes, also after the track is done; a ray stays.
   if (tag == TunnelNames::kCubeTag || tag == TunnelNames::kCrazyTag ||
       tag == TunnelNames::kBadTag) {
     burstFrom(item);
-    if (finished) {
-      return;
-    }
-    if (tag == TunnelNames::kCubeTag) {
-      points += 1;
-      showPoints();
-      detColisionGood = true;
-    } else if (tag == TunnelNames::kCrazyTag) {
-      player->ActiveSpeed(true, kTripSpeed);
-      if (!tripEnabled) {
-        tripEnabled = true;
-        if (act != nullptr) {
-          act->setEnabled(true);
-        }
-        invoke(&Avatar::deactivateTrip, kTripSeconds);
-      }
-    } else {
-      hit(0);
-      detColision = true;
-      scene().log().info("vehicle: hit by a spiky block");
-    }
   } else if (tag == TunnelNames::kFireTag) {
     scene().destroy(wholeItem(item));
-    if (finished) {
-      return;
-    }
+  }
+  if (finished) {
+    return;
+  }
+  if (tag == TunnelNames::kCubeTag) {
+    points += 1;
+    showPoints();
+    detColisionGood = true;
+  } else if (tag == TunnelNames::kCrazyTag) {
+    startTrip();
+  } else if (tag == TunnelNames::kBadTag) {
+    hit(0);
+    detColision = true;
+    scene().log().info("vehicle: hit by a spiky block");
+  } else if (tag == TunnelNames::kFireTag) {
     hit(1);
     detColision = true;
     scene().log().info("vehicle: hit by a flame");
   } else if (tag == TunnelNames::kRayTag) {
-    if (finished) {
-      return;
-    }
     hit(0);
     detColisionRay = true;
     scene().log().info("vehicle: hit by a ray");
+  }
+}
+
+void Avatar::startTrip() {
+  player->ActiveSpeed(true, kTripSpeed);
+  if (tripEnabled) {
+    return;
+  }
+  tripEnabled = true;
+  if (act != nullptr) {
+    act->setEnabled(true);
+  }
+  invoke(&Avatar::deactivateTrip, kTripSeconds);
+}
+
+void Avatar::showDistance(int distance) {
+  if (DistanceTravel != nullptr) {
+    DistanceTravel->text = std::to_string(distance);
   }
 }
 

@@ -24,7 +24,7 @@ class Avatar : public engine::Component {
   engine::ParticleSystem* ParticleDestruction = nullptr;  // burst, re-tinted before each play
   float deathCountdown = -1.0f;            // seconds to game over; -1 = no crash pending
   int points = 0;                          // cubes of this run, never below 0
-  engine::Text* DistanceTravel = nullptr;  // HUD distance (written by the run controller)
+  engine::Text* DistanceTravel = nullptr;  // HUD distance, shown by showDistance
   engine::Text* Cubos = nullptr;           // HUD cube count
   engine::Text* Score = nullptr;           // end panel: distance line
   engine::Text* BestScore = nullptr;       // end panel: best-distance line
@@ -46,6 +46,8 @@ class Avatar : public engine::Component {
   void update() override;
 
   int getPunt() const { return points; }
+  // The HUD's distance line; the run controller calls it each frame the run moves.
+  void showDistance(int distance);
   // The end panel's distance and best-distance lines, and the new-best notice when the run's
   // distance is above the best stored before it.
   void UpdateText();
@@ -58,6 +60,8 @@ class Avatar : public engine::Component {
 
  private:
   void hit(int kind);
+  // A crazy cube: the trip's top speed, and its screen effect for 10 s unless one is on.
+  void startTrip();
   void showPoints();
   // Tints and plays the burst with the touched part's colour; the part's whole item goes.
   void burstFrom(engine::GameObject& part);

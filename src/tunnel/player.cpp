@@ -98,8 +98,8 @@ void Player::update() {
   }
   motion_.keepFinite();
   motion_.advance(scene().time().deltaTime, items, distanceTraveled);
-  if (!dieStart && avatar != nullptr && avatar->DistanceTravel != nullptr) {
-    avatar->DistanceTravel->text = std::to_string(wholeDistance(distanceTraveled));
+  if (!dieStart && avatar != nullptr) {
+    avatar->showDistance(wholeDistance(distanceTraveled));
   }
   UpdateAvatarRotation();
 }

@@ -46,23 +46,17 @@ void RunSteering::halt() {
   stepsSinceRest_ = 0;
 }
 
-void RunSteering::update(const engine::Input& input, float dt, float speed, bool tilt,
-                         engine::Log& log) {
-  if (rotater == nullptr) {
-    halt();
-    return;
-  }
-  float a = 0.0f;
-  bool tapped = false;
+RunSteering::Press RunSteering::read(const engine::Input& input, bool tilt) {
+  Press press;
   if (input.touchCount() == 1) {
     const engine::Touch& touch = input.touch(0);
     float side = 0.0f;
     if (steeringTouch(input, touch, side)) {
-      a = side;
+      press.side = side;
       // A finger (or key) that came down this frame, even one already lifted again.
-      tapped = touch.phase == engine::TouchPhase::Began ||
-               std::find(seenTouchIds_.begin(), seenTouchIds_.end(), touch.fingerId) ==
-                   seenTouchIds_.end();
+      press.tapped = touch.phase == engine::TouchPhase::Began ||
+                     std::find(seenTouchIds_.begin(), seenTouchIds_.end(), touch.fingerId) ==
+                         seenTouchIds_.end();
     }
   } else if (input.touchCount() > 1) {
     pendingSteer_ = 0.0f;  // both ways at once means neither, also for a step kept from before
@@ -74,14 +68,24 @@ void RunSteering::update(const engine::Input& input, float dt, float speed, bool
   if (tilt) {
     const float x = input.acceleration().x;
     if (x > 0.1f) {
-      a = 1.0f;
+      press.side = 1.0f;
     } else if (x < -0.1f) {
-      a = -1.0f;
+      press.side = -1.0f;
     }
   }
+  return press;
+}
 
+void RunSteering::update(const engine::Input& input, float dt, float speed, bool tilt,
+                         engine::Log& log) {
+  if (rotater == nullptr) {
+    halt();
+    return;
+  }
+  const Press press = read(input, tilt);
+  float a = press.side;
   if (!engine::rotationsEqual(rotater->localRotation(), _targetRotation)) {
-    if (tapped) {
+    if (press.tapped) {
       pendingSteer_ = a;
     }
     t += speed * 0.5f * dt;

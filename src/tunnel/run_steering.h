@@ -36,6 +36,12 @@ class RunSteering {
   float steeringAngle() const;
 
  private:
+  // This frame's steering input: the side pressed (-1, 0, 1) and whether the press is new.
+  struct Press {
+    float side = 0.0f;
+    bool tapped = false;
+  };
+  Press read(const engine::Input& input, bool tilt);
   // A touch low enough to steer; side is -1 on the left half, +1 on the right.
   static bool steeringTouch(const engine::Input& input, const engine::Touch& touch, float& side);
   void show(float a);
