@@ -114,50 +114,62 @@ void PlayerController::fixedUpdate() {
   setAnimatorBool("CorrerEnabled", v == 1.0f);
 
   auto* world = scene().engine().services().get<engine::PhysicsWorld>();
-  const glm::quat rotation = transform().rotation();
-  const glm::vec3 up = rotation * kUp;
-  const glm::vec3 position = transform().position();
+  probeGround(world);
+  if (takeJumpPress() && isGrounded) {
+    jump(*world);
+  }
+  if (v != 0.0f || h != 0.0f) {
+    walk(world, v, h);
+  }
+}
+
+void PlayerController::probeGround(engine::PhysicsWorld* world) {
+  const glm::vec3 up = transform().rotation() * kUp;
   isGrounded = false;
   if (world != nullptr) {
-    if (const auto ground =
-            world->raycast(position + up * kGroundProbeLift, -up, distGround, maskOf(layerMask))) {
+    if (const auto ground = world->raycast(transform().position() + up * kGroundProbeLift, -up,
+                                           distGround, maskOf(layerMask))) {
       hit = *ground;
       isGrounded = true;
     }
   }
   setAnimatorBool("Grounded", isGrounded);
+}
 
-  if (takeJumpPress() && isGrounded) {
-    const glm::vec3 forward = rotation * kForward;
-    const auto ahead =
-        world->raycast(position + up * kJumpProbeLift, forward, distJump, maskOf(layerMask));
-    if (!ahead) {
-      if (rb != nullptr && finite(jumpSpeed)) {
-        rb->setVelocity(rb->velocity() + up * jumpSpeed);
-      }
-    } else {
-      hit = *ahead;
-      CrazyGravity* surface = magneticSurface(hit.collider);
-      if (surface != nullptr && bg != nullptr) {
-        bg->setAtractor(surface);
-        bg->boolAtract = false;
-        JumpToWall(hit.point, hit.normal);
-      }
+void PlayerController::jump(engine::PhysicsWorld& world) {
+  const glm::quat rotation = transform().rotation();
+  const glm::vec3 up = rotation * kUp;
+  const auto ahead = world.raycast(transform().position() + up * kJumpProbeLift,
+                                   rotation * kForward, distJump, maskOf(layerMask));
+  if (!ahead) {
+    if (rb != nullptr && finite(jumpSpeed)) {
+      rb->setVelocity(rb->velocity() + up * jumpSpeed);
     }
-  }
-
-  if (v == 0.0f && h == 0.0f) {
     return;
   }
+  hit = *ahead;
+  CrazyGravity* surface = magneticSurface(hit.collider);
+  if (surface != nullptr && bg != nullptr) {
+    bg->setAtractor(surface);
+    bg->boolAtract = false;
+    JumpToWall(hit.point, hit.normal);
+  }
+}
+
+void PlayerController::walk(engine::PhysicsWorld* world, float v, float h) {
   const float dt = engine::Time::kFixedDelta;
   const float dz = v * SpeedV * dt;
   const float dx = groundType == 0 ? h * SpeedH * dt : 0.0f;
   const glm::vec3 step(dx, 0.0f, dz);
-  if (finite(step) && !jumping) {
-    const glm::vec3 worldStep = rotation * step;
-    transform().setPosition(
-        position + (world != nullptr ? clearedStep(*world, position, up, worldStep) : worldStep));
+  if (!finite(step) || jumping) {
+    return;
   }
+  const glm::quat rotation = transform().rotation();
+  const glm::vec3 position = transform().position();
+  const glm::vec3 worldStep = rotation * step;
+  transform().setPosition(position + (world != nullptr
+                                          ? clearedStep(*world, position, rotation * kUp, worldStep)
+                                          : worldStep));
 }
 
 glm::vec3 PlayerController::clearedStep(engine::PhysicsWorld& world, const glm::vec3& position,

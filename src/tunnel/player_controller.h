@@ -49,6 +49,12 @@ class PlayerController : public engine::Component {
                            glm::vec3 normal);
 
  private:
+  // The ground probe: isGrounded, and hit when it met something.
+  void probeGround(engine::PhysicsWorld* world);
+  // A jump from the ground: straight up, or over to a "MagneticSurface" ahead.
+  void jump(engine::PhysicsWorld& world);
+  // One fixed step of walking by the axes v (forward) and h (sideways), stopped by walls.
+  void walk(engine::PhysicsWorld* world, float v, float h);
   // The jump key went down since the last fixed step looked at it (each press counts once).
   bool takeJumpPress();
   // The part of a world step the body may take before a wall, sliding along what it meets.
