@@ -1,10 +1,20 @@
-// The menu with a large music folder: the headless cost of one frame (engine phases, then the
-// UI painted into an ImGui draw list as the window does, without GL) with N rows in the track
-// browser, while the list is hidden and while it is shown.
+// The menu with a large music folder: the headless cost of its frames (engine phases, then the
+// UI painted into an ImGui draw list as the window does, without GL) with the track browser
+// holding N entries. Three figures for a folder of 50,000 songs, each frame timed on its own:
+//   BM_ScanResultArrives  the worst frame from the scan's start until its 50,000 entries are in
+//                         the list (the scan is real, over a generated tree of empty .mp3 files)
+//   BM_ListOpens          the worst frame while the track list opens, and an empty list's
+//   BM_ListFrameVsEmpty   a shown list's steady frame beside an empty list's, in blocks of
+//                         frames in turn (counter "vs_empty": the big list's time over the
+//                         empty one's)
+// The time column of the first two is the worst frame (manual time).
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -16,6 +26,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_builder.h"
 #include "platform/system/asset_locator.h"
+#include "platform/tags/taglib_tag_reader.h"
 #include "platform/ui/ui_fonts.h"
 #include "platform/ui/ui_hits.h"
 #include "platform/ui/ui_painter.h"
@@ -24,9 +35,52 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kBigFolder = 50000;
+
+double secondsSince(Clock::time_point t) {
+  return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+// 1,250 folders of 40 empty .mp3 files each, made once per run and removed at exit.
+class SongTree {
+ public:
+  static const SongTree& get() {
+    static SongTree tree;
+    return tree;
+  }
+  ~SongTree() {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+  const std::string& root() const { return root_; }
+
+ private:
+  SongTree() {
+    std::string pattern = (fs::temp_directory_path() / "menu-rows-bench-XXXXXX").string();
+    root_ = ::mkdtemp(pattern.data()) != nullptr ? pattern : "";
+    for (int a = 0; a < 25; ++a) {
+      for (int b = 0; b < 50; ++b) {
+        const fs::path dir =
+            fs::path(root_) / ("Artist " + std::to_string(a)) / ("Album " + std::to_string(b));
+        fs::create_directories(dir);
+        for (int f = 0; f < 40; ++f) {
+          std::ofstream(dir / ("Song " + std::to_string(f) + ".mp3"));
+        }
+      }
+    }
+  }
+  std::string root_;
+};
+
 class MenuWithRows {
  public:
-  explicit MenuWithRows(int rows) : context_(ImGui::CreateContext()) {
+  // With a folder, the menu scans it as when it starts and reads the tags with TagLib;
+  // otherwise it scans an empty folder and the lists are filled with that many made-up entries.
+  explicit MenuWithRows(int rows, const std::string& folder = "")
+      : context_(ImGui::CreateContext()) {
     resetGameState();
     ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
@@ -40,15 +94,18 @@ class MenuWithRows {
     io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
     painter_ = std::make_unique<platform::UiPainter>(fonts_, textures_, engine_.log());
 
-    // An empty folder to scan: the rows come from the lists filled below.
-    const auto empty = std::filesystem::temp_directory_path() / "menu_rows_bench_empty";
-    std::filesystem::create_directories(empty);
-    engine_.prefs().setString("Folder", empty.string());
+    const fs::path empty = fs::temp_directory_path() / "menu_rows_bench_empty";
+    fs::create_directories(empty);
+    engine_.prefs().setString("Folder", folder.empty() ? empty.string() : folder);
     engine::UiBuilder ui(engine_.activeScene());
     engine::Canvas& canvas = ui.canvas("MenuCanvas");
     built_ = content::buildMusicBrowser(engine_.activeScene(), canvas.gameObject());
-    engine_.frame(1.0f / 60.0f);
-    engine_.frame(1.0f / 60.0f);
+    if (!folder.empty()) {
+      platform::installTagLibReader(engine_);
+      return;  // the caller times the frames of the scan
+    }
+    frame();
+    frame();
     built_.scanner->finishScan();
     built_.scanner->Media.clear();
     built_.scanner->MediaNames.clear();
@@ -58,13 +115,24 @@ class MenuWithRows {
       built_.scanner->MediaNames.push_back(name);
     }
     built_.browser->buildView();
-    frame();
-    frame();
+    settle();
   }
   ~MenuWithRows() {
+    ImGui::SetCurrentContext(context_);
     painter_.reset();
     ImGui::DestroyContext(context_);
   }
+
+  // Frames until the list is in place (the scan, the view and its tag reads done).
+  void settle() {
+    for (int i = 0; i < 100000 && busy(); ++i) {
+      frame();
+    }
+    built_.browser->finishTagReads();
+    frame();
+    frame();
+  }
+  bool busy() const { return built_.scanner->scanning() || built_.browser->readingTags(); }
 
   void show(bool shown) {
     if (shown) {
@@ -72,10 +140,12 @@ class MenuWithRows {
     } else {
       built_.browser->ExitAllMusic();
     }
-    for (int i = 0; i < 40; ++i) frame();
   }
 
-  void frame() {
+  // One frame; returns its time in seconds.
+  double frame() {
+    ImGui::SetCurrentContext(context_);
+    const Clock::time_point t = Clock::now();
     engine_.frame(1.0f / 60.0f);
     ImGui::NewFrame();
     ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
@@ -85,19 +155,22 @@ class MenuWithRows {
     painter_->paint(engine_, paint, hits_);
     ImGui::End();
     painter_->runActions();
-    // Ends the frame without building the draw data: the GL backend's part is not measured (and
-    // thousands of drawn rows would pass the 16-bit vertex limit of one draw list).
+    // Ends the frame without building the draw data: the GL backend's part is not measured.
     ImGui::EndFrame();
+    return secondsSince(t);
   }
 
+  // The worst of frames frames.
+  double worstOf(int frames) {
+    double worst = 0.0;
+    for (int i = 0; i < frames; ++i) {
+      worst = std::max(worst, frame());
+    }
+    return worst;
+  }
+
+  size_t entries() const { return built_.scanner->Media.size(); }
   size_t hits() const { return hits_.hits.size(); }
-
-  // What a finished scan does: the old rows go and a row is made for every entry; then the
-  // frame that frees the old ones.
-  void rebuildRows() {
-    built_.scanner->onScanned.invoke();
-    frame();
-  }
 
  private:
   static engine::EngineConfig quiet() {
@@ -114,33 +187,81 @@ class MenuWithRows {
   content::MusicBrowserUi built_;
 };
 
-void BM_MenuFrameWithRows(benchmark::State& state) {
-  MenuWithRows menu(static_cast<int>(state.range(0)));
-  menu.show(state.range(1) != 0);
+// The menu starts with the folder to scan and the track list open; every frame until the scan
+// is done and its entries are in the list, and 60 after, is timed.
+void BM_ScanResultArrives(benchmark::State& state) {
+  const std::string& root = SongTree::get().root();
+  size_t entries = 0;
+  double frames = 0.0;
   for (auto _ : state) {
-    menu.frame();
+    MenuWithRows menu(0, root);
+    menu.show(true);
+    double worst = 0.0;
+    int n = 0;
+    // The scan starts in the first frame.
+    for (; n < 100000 && (n == 0 || menu.busy()); ++n) {
+      worst = std::max(worst, menu.frame());
+    }
+    worst = std::max(worst, menu.worstOf(60));
+    frames += n + 60;
+    entries = menu.entries();
+    state.SetIterationTime(worst);
   }
-  state.counters["hits"] = static_cast<double>(menu.hits());
+  state.counters["entries"] = static_cast<double>(entries);
+  state.counters["frames"] = frames / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_MenuFrameWithRows)
-    ->ArgNames({"rows", "shown"})
-    ->ArgsProduct({{2000, 10000, 40000}, {0, 1}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanResultArrives)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The stall when a scan ends: every row replaced at once.
-void BM_MenuRebuildRows(benchmark::State& state) {
+// The track list opens (its fade in) over a list of N entries: the worst of its 40 frames.
+void BM_ListOpens(benchmark::State& state) {
   MenuWithRows menu(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    menu.rebuildRows();
+    menu.show(true);
+    state.SetIterationTime(menu.worstOf(40));
+    menu.show(false);
+    menu.worstOf(40);
   }
+  state.counters["entries"] = static_cast<double>(menu.entries());
 }
-BENCHMARK(BM_MenuRebuildRows)
-    ->ArgNames({"rows"})
-    ->Arg(2000)
-    ->Arg(10000)
-    ->Arg(40000)
+BENCHMARK(BM_ListOpens)
+    ->ArgNames({"entries"})
+    ->Arg(0)
+    ->Arg(kBigFolder)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(5);
+
+// A shown list of N entries and an empty one, in turn in blocks of frames (the first frames of
+// a block left out: the UI caches are each engine's own); the time is the big list's frame.
+void BM_ListFrameVsEmpty(benchmark::State& state) {
+  constexpr int kBlock = 40;
+  constexpr int kSettle = 5;
+  MenuWithRows big(static_cast<int>(state.range(0)));
+  MenuWithRows empty(0);
+  big.show(true);
+  empty.show(true);
+  double bigTotal = 0.0;
+  double emptyTotal = 0.0;
+  for (auto _ : state) {
+    double b = 0.0;
+    big.worstOf(kSettle);
+    for (int i = 0; i < kBlock; ++i) b += big.frame();
+    empty.worstOf(kSettle);
+    for (int i = 0; i < kBlock; ++i) emptyTotal += empty.frame();
+    bigTotal += b;
+    state.SetIterationTime(b / kBlock);
+  }
+  state.counters["empty_ms"] =
+      1000.0 * emptyTotal / static_cast<double>(state.iterations() * kBlock);
+  state.counters["vs_empty"] = bigTotal / emptyTotal;
+  state.counters["hits"] = static_cast<double>(big.hits());
+}
+BENCHMARK(BM_ListFrameVsEmpty)
+    ->ArgNames({"entries"})
+    ->Arg(kBigFolder)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100);
 
 }  // namespace
 
