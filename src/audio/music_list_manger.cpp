@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
 #include "audio/ame.h"
@@ -24,6 +25,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_navigator.h"
 #include "menu/loading_overlay.h"
 #include "menu/settings_main.h"
 #include "menu/settings_manager.h"
@@ -34,25 +36,6 @@
 int& MusicListManger::nClip = gameState().menu.nClip;
 
 namespace {
-
-// Lower case for search: ASCII letters and the Latin-1 capitals (UTF-8 "\xC3\x80".."\xC3\x9E"
-// but the multiplication sign), which cover the accented names of Spanish and English tags.
-std::string lowered(const std::string& text) {
-  std::string out = text;
-  for (size_t i = 0; i < out.size(); ++i) {
-    const auto c = static_cast<unsigned char>(out[i]);
-    if (c >= 'A' && c <= 'Z') {
-      out[i] = static_cast<char>(c + 32);
-    } else if (c == 0xC3 && i + 1 < out.size()) {
-      const auto d = static_cast<unsigned char>(out[i + 1]);
-      if (d >= 0x80 && d <= 0x9E && d != 0x97) {
-        out[i + 1] = static_cast<char>(d + 0x20);
-      }
-      ++i;
-    }
-  }
-  return out;
-}
 
 std::string fileNameOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -66,7 +49,10 @@ std::string withoutExtension(const std::string& name) {
 
 }  // namespace
 
-MusicListManger::~MusicListManger() { stopTagReads(); }
+MusicListManger::~MusicListManger() {
+  stopViewPrep();
+  stopTagReads();
+}
 
 bool MusicListManger::isBlank(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](char c) {
@@ -102,7 +88,6 @@ void MusicListManger::start() {
   scanStartListener_ = AME->onScanStarted.addListener([this] { showFolderLine(); });
   scanListener_ = AME->onScanned.addListener([this] {
     showFolderLine();
-    destroyRows();
     buildView();
   });
   showFolderLine();
@@ -115,7 +100,11 @@ void MusicListManger::start() {
 
 void MusicListManger::update() {
   takeDroppedFile();
+  pollViewPrep();
   applyTagNames();
+  // Scrolled since the last frame (wheel, drag, focus, search): the rows follow before the
+  // list is drawn.
+  bindRows(false);
   showLoading();
 }
 
@@ -180,7 +169,7 @@ std::string MusicListManger::shownName(const std::string& path) {
 }
 
 bool MusicListManger::isMusicFileName(const std::string& path) {
-  const std::string name = lowered(fileNameOf(path));
+  const std::string name = searchName(fileNameOf(path));
   return std::any_of(
       musicExtensions().begin(), musicExtensions().end(), [&name](const std::string& e) {
         return name.size() > e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0;
@@ -220,7 +209,14 @@ bool MusicListManger::useFolder(const std::string& folder) {
 }
 
 void MusicListManger::onDestroy() {
+  stopViewPrep();
   stopTagReads();
+  for (engine::GameObject* row : rows_) {
+    if (auto* panel = row->getComponent<::MusicPanel>()) {
+      panel->MusicListManger = nullptr;
+    }
+  }
+  rows_.clear();
   if (AME != nullptr && scanListener_ != 0) {
     AME->onScanned.removeListener(scanListener_);
     AME->onScanStarted.removeListener(scanStartListener_);
@@ -234,6 +230,7 @@ void MusicListManger::showLoading() {
     return;
   }
   const bool scanning = AME != nullptr && AME->scanning();
+  const bool preparing = preparingView();
   const bool reading = readingTags();
   LoadingText->gameObject().setActive(scanning || reading);
   if (!scanning && !reading) {
@@ -245,6 +242,8 @@ void MusicListManger::showLoading() {
   if (scanning) {
     LoadingText->text = std::string(spin) + MusicTexts::kScanning.in(language()) +
                         std::to_string(AME->filesFound()) + MusicTexts::kFilesUnit.in(language());
+  } else if (preparing) {
+    LoadingText->text = std::string(spin) + MusicTexts::kPreparingList.in(language());
   } else {
     const int total = static_cast<int>(tagJob_->files.size());
     LoadingText->text = std::string(spin) + MusicTexts::kReadingTags.in(language()) +
@@ -257,30 +256,79 @@ void MusicListManger::buildView() {
     return;
   }
   stopTagReads();
+  stopViewPrep();
   const size_t n = AME->Media.size();
   tagNamed_.resize(n, false);
   noAudio_.resize(n, false);
+  auto job = std::make_unique<ViewJob>();
+  job->input.media = AME->Media;
+  job->input.names = AME->MediaNames;
+  job->input.tagNamed = tagNamed_;
+  job->nClipAtStart = nClip;
+  // Once a visit, when the first lists are there: the stored track's row becomes the selected
+  // one (none when the stored track is the built-in music or is not listed).
   if (!choiceFound_ && n > 0) {
-    findStoredChoice();
     choiceFound_ = true;
+    const engine::PrefStore& prefs = scene().prefs();
+    if (prefs.hasKey(PrefKeys::kTToUse.name)) {
+      job->input.storedTrack = PrefKeys::read(prefs, PrefKeys::kTToUse);
+    }
+  }
+  if (n <= kPrepareAtOnceUpTo) {
+    installView(prepareMusicListView(job->input), job->nClipAtStart);
+    return;
+  }
+  // Until the view is there the list is empty; the old rows would show entries that moved.
+  built_ = false;
+  o.clear();
+  for (engine::GameObject* row : rows_) {
+    row->setActive(false);
+    row->setName("");
+  }
+  boundRows_ = 0;
+  firstBound_ = -1;
+  viewJob_ = std::move(job);
+  ViewJob* running = viewJob_.get();
+  viewWorker_ = std::thread([running] {
+    running->view = prepareMusicListView(running->input, &running->cancel);
+    running->done.store(true, std::memory_order_release);
+  });
+}
+
+void MusicListManger::stopViewPrep() {
+  if (viewWorker_.joinable()) {
+    viewJob_->cancel = true;
+    viewWorker_.join();
+  }
+  viewJob_.reset();
+}
+
+void MusicListManger::pollViewPrep() {
+  if (!viewJob_) {
+    return;
+  }
+  if (viewWorker_.joinable()) {
+    if (!viewJob_->done.load(std::memory_order_acquire)) {
+      return;
+    }
+    viewWorker_.join();
+  }
+  std::unique_ptr<ViewJob> job = std::move(viewJob_);
+  installView(std::move(job->view), job->nClipAtStart);
+}
+
+void MusicListManger::installView(MusicListView view, int nClipAtStart) {
+  const size_t n = AME->Media.size();
+  if (view.searchNames.size() != n) {
+    buildView();  // the lists changed under a view that was not asked for again
+    return;
   }
   o.assign(n, nullptr);
-  std::vector<std::pair<int, std::string>> files;
-  for (size_t i = 0; i < n; ++i) {
-    const std::string& entry = AME->Media[i];
-    if (entry != AME::kMarker) {
-      if (!tagNamed_[i]) {
-        // The plain path is the location without "file:///".
-        files.emplace_back(static_cast<int>(i), entry.size() > 8 ? entry.substr(8) : "");
-      }
-      makeRow(static_cast<int>(i));
-    } else if (n <= kMarkerRowUpTo) {
-      makeRow(static_cast<int>(i));
-      if (auto* toggle = o[i]->getComponent<engine::Toggle>()) {
-        toggle->interactable = false;
-        toggle->setIsOn(false);
-      }
-    }
+  shown_ = std::move(view.shown);
+  searchNames_ = std::move(view.searchNames);
+  // A choice made while the view was prepared stands.
+  if (view.storedTrack && nClip == nClipAtStart) {
+    nClip = *view.storedTrack;
   }
   if (auto* grid = Content->gameObject().getComponent<engine::GridLayout>()) {
     const float rows = static_cast<float>(n + 1);
@@ -288,28 +336,170 @@ void MusicListManger::buildView() {
   }
   built_ = true;
   showSelection();
-  startTagReads(std::move(files));
+  bindRows(true);
+  // The help text may have changed language while the view was prepared.
+  for (size_t i = 0; i < n; ++i) {
+    if (AME->Media[i] == AME::kMarker) {
+      showName(i);
+    }
+  }
+  startTagReads(std::move(view.tagFiles));
 }
 
-void MusicListManger::makeRow(int i) {
+engine::GameObject& MusicListManger::makeRow() {
   engine::GameObject& row = scene().instantiate(MusicPanel, &Content->transform());
-  o[static_cast<size_t>(i)] = &row;
   if (auto* panel = row.getComponent<::MusicPanel>()) {
-    panel->MusicIndex = i;
     panel->MusicListManger = this;
   }
   if (auto* toggle = row.getComponent<engine::Toggle>()) {
     toggle->setGroup(toggleGroup);
   }
-  showName(static_cast<size_t>(i));
+  rows_.push_back(&row);
+  return row;
+}
+
+void MusicListManger::forgetRow(const engine::GameObject& row) {
+  const auto it = std::find(rows_.begin(), rows_.end(), &row);
+  if (it == rows_.end()) {
+    return;
+  }
+  const auto at = static_cast<size_t>(it - rows_.begin());
+  std::replace(o.begin(), o.end(), const_cast<engine::GameObject*>(&row),
+               static_cast<engine::GameObject*>(nullptr));
+  rows_.erase(it);
+  if (at < boundRows_) {
+    --boundRows_;
+  }
+  firstBound_ = -1;  // bound again at the next chance
+}
+
+float MusicListManger::rowStep() const {
+  const auto* grid = Content->gameObject().getComponent<engine::GridLayout>();
+  return grid != nullptr ? grid->cellSize.y + grid->spacing.y : 0.0f;
+}
+
+float MusicListManger::viewHeight() const {
+  if (scrollRect == nullptr) {
+    return 0.0f;
+  }
+  // Before the first layout the view's own rectangle tells its height.
+  const float laidOut = scrollRect->viewportSize().y;
+  if (laidOut > 0.0f) {
+    return laidOut;
+  }
+  const auto* rect = scrollRect->gameObject().getComponent<engine::RectTransform>();
+  return rect != nullptr ? std::max(rect->sizeDelta.y, 0.0f) : 0.0f;
+}
+
+size_t MusicListManger::rowCapacity() const {
+  // Without a view to measure (no scroll view, no size) a screenful is assumed.
+  constexpr size_t kRowsWithoutView = 12;
+  const float view = viewHeight();
+  const float step = rowStep();
+  if (view <= 0.0f || step <= 0.0f || !std::isfinite(view / step)) {
+    return kRowsWithoutView;
+  }
+  return static_cast<size_t>(std::ceil(view / step)) + 3;
+}
+
+float MusicListManger::scrolledBy() const {
+  if (scrollRect == nullptr) {
+    return 0.0f;
+  }
+  const float overflow = std::max(Content->sizeDelta.y - viewHeight(), 0.0f);
+  const float position = std::clamp(scrollRect->verticalNormalizedPosition(), 0.0f, 1.0f);
+  return (1.0f - position) * overflow;
+}
+
+void MusicListManger::bindRows(bool force) {
+  if (!built_ || Content == nullptr || AME == nullptr) {
+    return;
+  }
+  const size_t total = shown_.size();
+  const size_t count = std::min(rowCapacity(), total);
+  const float step = rowStep();
+  const auto* grid = Content->gameObject().getComponent<engine::GridLayout>();
+  const float top = grid != nullptr ? grid->paddingTop : 0.0f;
+  long first = 0;
+  if (step > 0.0f) {
+    const float row = std::floor((scrolledBy() - top) / step);
+    first = std::isfinite(row) ? static_cast<long>(std::max(row, 0.0f)) - 1 : 0;
+  }
+  first = std::clamp(first, 0L, static_cast<long>(total - count));
+  if (!force && first == firstBound_ && count == boundRows_) {
+    return;
+  }
+  // The focused row keeps the focus on its entry when the rows move under it.
+  engine::UiNavigator& navigator = engine::UiNavigator::of(scene().engine());
+  const engine::Selectable* focused = navigator.focused(scene().engine());
+  int focusedEntry = -1;
+  for (size_t j = 0; j < boundRows_ && j < rows_.size() && focused != nullptr; ++j) {
+    if (rows_[j]->getComponent<engine::Selectable>() == focused) {
+      focusedEntry = rows_[j]->getComponent<::MusicPanel>()->MusicIndex;
+    }
+  }
+  while (rows_.size() < count) {
+    makeRow();
+  }
+  for (size_t j = 0; j < boundRows_ && j < rows_.size(); ++j) {
+    const auto entry = static_cast<size_t>(rows_[j]->getComponent<::MusicPanel>()->MusicIndex);
+    if (entry < o.size() && o[entry] == rows_[j]) {
+      o[entry] = nullptr;
+    }
+  }
+  engine::Selectable* follow = nullptr;
+  for (size_t j = 0; j < rows_.size(); ++j) {
+    engine::GameObject& row = *rows_[j];
+    if (j < count) {
+      const int entry = shown_[static_cast<size_t>(first) + j];
+      bindRow(row, entry);
+      if (entry == focusedEntry) {
+        follow = row.getComponent<engine::Selectable>();
+      }
+    } else if (row.activeSelf()) {
+      row.setActive(false);
+      row.setName("");
+    }
+  }
+  if (auto* layout = Content->gameObject().getComponent<engine::GridLayout>()) {
+    layout->firstCell = static_cast<int>(first);
+  }
+  firstBound_ = first;
+  boundRows_ = count;
+  if (follow != nullptr && follow != focused) {
+    navigator.focus(scene().engine(), follow, false);
+  }
+}
+
+void MusicListManger::bindRow(engine::GameObject& row, int entry) {
+  const auto i = static_cast<size_t>(entry);
+  if (!row.activeSelf()) {
+    row.setActive(true);
+  }
+  if (auto* panel = row.getComponent<::MusicPanel>()) {
+    panel->MusicIndex = entry;
+  }
+  o[i] = &row;
+  if (auto* toggle = row.getComponent<engine::Toggle>()) {
+    const bool marker = AME->Media[i] == AME::kMarker;
+    toggle->interactable = !marker;
+    toggle->setIsOnWithoutNotify(!marker && entry == nClip);
+  }
+  showName(i);
 }
 
 void MusicListManger::showName(size_t i) {
-  if (AME == nullptr || i >= o.size() || o[i] == nullptr || i >= AME->MediaNames.size()) {
+  if (AME == nullptr || i >= AME->MediaNames.size()) {
+    return;
+  }
+  const std::string& name = AME->MediaNames[i];
+  if (i < searchNames_.size()) {
+    searchNames_[i] = searchName(name);
+  }
+  if (i >= o.size() || o[i] == nullptr) {
     return;
   }
   engine::GameObject& row = *o[i];
-  const std::string& name = AME->MediaNames[i];
   if (row.transform().childCount() > 0) {
     if (auto* label = row.transform().child(0)->gameObject().getComponent<engine::Text>()) {
       // The mark is the row's only: the stored name (and the search) stay the file's.
@@ -317,32 +507,20 @@ void MusicListManger::showName(size_t i) {
       label->text = name + (noAudio ? noAudioMark() : "");
     }
   }
-  row.setName(lowered(name));
-}
-
-void MusicListManger::findStoredChoice() {
-  const engine::PrefStore& prefs = scene().prefs();
-  if (!prefs.hasKey(PrefKeys::kTToUse.name)) {
-    return;  // nothing stored yet: the choice made earlier in this session stands
-  }
-  const std::string track = PrefKeys::read(prefs, PrefKeys::kTToUse);
-  const auto it = std::find(AME->Media.begin(), AME->Media.end(), track);
-  nClip = it == AME->Media.end() ? -1 : static_cast<int>(it - AME->Media.begin());
+  row.setName(i < searchNames_.size() ? searchNames_[i] : searchName(name));
 }
 
 void MusicListManger::showSelection() {
-  const bool listed = AME != nullptr && nClip >= 0 && static_cast<size_t>(nClip) < o.size() &&
-                      o[static_cast<size_t>(nClip)] != nullptr &&
+  const bool listed = AME != nullptr && nClip >= 0 &&
+                      static_cast<size_t>(nClip) < AME->Media.size() &&
                       AME->Media[static_cast<size_t>(nClip)] != AME::kMarker;
   if (!listed) {
     nClip = -1;
   }
-  for (size_t i = 0; i < o.size(); ++i) {
-    if (o[i] == nullptr) {
-      continue;
-    }
-    if (auto* toggle = o[i]->getComponent<engine::Toggle>()) {
-      toggle->setIsOnWithoutNotify(listed && i == static_cast<size_t>(nClip));
+  for (size_t j = 0; j < boundRows_ && j < rows_.size(); ++j) {
+    auto* panel = rows_[j]->getComponent<::MusicPanel>();
+    if (auto* toggle = rows_[j]->getComponent<engine::Toggle>(); toggle != nullptr && panel) {
+      toggle->setIsOnWithoutNotify(listed && panel->MusicIndex == nClip);
     }
   }
 }
@@ -385,18 +563,6 @@ std::string MusicListManger::questionText(Question question, bool spanish) {
       break;
   }
   return "";
-}
-
-void MusicListManger::destroyRows() {
-  for (engine::GameObject* row : o) {
-    if (row != nullptr) {
-      // Out of the layout and the search at once; the object itself goes at the frame's end.
-      row->setActive(false);
-      row->setName("");
-      scene().destroy(*row);
-    }
-  }
-  o.clear();
 }
 
 void MusicListManger::startTagReads(std::vector<std::pair<int, std::string>> files) {
@@ -466,6 +632,10 @@ void MusicListManger::applyTagNames() {
 }
 
 void MusicListManger::finishTagReads() {
+  if (viewWorker_.joinable()) {
+    viewWorker_.join();
+    pollViewPrep();
+  }
   if (tagWorker_.joinable()) {
     tagWorker_.join();
   }
@@ -579,38 +749,46 @@ void MusicListManger::Play(int i) {
 }
 
 void MusicListManger::Search(const std::string& s) {
-  const std::string needle = lowered(s);
-  for (engine::GameObject* row : o) {
-    if (row != nullptr && row->name().find(needle) != std::string::npos) {
-      SnapTo(row->getComponent<engine::RectTransform>());
+  const std::string needle = searchName(s);
+  for (size_t p = 0; p < shown_.size(); ++p) {
+    const auto entry = static_cast<size_t>(shown_[p]);
+    if (entry < searchNames_.size() && searchNames_[entry].find(needle) != std::string::npos) {
+      snapToPosition(p);
       return;
     }
   }
 }
 
 void MusicListManger::SnapTo(engine::RectTransform* target) {
-  if (target == nullptr || scrollRect == nullptr || Content == nullptr) {
+  if (target == nullptr) {
+    return;
+  }
+  const auto* panel = target->gameObject().getComponent<::MusicPanel>();
+  if (panel == nullptr) {
+    return;
+  }
+  const auto it = std::lower_bound(shown_.begin(), shown_.end(), panel->MusicIndex);
+  if (it != shown_.end() && *it == panel->MusicIndex) {
+    snapToPosition(static_cast<size_t>(it - shown_.begin()));
+  }
+}
+
+void MusicListManger::snapToPosition(size_t position) {
+  if (scrollRect == nullptr || Content == nullptr) {
     return;
   }
   // The list lays its rows out top to bottom in one column; the found row's centre goes
   // kSnapMargin below the top of the view.
   auto* grid = Content->gameObject().getComponent<engine::GridLayout>();
-  int shownBefore = 0;
-  for (engine::Transform* child : Content->transform().children()) {
-    if (&child->gameObject() == &target->gameObject()) {
-      break;
-    }
-    if (child->gameObject().activeSelf()) {
-      ++shownBefore;
-    }
-  }
   const float cell = grid != nullptr ? grid->cellSize.y : 0.0f;
   const float step = grid != nullptr ? grid->cellSize.y + grid->spacing.y : 0.0f;
   const float top = grid != nullptr ? grid->paddingTop : 0.0f;
-  const float rowCentre = top + static_cast<float>(shownBefore) * step + cell * 0.5f;
-  const float overflow = std::max(Content->sizeDelta.y - scrollRect->viewportSize().y, 0.0f);
+  const float rowCentre = top + static_cast<float>(position) * step + cell * 0.5f;
+  const float overflow = std::max(Content->sizeDelta.y - viewHeight(), 0.0f);
   const float offset = std::clamp(rowCentre - kSnapMargin, 0.0f, overflow);
   scrollRect->setNormalizedPosition({0.0f, overflow > 0.0f ? 1.0f - offset / overflow : 1.0f});
+  // The found row is there at once (a script or a test looks for it by name).
+  bindRows(false);
 }
 
 void MusicListManger::configurePicker(bool folders) {
@@ -666,7 +844,6 @@ engine::Routine MusicListManger::fileRoutine() {
   if (nClip >= 0) {
     ++nClip;
   }
-  destroyRows();
   buildView();
 }
 

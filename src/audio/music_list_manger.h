@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "audio/music_list_view.h"
 #include "engine/audio/tag_reader.h"
 #include "engine/component.h"
 #include "engine/template.h"
@@ -28,6 +29,8 @@ class Quantity;
 // reaches the run through the preference keys "TToUse" and "D"; the level is the scene loaded.
 // Tags are read on a worker thread: rows appear at once with their file names and take their
 // tag names as they arrive, while LoadingText shows; a file found to hold no audio is marked.
+// Only the rows in view exist: a few row objects are bound to the entries the list shows as it
+// scrolls, and a long list's view (its order, names and search index) is prepared on a worker.
 class MusicListManger : public engine::Component {
  public:
   engine::Template MusicPanel;               // template of one row
@@ -48,7 +51,9 @@ class MusicListManger : public engine::Component {
   int iScene = 0;
   // Index into Media of the selected row, -1 for none; kept for the whole process.
   static int& nClip;
-  std::vector<engine::GameObject*> o;  // one slot per Media entry; empty for a hidden marker
+  // One slot per Media entry: the row showing it, null while it is out of view, while the view is
+  // prepared (the list is then empty), and for a hidden marker.
+  std::vector<engine::GameObject*> o;
   engine::Text* DefaultFolder = nullptr;
   std::vector<std::string> SceneNames;
   engine::ScrollRect* scrollRect = nullptr;
@@ -58,7 +63,9 @@ class MusicListManger : public engine::Component {
   engine::Text* LoadingText = nullptr;
 
   // Lists with at most this many entries show the marker's help row.
-  static constexpr size_t kMarkerRowUpTo = 14;
+  static constexpr size_t kMarkerRowUpTo = kHelpRowUpTo;
+  // Lists with more entries are prepared on a worker; shorter ones at once.
+  static constexpr size_t kPrepareAtOnceUpTo = 2000;
   // How far above the top of the list a found row is placed by SnapTo, in reference units.
   static constexpr float kSnapMargin = 50.0f;
 
@@ -80,6 +87,7 @@ class MusicListManger : public engine::Component {
   void ChooseInternal();
   void ChooseInternalFolder();
   void buildView();
+  // Scrolls the list to the row target (one of the list's rows).
   void SnapTo(engine::RectTransform* target);
 
   // Chooses a file as the track, as useTrack does for a row, and asks for the difficulty (a
@@ -92,10 +100,14 @@ class MusicListManger : public engine::Component {
   // show (the menu calls it when the player switches the language).
   void refreshTexts();
 
-  // True while tag names are still being read for the current rows.
-  bool readingTags() const { return tagWorker_.joinable(); }
-  // Waits for the tag reads and puts every name in place (tests, leaving the menu).
+  // True while tag names are still to come for the current rows (read, or the view prepared).
+  bool readingTags() const { return tagWorker_.joinable() || viewJob_ != nullptr; }
+  // True while a long list's view is prepared; the list shows no rows until it is there.
+  bool preparingView() const { return viewJob_ != nullptr; }
+  // Waits for the view and the tag reads and puts every name in place (tests, leaving the menu).
   void finishTagReads();
+  // A row object going away (MusicPanel's destroy hook): the list makes another when needed.
+  void forgetRow(const engine::GameObject& row);
 
   // The name a row shows: name rewritten by the tags (artists joined with "," + " - " +
   // title when neither is blank, then " (" + album + ")" when the album is not blank).
@@ -108,6 +120,14 @@ class MusicListManger : public engine::Component {
   static std::string folderLine(bool spanish, const std::string& folder);
 
  private:
+  struct ViewJob {
+    MusicListViewInput input;
+    MusicListView view;
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> done{false};
+    int nClipAtStart = -1;
+  };
+
   struct TagJob {
     std::vector<std::pair<int, std::string>> files;  // row index, plain path
     std::mutex mutex;
@@ -132,13 +152,26 @@ class MusicListManger : public engine::Component {
   void takeDroppedFile();
   void tellRefusedDrops(const std::vector<DropRefusal>& refused);
   static bool isMusicFileName(const std::string& path);
-  void makeRow(int i);
-  // Row i's label and search name from its entry's display name.
+  engine::GameObject& makeRow();
+  // Entry i's search name, and the label and object name of its row when it has one.
   void showName(size_t i);
-  void destroyRows();
-  // Once a visit, when the first lists are there: the stored track's row becomes the selected
-  // one (none when the stored track is the built-in music or is not listed).
-  void findStoredChoice();
+  // The view of the lists as they are now becomes the list's: rows, selection, tag reads.
+  void installView(MusicListView view, int nClipAtStart);
+  void stopViewPrep();
+  void pollViewPrep();
+  // Binds the row objects to the entries around the view (unless they are bound there
+  // already, or force), making rows as the view needs them; the focus stays on its entry.
+  void bindRows(bool force);
+  void bindRow(engine::GameObject& row, int entry);
+  // The scroll view's height in reference units (0 without one).
+  float viewHeight() const;
+  // Rows that cover the view with one more on each side.
+  size_t rowCapacity() const;
+  // How far the list is scrolled, in reference units from the top of the content.
+  float scrolledBy() const;
+  float rowStep() const;
+  // Scrolls so the row at position (in list order) is kSnapMargin below the top of the view.
+  void snapToPosition(size_t position);
   // Ticks the row of nClip and no other; nClip that names no track row becomes -1.
   void showSelection();
   void showFolderLine();
@@ -160,6 +193,13 @@ class MusicListManger : public engine::Component {
   engine::Routine scanFolderRoutine(std::string folder, bool showList);
   void configurePicker(bool folders);
 
+  std::unique_ptr<ViewJob> viewJob_;
+  std::thread viewWorker_;
+  std::vector<engine::GameObject*> rows_;  // the row objects, in the order they are laid out
+  size_t boundRows_ = 0;                   // rows_ in use
+  long firstBound_ = -1;                   // list position of rows_[0]'s entry; -1: none
+  std::vector<int> shown_;                 // Media indices with a row, in list order
+  std::vector<std::string> searchNames_;   // by index of Media
   std::unique_ptr<TagJob> tagJob_;
   std::thread tagWorker_;
   // By index of Media: the entry's name already carries its tags, so a rebuild neither reads

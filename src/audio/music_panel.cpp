@@ -18,6 +18,12 @@ void MusicPanel::start() {
   }
 }
 
+void MusicPanel::onDestroy() {
+  if (MusicListManger != nullptr) {
+    MusicListManger->forgetRow(gameObject());
+  }
+}
+
 void MusicPanel::PlayTrack(engine::Toggle* toggle) {
   if (toggle == nullptr) {
     return;

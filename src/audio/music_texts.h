@@ -14,10 +14,11 @@ inline constexpr BilingualText kHelp{
     "Can't find what you are looking for?\n-> In the settings you can choose the folder to "
     "search for music."};
 
-// The loading line while a folder is walked (then the files found so far, then the unit) and
-// while tags are read (then done/total).
+// The loading line while a folder is walked (then the files found so far, then the unit),
+// while a long list is prepared, and while tags are read (then done/total).
 inline constexpr BilingualText kScanning{" Buscando música... ", " Scanning... "};
 inline constexpr BilingualText kFilesUnit{" archivos", " files"};
+inline constexpr BilingualText kPreparingList{" Preparando la lista...", " Preparing the list..."};
 inline constexpr BilingualText kReadingTags{" Leyendo etiquetas ", " Reading tags "};
 
 // Followed by the folder scanned, or the settings' no-folder caption.

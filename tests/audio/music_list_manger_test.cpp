@@ -228,8 +228,12 @@ TEST_F(MusicBrowser, TheHelpRowIsShownUpToFourteenEntries) {
     names.push_back("help");
     build(media, names);
     mlm->finishTagReads();
+    // Rows exist for the entries in view: the end of the list is shown.
+    mlm->scrollRect->setNormalizedPosition({0.0f, 0.0f});
+    h.frames(1);
     ASSERT_EQ(mlm->o.size(), static_cast<size_t>(real + 1));
     EXPECT_EQ(mlm->o.back() != nullptr, real == 13);
+    EXPECT_NE(mlm->o[static_cast<size_t>(real) - 1], nullptr);
   }
 }
 
@@ -481,6 +485,111 @@ TEST_F(MusicBrowser, SearchIgnoresCaseAndScrollsToTheFirstMatch) {
   mlm->scrollRect->setNormalizedPosition({0.0f, 0.5f});
   mlm->Search("zzz");
   EXPECT_FLOAT_EQ(mlm->scrollRect->verticalNormalizedPosition(), 0.5f);
+}
+
+// A list of thousands of songs: a few row objects, bound to the entries in view as it scrolls
+// and laid out in their entries' cells; the tick and the search follow the entries.
+struct LongMusicList : MusicBrowser {
+  static constexpr int kSongs = 5000;  // above what is prepared at once
+  void SetUp() override {
+    MusicBrowser::SetUp();
+    std::vector<std::string> media, names;
+    for (int i = 0; i < kSongs; ++i) {
+      media.push_back("file:////m/" + std::to_string(i) + ".mp3");
+      names.push_back("Song " + std::to_string(i));
+    }
+    build(media, names);
+    mlm->finishTagReads();
+    mlm->scrollRect->setLayoutExtent(viewport, {400.0f, mlm->Content->sizeDelta.y});
+  }
+  // The entries whose rows exist, each checked against its row.
+  std::vector<int> boundEntries() {
+    std::vector<int> out;
+    for (size_t i = 0; i < mlm->o.size(); ++i) {
+      engine::GameObject* row = mlm->o[i];
+      if (row == nullptr) continue;
+      out.push_back(static_cast<int>(i));
+      EXPECT_EQ(label(row), "Song " + std::to_string(i));
+      EXPECT_EQ(row->name(), "song " + std::to_string(i));
+      EXPECT_EQ(row->getComponent<MusicPanel>()->MusicIndex, static_cast<int>(i));
+    }
+    // The active rows stand in their entries' cells, in order.
+    int cell = grid->firstCell;
+    for (engine::Transform* child : mlm->Content->transform().children()) {
+      if (!child->gameObject().activeSelf()) continue;
+      EXPECT_EQ(child->gameObject().getComponent<MusicPanel>()->MusicIndex, cell++);
+    }
+    return out;
+  }
+  // The entry whose row is at the top of the view at this scroll offset (reference units).
+  static int topEntryAt(float offset) { return static_cast<int>((offset - 20.0f) / 90.0f); }
+  const glm::vec2 viewport{400.0f, 200.0f};
+};
+
+TEST_F(LongMusicList, HasRowsOnlyForTheEntriesInViewAsItScrolls) {
+  ASSERT_EQ(mlm->o.size(), static_cast<size_t>(kSongs));
+  EXPECT_FLOAT_EQ(mlm->Content->sizeDelta.y, (kSongs + 1) * 90.0f + 20.0f);
+  EXPECT_LE(mlm->Content->transform().childCount(), 8u);
+  std::vector<int> bound = boundEntries();
+  ASSERT_FALSE(bound.empty());
+  EXPECT_EQ(bound.front(), 0);
+  EXPECT_GE(bound.back(), 2);  // the view shows rows 0 to 2
+  // What the mouse wheel, a drag and the scroll bar do: the rows follow in the next frame.
+  const float overflow = mlm->scrollRect->overflow().y;
+  for (float position : {0.5f, 0.0f, 0.873f, 1.0f}) {
+    SCOPED_TRACE(position);
+    mlm->scrollRect->setNormalizedPosition({0.0f, position});
+    h.frames(1);
+    const int top = topEntryAt((1.0f - position) * overflow);
+    bound = boundEntries();
+    ASSERT_FALSE(bound.empty());
+    EXPECT_LE(bound.front(), std::max(top - 1, 0));
+    EXPECT_GE(bound.back(), std::min(top + 2, kSongs - 1));
+    EXPECT_LE(mlm->Content->transform().childCount(), 8u);
+  }
+  mlm->scrollRect->scrollBy({0.0f, 90.0f * 1000.0f});
+  h.frames(1);
+  bound = boundEntries();
+  EXPECT_LE(bound.front(), 1000);
+  EXPECT_GE(bound.back(), 1002);
+  // A row taken away (its object destroyed) is made again when needed.
+  h.scene().destroy(*mlm->o[static_cast<size_t>(bound.front())]);
+  h.frames(1);
+  mlm->scrollRect->scrollBy({0.0f, 90.0f * 7.0f});
+  h.frames(1);
+  bound = boundEntries();
+  EXPECT_LE(bound.front(), 1007);
+  EXPECT_GE(bound.back(), 1009);
+}
+
+TEST_F(LongMusicList, TheTickAndTheSearchFollowTheirEntries) {
+  toggle(2)->setIsOn(true);
+  EXPECT_EQ(MusicListManger::nClip, 2);
+  mlm->Search("SONG 4321");
+  // The found row is there at once, 50 units below the top of the view, and not ticked.
+  const float centre = 20.0f + 4321 * 90.0f + 40.0f;
+  EXPECT_NEAR(mlm->scrollRect->contentOffset().y, centre - 50.0f, 0.5f);
+  ASSERT_NE(mlm->o[4321], nullptr);
+  EXPECT_EQ(label(mlm->o[4321]), "Song 4321");
+  for (int entry : boundEntries()) {
+    EXPECT_FALSE(toggle(static_cast<size_t>(entry))->isOn()) << entry;
+  }
+  EXPECT_EQ(mlm->o[2], nullptr);
+  // A tap on a row that showed other entries before chooses the entry it shows now.
+  toggle(4321)->setIsOn(true);
+  EXPECT_EQ(MusicListManger::nClip, 4321);
+  mlm->useTrack();
+  EXPECT_EQ(h.engine().prefs().getString("TToUse"), "file:////m/4321.mp3");
+  // Back at the top the first choice's row is no longer ticked; at the new one it is.
+  mlm->Search("song 2");
+  ASSERT_NE(mlm->o[2], nullptr);
+  EXPECT_FALSE(toggle(2)->isOn());
+  mlm->Search("song 4321");
+  EXPECT_TRUE(toggle(4321)->isOn());
+  // No match leaves the list where it is.
+  const float offset = mlm->scrollRect->contentOffset().y;
+  mlm->Search("zzz");
+  EXPECT_FLOAT_EQ(mlm->scrollRect->contentOffset().y, offset);
 }
 
 TEST_F(MusicBrowser, APickedFileBecomesTheFirstRowAndTheTickedTrackStaysTicked) {

@@ -26,6 +26,9 @@ class GridLayout : public Component {
   // Grows the object's rectangle to hold every cell, keeping its top edge (or its left edge
   // for column-by-column layouts): the content of a scroll list.
   bool fitContent = true;
+  // The cell of the first active child; the cells before it stay empty. A long list that keeps
+  // rows only for the entries in view starts them at the first of those entries.
+  int firstCell = 0;
 
   // Columns and rows used for count cells in an area this wide.
   glm::ivec2 gridShape(int count, float areaWidth) const;

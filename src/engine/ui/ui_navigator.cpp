@@ -102,15 +102,15 @@ Selectable* UiNavigator::focused(Engine& engine) const {
   return reachable ? s : nullptr;
 }
 
-bool UiNavigator::focus(Engine& engine, Selectable* widget) {
-  return focusCandidate(engine, candidates(engine), widget);
+bool UiNavigator::focus(Engine& engine, Selectable* widget, bool reveal) {
+  return focusCandidate(engine, candidates(engine), widget, reveal);
 }
 
 bool UiNavigator::focusCandidate(Engine& engine, const std::vector<Candidate>& all,
-                                 Selectable* widget) {
+                                 Selectable* widget, bool reveal) {
   if (widget == nullptr || findCandidate(all, widget) == nullptr) return false;
   focused_ = widget;
-  revealInScroll(engine, *widget);
+  if (reveal) revealInScroll(engine, *widget);
   return true;
 }
 

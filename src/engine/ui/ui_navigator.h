@@ -29,8 +29,9 @@ class UiNavigator {
   std::vector<Candidate> candidates(Engine& engine) const;
   // The focused widget, or null when none (or it is no longer reachable).
   Selectable* focused(Engine& engine) const;
-  // False (focus unchanged) when the widget cannot take focus.
-  bool focus(Engine& engine, Selectable* widget);
+  // False (focus unchanged) when the widget cannot take focus. With reveal, a widget inside a
+  // scroll view is scrolled into view.
+  bool focus(Engine& engine, Selectable* widget, bool reveal = true);
   // The focused widget uses the move if it can (slider step, open list); otherwise focus goes
   // to its explicit neighbour or the nearest widget that way. Without focus, the first widget
   // in reading order takes it. True when something happened.
@@ -47,7 +48,8 @@ class UiNavigator {
   bool highlightVisible = false;
 
  private:
-  bool focusCandidate(Engine& engine, const std::vector<Candidate>& all, Selectable* widget);
+  bool focusCandidate(Engine& engine, const std::vector<Candidate>& all, Selectable* widget,
+                      bool reveal = true);
   void revealInScroll(Engine& engine, Selectable& widget) const;
 
   // Compared with live candidates only; dereferenced only once a walk of the trees at the

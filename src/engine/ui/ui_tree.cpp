@@ -62,7 +62,9 @@ class Walker {
     GameObject& o = *node.object;
     const GridLayout* grid = enabledComponent<GridLayout>(o);
     ScrollRect* scroll = enabledComponent<ScrollRect>(o);
-    const int count = grid != nullptr ? activeChildCount(o) : 0;
+    // The empty cells before the first child count for the shape of the grid.
+    const int first = grid != nullptr ? std::max(grid->firstCell, 0) : 0;
+    const int count = grid != nullptr ? first + activeChildCount(o) : 0;
     UiNode childBase = node;
     if (scroll != nullptr) {
       childBase.clip = node.clipped ? node.clip.intersect(node.rect) : node.rect;
@@ -72,7 +74,7 @@ class Walker {
     for (Transform* t : std::vector<Transform*>(o.transform().children())) {
       GameObject& child = t->gameObject();
       if (!child.activeSelf() || child.pendingDestroy()) continue;
-      const int cell = index++;
+      const int cell = first + index++;
       if (cull_ && grid != nullptr && scroll == nullptr && childBase.clipped &&
           cellHidden(child, mapRect(m, grid->cellRect(cell, count, local)), childBase.clip)) {
         continue;
@@ -87,7 +89,8 @@ class Walker {
       }
       if (const GridLayout* own = enabledComponent<GridLayout>(child);
           own != nullptr && own->fitContent) {
-        const glm::vec2 want = own->preferredSize(activeChildCount(child), r.width);
+        const glm::vec2 want =
+            own->preferredSize(std::max(own->firstCell, 0) + activeChildCount(child), r.width);
         if (own->columnMajor()) {
           r.width = want.x;
         } else {

@@ -154,6 +154,23 @@ TEST_F(Tree, GridLaysOutActiveChildrenAndGrowsToFit) {
   expectRect(rectOf(area), {0, 720 - 93, 500, 93});
 }
 
+TEST_F(Tree, GridChildrenStartAtTheFirstCellAndTheEmptyCellsCountForItsSize) {
+  auto& area = b.node(canvas.gameObject(), "Area", UiPlace::at({0, 1}, {0, 0}, {500, 0}));
+  auto& grid = area.addComponent<engine::GridLayout>();
+  grid.cellSize = {100, 40};
+  grid.spacing = {10, 5};
+  grid.columns = 2;
+  grid.paddingTop = 8;
+  grid.firstCell = 5;
+  auto& c0 = b.node(area, "c0", UiPlace{});
+  auto& c1 = b.node(area, "c1", UiPlace{});
+  // Cells 5 and 6: the right one of the third row, the left one of the fourth.
+  expectRect(rectOf(c0), {110, 720 - 8 - 2 * 45 - 40, 100, 40});
+  expectRect(rectOf(c1), {0, 720 - 8 - 3 * 45 - 40, 100, 40});
+  // Four rows of 40 with three gaps of 5 below the padding.
+  expectRect(rectOf(area), {0, 720 - 183, 500, 183});
+}
+
 TEST(Grid, FlexibleColumnsFitTheWidth) {
   engine::GridLayout g;
   g.columns = 0;
