@@ -468,6 +468,9 @@ void MusicListManger::bindRows(bool force) {
   boundRows_ = count;
   if (follow != nullptr && follow != focused) {
     navigator.focus(scene().engine(), follow, false);
+  } else if (follow == nullptr && focusedEntry >= 0) {
+    // Its entry scrolled away (wheel, drag, search): the ring would claim another song.
+    navigator.clear();
   }
 }
 

@@ -160,7 +160,8 @@ class MusicListManger : public engine::Component {
   void stopViewPrep();
   void pollViewPrep();
   // Binds the row objects to the entries around the view (unless they are bound there
-  // already, or force), making rows as the view needs them; the focus stays on its entry.
+  // already, or force), making rows as the view needs them; the focus stays on its entry, or
+  // goes when the entry scrolled away.
   void bindRows(bool force);
   void bindRow(engine::GameObject& row, int entry);
   // The scroll view's height in reference units (0 without one).

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A music folder of 40,000 files in the menu: the scan and the tag reads run while the menu
 # stays fluid, the track list opens with every row, a search scrolls to the tagged track, and
-# keyboard focus scrolls down the rows, and the frame times at exit stay low.
+# keyboard focus scrolls down the rows; the mouse wheel takes the list to its middle and a
+# typed search to a song in a deep folder, with every text fitting its row; and the frame
+# times at exit stay low.
 set -euo pipefail
 # shellcheck source=tests/e2e/lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -25,10 +27,11 @@ for j in $(seq -w 2 200); do
   cp -rl "$data/music/set" "$data/music/set$j"
 done
 lame --quiet -b 32 "$out/tick.wav" "$data/music/zz_found.mp3"
+lame --quiet -b 32 "$out/tick.wav" "$data/music/set150/Middle Marker.mp3"
 eyeD3 --quiet --artist "Deep Crate" --album-artist "Deep Crate" --title "Needle" \
   "$data/music/zz_found.mp3" >/dev/null
 files=$(find "$data/music" -name '*.mp3' | wc -l)
-[ "$files" -eq 40001 ] || fail "made $files files, not 40001"
+[ "$files" -eq 40002 ] || fail "made $files files, not 40002"
 row_name="deep crate - needle"
 
 "$cli" save write "$data/data/a0sd45.dat" --cubes 0 --ships 1,0,0,0 --levels 1,0,0,0,0 \
@@ -57,6 +60,18 @@ screenshot "$out/found.png"
 $(for _ in $(seq 12); do printf 'key Down\nwait-frames 3\n'; done)
 wait-seconds 0.5
 screenshot "$out/scrolled.png"
+# 20,000 notches of 60 units: about 18,000 rows down, the middle of the list.
+wheel "Tracks" 20000
+wait-frames 3
+expect-fit
+screenshot "$out/middle.png"
+click "Search"
+wait-frames 2
+type "middle MARKER"
+wait-frames 3
+expect-text "middle marker" "Middle Marker"
+expect-fit
+screenshot "$out/searched.png"
 wait-seconds 2
 quit
 SCRIPT
@@ -69,11 +84,13 @@ fi
 check_log "$out/big.log"
 png_not_blank "$out/list.png"
 png_not_blank "$out/scrolled.png"
+png_not_blank "$out/middle.png"
+png_not_blank "$out/searched.png"
 
 # Every file got a row: the scan's summary names them all.
-grep -q "40001 entries" "$out/big.log" || {
+grep -q "40002 entries" "$out/big.log" || {
   show_log "$out/big.log"
-  fail "the scan did not list the 40001 files"
+  fail "the scan did not list the 40002 files"
 }
 # The frame stats line at exit, for the reader: how fast frames are is bench/menu_rows_bench's
 # business (a busy test machine says nothing about it).

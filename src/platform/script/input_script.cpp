@@ -125,6 +125,8 @@ std::optional<InputScript> parseInputScript(const std::string& text, std::string
       {"window", {Kind::Window, 1}},
       {"log", {Kind::Log, 1}},
       {"drop", {Kind::Drop, 1}},
+      {"wheel", {Kind::Wheel, 2}},
+      {"type", {Kind::Type, 1}},
       {"quit", {Kind::Quit, 0}},
   };
   InputScript script;
@@ -186,6 +188,17 @@ std::optional<InputScript> parseInputScript(const std::string& text, std::string
                 "\" (events: focus-lost focus-gained minimize restore)";
         return std::nullopt;
       }
+    }
+    if (step.kind == Kind::Wheel) {
+      // Whole notches, within what one SDL wheel event carries.
+      constexpr double kMostNotches = 1.0e6;
+      if (!number(step.args[1], step.number) || step.number != std::floor(step.number) ||
+          std::abs(step.number) > kMostNotches) {
+        error = "line " + std::to_string(lineNo) +
+                ": wheel needs a whole number of notches (at most a million either way)";
+        return std::nullopt;
+      }
+      step.args.pop_back();
     }
     if (step.kind == Kind::Tap) {
       double x = 0;

@@ -16,6 +16,8 @@ namespace platform {
 //   expect-fit (every text of the frame drawn last fits its control, nothing covers one)
 //   wait-text "WIDGET" "TEXT" S | wait-scene NAME S (until it shows, at most S seconds)
 //   drop "PATH" (a file or folder dropped onto the window)
+//   wheel "WIDGET" N (the pointer over the widget, N mouse-wheel notches: > 0 down, < 0 up)
+//   type "TEXT" (typed into the text box being edited, as SDL's text input)
 //   window EVENT (the window event SDL sends when the player leaves or comes back: focus-lost,
 //   focus-gained, minimize, restore)
 // In quoted words \" is a quote, \\ a backslash and \n a line break.
@@ -39,11 +41,13 @@ struct ScriptStep {
     Window,
     Log,
     Drop,
+    Wheel,
+    Type,
     Quit
   };
   Kind kind = Kind::Quit;
   std::vector<std::string> args;  // unquoted words
-  double number = 0.0;            // frames or seconds
+  double number = 0.0;            // frames, seconds or wheel notches
   float x = 0.0f;
   float y = 0.0f;
   int line = 0;

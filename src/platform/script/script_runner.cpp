@@ -261,6 +261,11 @@ bool ScriptRunner::run(const ScriptStep& step, engine::Engine& engine) {
     case Kind::Drop:
       drop(step.args.at(0));
       return false;
+    case Kind::Wheel:
+      return wheel(step, engine);
+    case Kind::Type:
+      type(step.args.at(0));
+      return false;
     case Kind::Quit:
       engine.requestQuit();
       return false;
@@ -320,6 +325,15 @@ bool ScriptRunner::click(const ScriptStep& step, engine::Engine& engine, bool re
     return true;
   }
   const glm::ivec2 p = centreOf(*rect);
+  moveMouse(p);
+  push(leftButton(true, p));
+  if (release) {
+    releaseNext_.push_back(leftButton(false, p));
+  }
+  return false;
+}
+
+void ScriptRunner::moveMouse(glm::ivec2 p) {
   SDL_Event move{};
   move.type = SDL_MOUSEMOTION;
   move.motion.windowID = host_.windowId;
@@ -330,11 +344,46 @@ bool ScriptRunner::click(const ScriptStep& step, engine::Engine& engine, bool re
   move.motion.yrel = p.y - mouse_.y;
   push(move);
   mouse_ = p;
-  push(leftButton(true, p));
-  if (release) {
-    releaseNext_.push_back(leftButton(false, p));
+}
+
+bool ScriptRunner::wheel(const ScriptStep& step, engine::Engine& engine) {
+  std::string why;
+  const auto rect = target(step.args.at(0), engine, why);
+  if (!rect) {
+    fail(engine, step.line, "cannot turn the wheel over " + quoted(step.args[0]) + ": " + why);
+    return true;
   }
+  moveMouse(centreOf(*rect));
+  // SDL counts a turn away from the player as positive.
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.windowID = host_.windowId;
+  e.wheel.which = 0;
+  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  e.wheel.y = -static_cast<Sint32>(step.number);
+  e.wheel.preciseY = -static_cast<float>(step.number);
+  push(e);
   return false;
+}
+
+void ScriptRunner::type(const std::string& text) {
+  constexpr size_t kRoom = SDL_TEXTINPUTEVENT_TEXT_SIZE - 1;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = std::min(at + kRoom, text.size());
+    // Never through a UTF-8 sequence: back up to the start of the character cut.
+    while (end < text.size() && end > at &&
+           (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+      --end;
+    }
+    if (end == at) end = std::min(at + kRoom, text.size());
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = host_.windowId;
+    text.copy(e.text.text, end - at, at);
+    push(e);
+    at = end;
+  }
 }
 
 SDL_Event ScriptRunner::leftButton(bool down, glm::ivec2 p) const {

@@ -92,6 +92,12 @@ class ScriptRunner {
   // A press on the widget's centre; with release the button comes up the next frame.
   bool click(const ScriptStep& step, engine::Engine& engine, bool release = true);
   void letGo();
+  // The pointer moved over the widget's centre, then the wheel turned there.
+  bool wheel(const ScriptStep& step, engine::Engine& engine);
+  // The text as SDL's text-input events, split where SDL's event buffer ends.
+  void type(const std::string& text);
+  // The pointer moved to p, in the window's pixels.
+  void moveMouse(glm::ivec2 p);
   // The left mouse button going down or up at p, in the window's pixels.
   SDL_Event leftButton(bool down, glm::ivec2 p) const;
   bool tap(const ScriptStep& step);

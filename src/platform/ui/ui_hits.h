@@ -50,8 +50,8 @@ struct DrawnText {
 // A widget as drawn this frame, in drawing order with the texts (order).
 struct DrawnWidget {
   const engine::Selectable* widget = nullptr;
-  PxRect rect;
-  PxRect box;  // a toggle's box or switch; empty for other widgets
+  PxRect rect;  // the part that shows (a scroll view cuts its rows)
+  PxRect box;   // a toggle's box or switch, the part that shows; empty for other widgets
   int layer = 0;
   int order = 0;
 };

@@ -254,7 +254,10 @@ bool UiPainter::enter(const engine::UiNode& n) {
   }
 
   if (self != nullptr) {
-    hits_->widgets.push_back({self, r, {}, hits_->shades, static_cast<int>(hits_->texts.size())});
+    // What shows of it: a row cut by its scroll view covers nothing outside the view.
+    const PxRect shown = clip ? intersect(r, toWindow(n.clip)) : r;
+    hits_->widgets.push_back(
+        {self, shown, {}, hits_->shades, static_cast<int>(hits_->texts.size())});
     if (auto* t = dynamic_cast<engine::Toggle*>(self)) drawToggle(*t, r, n);
     if (auto* s = dynamic_cast<engine::Slider*>(self)) drawSlider(*s, r, n);
     if (auto* d = dynamic_cast<engine::Dropdown*>(self)) drawDropdown(*d, r, n);
@@ -398,10 +401,10 @@ void UiPainter::drawText(const engine::Text& t, const PxRect& r, const engine::U
   hits_->texts.push_back({&t, r, block, fitsIn(layout, r.width(), r.height()), hits_->shades});
 }
 
-void UiPainter::noteToggleBox(const engine::Toggle& t, const PxRect& box) {
+void UiPainter::noteToggleBox(const engine::Toggle& t, const PxRect& box, const engine::UiNode& n) {
   for (auto it = hits_->widgets.rbegin(); it != hits_->widgets.rend(); ++it) {
     if (it->widget == &t) {
-      it->box = box;
+      it->box = n.clipped ? intersect(box, toWindow(n.clip)) : box;
       return;
     }
   }
@@ -415,7 +418,7 @@ void UiPainter::drawToggle(const engine::Toggle& t, const PxRect& r, const engin
   if (t.look == engine::ToggleLook::Switch) {
     const float th = h * 0.72f;
     const PxRect track{r.x0, r.y0 + (h - th) * 0.5f, r.x0 + h * 1.8f, r.y0 + (h + th) * 0.5f};
-    noteToggleBox(t, track);
+    noteToggleBox(t, track, n);
     const float round = th * 0.5f;
     if (t.isOn()) {
       drawGlow(track, round, theme_.accent, a);
@@ -433,7 +436,7 @@ void UiPainter::drawToggle(const engine::Toggle& t, const PxRect& r, const engin
     return;
   }
   const PxRect box{r.x0, r.y0, r.x0 + h, r.y1};
-  noteToggleBox(t, box);
+  noteToggleBox(t, box, n);
   const float round = h * 0.24f;
   if (hot) drawGlow(box, round, theme_.accent, a);
   list_->AddRectFilled(lo(box), hi(box), packColor(theme_.track, a), round);

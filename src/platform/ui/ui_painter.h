@@ -77,7 +77,7 @@ class UiPainter {
                  const glm::vec4& tint);
   void drawText(const engine::Text& t, const PxRect& r, const engine::UiNode& n, float dim);
   void drawToggle(const engine::Toggle& t, const PxRect& r, const engine::UiNode& n);
-  void noteToggleBox(const engine::Toggle& t, const PxRect& box);
+  void noteToggleBox(const engine::Toggle& t, const PxRect& box, const engine::UiNode& n);
   void drawSlider(engine::Slider& s, const PxRect& r, const engine::UiNode& n);
   void drawDropdown(engine::Dropdown& d, const PxRect& r, const engine::UiNode& n);
   void drawInputField(engine::InputField& f, const PxRect& r, const engine::UiNode& n);

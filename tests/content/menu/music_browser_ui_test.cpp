@@ -125,6 +125,10 @@ TEST(MusicBrowserUi, FocusWalksDownALongListAndTheListScrollsAlong) {
     h.frames(1);
     EXPECT_EQ(nav.focused(h.engine())->gameObject().getComponent<MusicPanel>()->MusicIndex, entry);
   }
+  // The wheel takes the focused entry out of view: no row claims the focus for another song.
+  browser.scrollRect->scrollBy({0.0f, 66.0f * 500.0f});
+  h.frames(1);
+  EXPECT_EQ(nav.focused(h.engine()), nullptr);
 }
 
 }  // namespace

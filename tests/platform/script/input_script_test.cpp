@@ -51,6 +51,21 @@ TEST(InputScript, ParsesEveryCommandWithQuotedWords) {
   EXPECT_EQ(script->steps[14].line, 16);
 }
 
+TEST(InputScript, WheelAndTypeTakeTheirWords) {
+  std::string error;
+  auto script = platform::parseInputScript(
+      "wheel \"Tracks\" -12\n"
+      "type \"Deep Crate\"\n",
+      error);
+  ASSERT_TRUE(script) << error;
+  ASSERT_EQ(script->steps.size(), 2u);
+  EXPECT_EQ(script->steps[0].kind, ScriptStep::Kind::Wheel);
+  EXPECT_EQ(script->steps[0].args, std::vector<std::string>{"Tracks"});
+  EXPECT_EQ(script->steps[0].number, -12);
+  EXPECT_EQ(script->steps[1].kind, ScriptStep::Kind::Type);
+  EXPECT_EQ(script->steps[1].args, std::vector<std::string>{"Deep Crate"});
+}
+
 TEST(InputScript, QuotedWordsTakeLineBreaksAndBackslashes) {
   std::string error;
   auto script = platform::parseInputScript(
@@ -80,6 +95,11 @@ TEST(InputScript, RejectsBadLinesNamingTheLine) {
       {"drop\n", "line 1: drop takes 1 argument(s)"},
       {"window blur\n", "line 1: unknown window event \"blur\" (events: focus-lost"},
       {"window\n", "line 1: window takes 1 argument(s)"},
+      {"wheel \"Tracks\"\n", "line 1: wheel takes 2 argument(s)"},
+      {"wheel \"Tracks\" 2.5\n", "line 1: wheel needs a whole number of notches"},
+      {"wheel \"Tracks\" 1e9\n", "line 1: wheel needs a whole number of notches"},
+      {"wheel \"Tracks\" nan\n", "line 1: wheel needs a whole number of notches"},
+      {"type\n", "line 1: type takes 1 argument(s)"},
   };
   for (const auto& c : cases) {
     std::string error;

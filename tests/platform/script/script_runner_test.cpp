@@ -327,6 +327,52 @@ TEST_F(Runner, AnOpenListsOptionIsClickedWhereTheUiDrewIt) {
                  "drawn yet"));
 }
 
+// The wheel turns over a widget as a mouse's does: the pointer moves there first; a turn
+// towards the player (down a list) is SDL's negative y.
+TEST_F(Runner, TheWheelTurnsOverTheWidgetCentre) {
+  b.button(canvas, "Middle", "x", UiPlace::centered({200.0f, 80.0f}));
+  load(
+      "wheel \"Middle\" 3\n"
+      "wheel \"Middle\" -27500\n"
+      "wheel \"Nobody\" 1\n");
+  run(3);
+  ASSERT_EQ(pushed.size(), 4u);
+  EXPECT_EQ(pushed[0].event.type, SDL_MOUSEMOTION);
+  EXPECT_EQ(glm::ivec2(pushed[0].event.motion.x, pushed[0].event.motion.y), glm::ivec2(640, 360));
+  const struct {
+    size_t at;
+    int y;
+  } turns[] = {{1, -3}, {3, 27500}};
+  for (const auto& t : turns) {
+    const SDL_Event& e = pushed[t.at].event;
+    EXPECT_EQ(e.type, SDL_MOUSEWHEEL);
+    EXPECT_EQ(e.wheel.windowID, 3u);
+    EXPECT_EQ(e.wheel.y, t.y);
+    EXPECT_FLOAT_EQ(e.wheel.preciseY, static_cast<float>(t.y));
+    EXPECT_EQ(e.wheel.direction, static_cast<Uint32>(SDL_MOUSEWHEEL_NORMAL));
+  }
+  EXPECT_TRUE(failedWith("script line 3: cannot turn the wheel over \"Nobody\""));
+}
+
+// Typing reaches the text box as SDL's text input, in pieces that fit its buffer and never
+// cut a character in two.
+TEST_F(Runner, TypedTextComesAsTextInputInWholeCharacters) {
+  const std::string text = "Canción ñandú número " + std::string(20, 'x') + " ★ fin";
+  load("type \"" + text + "\"\n");
+  run(1);
+  ASSERT_GE(pushed.size(), 2u);
+  std::string joined;
+  for (const auto& p : pushed) {
+    EXPECT_EQ(p.event.type, SDL_TEXTINPUT);
+    const std::string piece = p.event.text.text;
+    EXPECT_LT(piece.size(), static_cast<size_t>(SDL_TEXTINPUTEVENT_TEXT_SIZE));
+    // No piece starts inside a character.
+    EXPECT_NE(static_cast<unsigned char>(piece.front()) & 0xC0, 0x80) << piece;
+    joined += piece;
+  }
+  EXPECT_EQ(joined, text);
+}
+
 TEST_F(Runner, TapsAreFingerPressesInNormalisedWindowUnits) {
   load("tap 640 180\ntap 1280 720\n");
   run(4);

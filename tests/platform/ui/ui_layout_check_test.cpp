@@ -125,6 +125,18 @@ TEST_F(LayoutCheck, NamesWhatDoesNotFitTouchesOrIsCovered) {
          u.button(s, "Ok", "OK", UiPlace::centered({260, 64}));
        },
        "Veil/Ok covers Check/Price \"x2000\""},
+      {"a list's row cut by its view, over a label below the view",
+       [](engine::UiBuilder& u, engine::GameObject& r) {
+         // Rows at 10..60, 70..120 and 130..180 from the top of a view 150 tall: the third is
+         // drawn down to 150 only, clear of the label at 155..195.
+         engine::ScrollRect& list = u.scrollList(r, "List", UiPlace::at({0, 1}, {0, 0}, {400, 150}),
+                                                 {380, 50}, {0, 10}, 1);
+         for (int i = 0; i < 3; ++i) {
+           u.button(list.content->gameObject(), "Row" + std::to_string(i), "song", UiPlace{});
+         }
+         u.label(r, "Below", "Scan songs in", UiPlace::at({0, 1}, {0, -155}, {400, 40}), 24);
+       },
+       nullptr},
       {"texts side by side",
        [](engine::UiBuilder& u, engine::GameObject& r) {
          u.label(r, "Cube", "\xE2\x96\xA1", UiPlace::at({1, 1}, {-250, -30}, {50, 58}), 40);
