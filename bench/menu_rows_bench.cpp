@@ -1,12 +1,14 @@
 // The menu with a large music folder: the headless cost of its frames (engine phases, then the
 // UI painted into an ImGui draw list as the window does, without GL) with the track browser
-// holding N entries. Three figures for a folder of 50,000 songs, each frame timed on its own:
+// holding N entries, each frame timed on its own. The argument "menu" builds the whole main
+// menu (menu:1) or the browser alone on a canvas (menu:0).
 //   BM_ScanResultArrives  the worst frame from the scan's start until its 50,000 entries are in
-//                         the list (the scan is real, over a generated tree of empty .mp3 files)
+//                         the list and their tags read (the scan is real, over a generated tree
+//                         of empty .mp3 files, the tags read by TagLib)
 //   BM_ListOpens          the worst frame while the track list opens, and an empty list's
 //   BM_ListFrameVsEmpty   a shown list's steady frame beside an empty list's, in blocks of
-//                         frames in turn (counter "vs_empty": the big list's time over the
-//                         empty one's)
+//                         frames in turn (counter "vs_empty": the list's time over the empty
+//                         one's; 20 entries are a screenful)
 // The time column of the first two is the worst frame (manual time).
 #include <benchmark/benchmark.h>
 #include <imgui.h>
@@ -20,7 +22,9 @@
 
 #include "audio/ame.h"
 #include "audio/music_list_manger.h"
+#include "content/menu/main_menu_scene.h"
 #include "content/menu/music_browser_ui.h"
+#include "content/scene_registry.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "engine/ui/canvas.h"
@@ -32,6 +36,7 @@
 #include "platform/ui/ui_painter.h"
 #include "platform/ui/ui_textures.h"
 #include "progression/game_state.h"
+#include "progression/save_load.h"
 
 namespace {
 
@@ -77,9 +82,12 @@ class SongTree {
 
 class MenuWithRows {
  public:
+  // What is built: the browser alone on a canvas, or the whole main menu around it.
+  enum class Scope { Browser, WholeMenu };
+
   // With a folder, the menu scans it as when it starts and reads the tags with TagLib;
   // otherwise it scans an empty folder and the lists are filled with that many made-up entries.
-  explicit MenuWithRows(int rows, const std::string& folder = "")
+  explicit MenuWithRows(int rows, const std::string& folder = "", Scope scope = Scope::Browser)
       : context_(ImGui::CreateContext()) {
     resetGameState();
     ImGui::SetCurrentContext(context_);
@@ -97,11 +105,24 @@ class MenuWithRows {
     const fs::path empty = fs::temp_directory_path() / "menu_rows_bench_empty";
     fs::create_directories(empty);
     engine_.prefs().setString("Folder", folder.empty() ? empty.string() : folder);
-    engine::UiBuilder ui(engine_.activeScene());
-    engine::Canvas& canvas = ui.canvas("MenuCanvas");
-    built_ = content::buildMusicBrowser(engine_.activeScene(), canvas.gameObject());
     if (!folder.empty()) {
       platform::installTagLibReader(engine_);
+    }
+    if (scope == Scope::WholeMenu) {
+      // No save file is written: the menu reads an empty data folder.
+      SaveLoad::useStorage({.dataFolder = "", .log = &engine_.log()});
+      engine_.prefs().setInt("FlashNoticeShown", 1);
+      content::registerScenes(engine_.scenes());
+      engine_.scenes().activateNow(content::kMainMenuScene);
+      engine::Scene& menu = engine_.activeScene();
+      built_.scanner = menu.findObjectOfType<AME>();
+      built_.browser = menu.findObjectOfType<MusicListManger>();
+    } else {
+      engine::UiBuilder ui(engine_.activeScene());
+      engine::Canvas& canvas = ui.canvas("MenuCanvas");
+      built_ = content::buildMusicBrowser(engine_.activeScene(), canvas.gameObject());
+    }
+    if (!folder.empty()) {
       return;  // the caller times the frames of the scan
     }
     frame();
@@ -187,6 +208,10 @@ class MenuWithRows {
   content::MusicBrowserUi built_;
 };
 
+MenuWithRows::Scope scopeOf(int64_t menu) {
+  return menu != 0 ? MenuWithRows::Scope::WholeMenu : MenuWithRows::Scope::Browser;
+}
+
 // The menu starts with the folder to scan and the track list open; every frame until the scan
 // is done and its entries are in the list, and 60 after, is timed.
 void BM_ScanResultArrives(benchmark::State& state) {
@@ -194,7 +219,7 @@ void BM_ScanResultArrives(benchmark::State& state) {
   size_t entries = 0;
   double frames = 0.0;
   for (auto _ : state) {
-    MenuWithRows menu(0, root);
+    MenuWithRows menu(0, root, scopeOf(state.range(0)));
     menu.show(true);
     double worst = 0.0;
     int n = 0;
@@ -210,11 +235,17 @@ void BM_ScanResultArrives(benchmark::State& state) {
   state.counters["entries"] = static_cast<double>(entries);
   state.counters["frames"] = frames / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_ScanResultArrives)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScanResultArrives)
+    ->ArgNames({"menu"})
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // The track list opens (its fade in) over a list of N entries: the worst of its 40 frames.
 void BM_ListOpens(benchmark::State& state) {
-  MenuWithRows menu(static_cast<int>(state.range(0)));
+  MenuWithRows menu(static_cast<int>(state.range(0)), "", scopeOf(state.range(1)));
   for (auto _ : state) {
     menu.show(true);
     state.SetIterationTime(menu.worstOf(40));
@@ -224,20 +255,22 @@ void BM_ListOpens(benchmark::State& state) {
   state.counters["entries"] = static_cast<double>(menu.entries());
 }
 BENCHMARK(BM_ListOpens)
-    ->ArgNames({"entries"})
-    ->Arg(0)
-    ->Arg(kBigFolder)
+    ->ArgNames({"entries", "menu"})
+    ->ArgsProduct({{0, kBigFolder}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
 // A shown list of N entries and an empty one, in turn in blocks of frames (the first frames of
 // a block left out: the UI caches are each engine's own); the time is the big list's frame.
+// The second argument builds the whole main menu around each list instead of the browser
+// alone (the frame a player's menu has).
 void BM_ListFrameVsEmpty(benchmark::State& state) {
   constexpr int kBlock = 40;
   constexpr int kSettle = 5;
-  MenuWithRows big(static_cast<int>(state.range(0)));
-  MenuWithRows empty(0);
+  const MenuWithRows::Scope scope = scopeOf(state.range(1));
+  MenuWithRows big(static_cast<int>(state.range(0)), "", scope);
+  MenuWithRows empty(0, "", scope);
   big.show(true);
   empty.show(true);
   double bigTotal = 0.0;
@@ -257,8 +290,8 @@ void BM_ListFrameVsEmpty(benchmark::State& state) {
   state.counters["hits"] = static_cast<double>(big.hits());
 }
 BENCHMARK(BM_ListFrameVsEmpty)
-    ->ArgNames({"entries"})
-    ->Arg(kBigFolder)
+    ->ArgNames({"entries", "menu"})
+    ->ArgsProduct({{20, kBigFolder}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(100);

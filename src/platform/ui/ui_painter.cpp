@@ -36,21 +36,6 @@ T* enabledOn(const engine::GameObject& o) {
   return c != nullptr && c->enabled() ? c : nullptr;
 }
 
-// The nearest enabled widget at or above the object.
-engine::Selectable* owningWidget(const engine::GameObject& o) {
-  for (const engine::Transform* t = &o.transform(); t != nullptr; t = t->parent()) {
-    if (auto* s = enabledOn<engine::Selectable>(t->gameObject())) return s;
-  }
-  return nullptr;
-}
-
-engine::ScrollRect* owningScroll(const engine::GameObject& o) {
-  for (const engine::Transform* t = &o.transform(); t != nullptr; t = t->parent()) {
-    if (auto* s = enabledOn<engine::ScrollRect>(t->gameObject())) return s;
-  }
-  return nullptr;
-}
-
 PxRect intersect(const PxRect& a, const PxRect& b) {
   PxRect r{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
   r.x1 = std::max(r.x1, r.x0);
@@ -172,6 +157,7 @@ void UiPainter::paint(engine::Engine& engine, const PaintFrame& frame, UiFrameHi
   editing_ = nullptr;
   editingSeen_ = wasEditing;
   for (engine::Canvas* canvas : engine::UiTree::rootCanvases(engine)) {
+    owners_.clear();
     k_ = canvas->scaleFactor(frame.screenPixels) / std::max(frame.pixelsPerPoint, 1e-3f);
     engine::UiTree::walk(
         *canvas, frame.screenPixels, [this](const engine::UiNode& n) { return enter(n); },
@@ -202,10 +188,10 @@ void UiPainter::addHit(const engine::UiNode& n, const PxRect& r, bool imguiOwned
   if (visible.width() <= 0.0f || visible.height() <= 0.0f) return;
   UiHit h;
   h.rect = visible;
-  engine::Selectable* w = owningWidget(*n.object);
+  engine::Selectable* w = ownerWidget_;
   // A widget that cannot be operated still swallows the press.
   h.widget = w != nullptr && w->interactable && n.interactable ? w : nullptr;
-  h.scroll = owningScroll(*n.object);
+  h.scroll = ownerScroll_;
   h.imguiOwned = imguiOwned;
   hits_->hits.push_back(h);
 }
@@ -224,13 +210,18 @@ bool UiPainter::enter(const engine::UiNode& n) {
   engine::Selectable* self = enabledOn<engine::Selectable>(o);
   engine::Image* img = enabledOn<engine::Image>(o);
   engine::Text* txt = enabledOn<engine::Text>(o);
+  engine::ScrollRect* scroll = enabledOn<engine::ScrollRect>(o);
+  // The nearest widget and scroll view at or above the node: its own, or its parent's.
+  const Owners above = owners_.empty() ? Owners{} : owners_.back();
+  ownerWidget_ = self != nullptr ? self : above.widget;
+  ownerScroll_ = scroll != nullptr ? scroll : above.scroll;
 
   if (self != nullptr) {
     if (n.canvas->navigation && self->navigable && operable(*self, n)) hasNavigables_ = true;
     hits_->widgetRects[self] = r;
   }
-  if (auto* s = enabledOn<engine::ScrollRect>(o)) {
-    hits_->scrollScale[s] = k_ * std::abs(n.scale.y);
+  if (scroll != nullptr) {
+    hits_->scrollScale[scroll] = k_ * std::abs(n.scale.y);
     addHit(n, r);  // drags in the gaps between rows scroll too
   }
 
@@ -258,14 +249,21 @@ bool UiPainter::enter(const engine::UiNode& n) {
     const PxRect shown = clip ? intersect(r, toWindow(n.clip)) : r;
     hits_->widgets.push_back(
         {self, shown, {}, hits_->shades, static_cast<int>(hits_->texts.size())});
-    if (auto* t = dynamic_cast<engine::Toggle*>(self)) drawToggle(*t, r, n);
-    if (auto* s = dynamic_cast<engine::Slider*>(self)) drawSlider(*s, r, n);
-    if (auto* d = dynamic_cast<engine::Dropdown*>(self)) drawDropdown(*d, r, n);
-    if (auto* f = dynamic_cast<engine::InputField*>(self)) drawInputField(*f, r, n);
-    if (auto* p = dynamic_cast<engine::ColorPicker*>(self)) drawColorPicker(*p, r, n);
-    const bool ownImGui = dynamic_cast<engine::ColorPicker*>(self) != nullptr ||
-                          (dynamic_cast<engine::InputField*>(self) != nullptr &&
-                           static_cast<engine::InputField*>(self)->isEditing());
+    // A widget is one kind: the search stops at the first that matches.
+    bool ownImGui = false;
+    if (auto* t = dynamic_cast<engine::Toggle*>(self)) {
+      drawToggle(*t, r, n);
+    } else if (auto* s = dynamic_cast<engine::Slider*>(self)) {
+      drawSlider(*s, r, n);
+    } else if (auto* d = dynamic_cast<engine::Dropdown*>(self)) {
+      drawDropdown(*d, r, n);
+    } else if (auto* f = dynamic_cast<engine::InputField*>(self)) {
+      drawInputField(*f, r, n);
+      ownImGui = f->isEditing();
+    } else if (auto* p = dynamic_cast<engine::ColorPicker*>(self)) {
+      drawColorPicker(*p, r, n);
+      ownImGui = true;
+    }
     if (img == nullptr || !img->raycastTarget) addHit(n, r, ownImGui);
     if (frame_.focusVisible && frame_.focused == self) {
       const float round = img != nullptr ? rounding(r, toPx(img->cornerRadius, n) + 4.0f)
@@ -275,7 +273,7 @@ bool UiPainter::enter(const engine::UiNode& n) {
   }
 
   if (txt != nullptr) {
-    const engine::Selectable* owner = owningWidget(o);
+    const engine::Selectable* owner = ownerWidget_;
     const float dim = owner != nullptr && !owner->interactable ? 0.45f : 1.0f;
     drawText(*txt, r, n, dim);
     if (txt->raycastTarget) addHit(n, r);
@@ -285,12 +283,15 @@ bool UiPainter::enter(const engine::UiNode& n) {
   if (std::abs(n.rotation) > 0.01f) {
     rotateSince(*list_, vtxStart, ImVec2((r.x0 + r.x1) * 0.5f, (r.y0 + r.y1) * 0.5f), n.rotation);
   }
+  owners_.push_back({ownerWidget_, ownerScroll_, scroll});
   return true;
 }
 
 void UiPainter::leave(const engine::UiNode& n) {
-  if (auto* s = enabledOn<engine::ScrollRect>(*n.object)) {
-    drawScrollbars(*s, toWindow(n.rect), n);
+  const Owners here = owners_.back();
+  owners_.pop_back();
+  if (here.ownScroll != nullptr) {
+    drawScrollbars(*here.ownScroll, toWindow(n.rect), n);
   }
 }
 

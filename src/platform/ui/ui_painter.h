@@ -61,6 +61,13 @@ class UiPainter {
   bool hasNavigables() const { return hasNavigables_; }
 
  private:
+  // What a node's subtree belongs to, kept down the walk so no node looks up its ancestors.
+  struct Owners {
+    engine::Selectable* widget = nullptr;     // the nearest widget at or above
+    engine::ScrollRect* scroll = nullptr;     // the nearest scroll view at or above
+    engine::ScrollRect* ownScroll = nullptr;  // the node's own scroll view
+  };
+
   struct OpenList {
     engine::Dropdown* dropdown;
     PxRect rect;
@@ -109,7 +116,10 @@ class UiPainter {
   const engine::Selectable* hovered_ = nullptr;
   const engine::Dropdown* hoveredList_ = nullptr;
   int hoveredOption_ = -1;
-  std::vector<UiHit> previousHits_;  // geometry and identity only
+  std::vector<UiHit> previousHits_;            // geometry and identity only
+  std::vector<Owners> owners_;                 // one per node entered and not yet left
+  engine::Selectable* ownerWidget_ = nullptr;  // of the node being entered
+  engine::ScrollRect* ownerScroll_ = nullptr;
 
   // Across paints.
   const engine::InputField* editing_ = nullptr;      // edited in this paint
