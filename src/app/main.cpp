@@ -22,6 +22,7 @@
 #include "engine/system_services.h"
 #include "platform/ads/sponsor_ad_service.h"
 #include "platform/app/window_app.h"
+#include "platform/audio/chromaprint_fingerprinter.h"
 #include "platform/audio/sdl_audio.h"
 #include "platform/audio/spectral_flux_analysis.h"
 #include "platform/input/input_mapper.h"
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
   app::reportTempFileSweep(tempSweep, engine);
   engine::PhysicsWorld::install(engine);
   platform::installTagLibReader(engine);
+  platform::installSongIdentities(engine, paths);
   // With no music folder the picker opens at the top of the disk, to be looked through.
   platform::installFileBrowserPanel(engine, paths.musicDir.empty() ? "/" : paths.musicDir);
   platform::SponsorAdService::install(engine,

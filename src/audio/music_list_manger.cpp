@@ -11,6 +11,7 @@
 #include "audio/music_formats.h"
 #include "audio/music_panel.h"
 #include "audio/music_texts.h"
+#include "audio/track_seed.h"
 #include "engine/animator/animator.h"
 #include "engine/engine.h"
 #include "engine/input.h"
@@ -272,6 +273,8 @@ void MusicListManger::buildView() {
     const engine::PrefStore& prefs = scene().prefs();
     if (prefs.hasKey(PrefKeys::kTToUse.name)) {
       job->input.storedTrack = PrefKeys::read(prefs, PrefKeys::kTToUse);
+      // The next run's song is likely the last one.
+      TrackSeed::prefetch(scene(), *job->input.storedTrack);
     }
   }
   if (n <= kPrepareAtOnceUpTo) {
@@ -697,6 +700,7 @@ void MusicListManger::useTrack() {
   } else {
     prefs.setString(PrefKeys::kTToUse.name, AME->Media[static_cast<size_t>(nClip)]);
     prefs.setString(PrefKeys::kTToUseName.name, AME->MediaNames[static_cast<size_t>(nClip)]);
+    TrackSeed::prefetch(scene(), AME->Media[static_cast<size_t>(nClip)]);
   }
   ShowDifficulty();
 }
@@ -720,6 +724,7 @@ void MusicListManger::useFile(const std::string& fullPath) {
   showSelection();
   scene().prefs().setString(PrefKeys::kTToUse.name, location);
   scene().prefs().setString(PrefKeys::kTToUseName.name, withoutExtension(fileNameOf(fullPath)));
+  TrackSeed::prefetch(scene(), location);
   ShowDifficulty();
 }
 

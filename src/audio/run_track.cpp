@@ -49,13 +49,18 @@ RunTrack::Choice RunTrack::decide(const engine::PrefStore& prefs,
   return choice;
 }
 
-const RunTrack::Choice& RunTrack::of(engine::Scene& scene) {
+RunTrack& RunTrack::in(engine::Scene& scene) {
   RunTrack* track = scene.findObjectOfType<RunTrack>();
   if (track == nullptr) {
     track = &scene.createObject("RunTrack").addComponent<RunTrack>();
   }
-  if (!track->choice_) {
-    track->choice_ = decide(scene.prefs(), scene.engine().launch());
+  return *track;
+}
+
+const RunTrack::Choice& RunTrack::of(engine::Scene& scene) {
+  RunTrack& track = in(scene);
+  if (!track.choice_) {
+    track.choice_ = decide(scene.prefs(), scene.engine().launch());
   }
-  return *track->choice_;
+  return *track.choice_;
 }

@@ -37,6 +37,11 @@ class RunTrack : public engine::Component {
   // The scene's choice: decided on the first call (by whichever creation hook asks first) and
   // the same for every later one. Adds the RunTrack object when the scene has none.
   static const Choice& of(engine::Scene& scene);
+  // The scene's RunTrack, added when it has none.
+  static RunTrack& in(engine::Scene& scene);
+
+  // The run's song identity once TrackSeed has worked it out (see TrackSeed::songIdentity).
+  std::optional<uint64_t> songIdentity;
 
  private:
   std::optional<Choice> choice_;

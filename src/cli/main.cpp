@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cli/cli_command.h"
+#include "cli/identify_command.h"
 #include "cli/names_command.h"
 #include "cli/save_command.h"
 #include "cli/scan_command.h"
@@ -13,6 +14,8 @@ namespace {
 
 // Every command, one file each.
 const cli::CliCommand kCommands[] = {
+    {"identify", "print each file's song identity (the seed of its tube), as JSON",
+     cli::kIdentifyUsage, cli::runIdentifyCommand},
     {"names", "print the name each file's row in the track list shows, as JSON", cli::kNamesUsage,
      cli::runNamesCommand},
     {"save", "show or write a save file", cli::kSaveUsage, cli::runSaveCommand},

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/audio/song_identities.h"
+#include "engine/engine.h"
 #include "engine/random.h"
 #include "support/headless_game.h"
 
@@ -16,9 +19,39 @@ using testing_support::TempDir;
 
 // The first draws of the shared source after a run's objects were created with this track.
 // A launch track (--track) plays instead of the stored one.
+// Fingerprints a file from its first line: files that start alike are one song, whatever else
+// they hold; a file starting with "noise" is no audio.
+class FirstLineFingerprinter : public engine::AudioFingerprinter {
+ public:
+  std::optional<engine::Fingerprint> fingerprint(const std::string& path,
+                                                 std::string* error) override {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    if (line.rfind("noise", 0) == 0) {
+      *error = "not audio";
+      return std::nullopt;
+    }
+    engine::Fingerprint values;
+    uint32_t h = 2166136261u;
+    for (int i = 0; i < 64; ++i) {
+      for (const char c : line) {
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+      }
+      values.push_back(h);
+    }
+    return values;
+  }
+};
+
 std::vector<int> drawsAfterRunStart(const std::string& track, const std::string& level,
-                                    uint64_t engineSeed, const std::string& launchTrack = "") {
+                                    uint64_t engineSeed, const std::string& launchTrack = "",
+                                    bool fingerprints = false) {
   HeadlessGame h(engineSeed);
+  if (fingerprints) {
+    h.engine().services().set(std::make_unique<engine::SongIdentities>(
+        std::make_unique<FirstLineFingerprinter>(), "", true, &h.engine().log()));
+  }
   if (!track.empty()) {
     h.engine().prefs().setString("TToUse", track);
   }
@@ -81,6 +114,44 @@ TEST(TrackSeed, SeedsDifferByLocationSizeAndBuiltInName) {
   EXPECT_EQ(TrackSeed::seedFor("file:////a.mp3", 10, "Level1"),
             TrackSeed::seedFor("file:////a.mp3", 10, "Level2"));
   EXPECT_NE(TrackSeed::seedFor("Default", 0, "Level1"), TrackSeed::seedFor("Default", 0, "Level2"));
+}
+
+// With the fingerprinter the sound decides: a copy under another name in another folder, or
+// another encoding of another size, gives the same tube; another song gives another.
+TEST(TrackSeed, TheSongsSoundDecidesTheTubeNotItsFile) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.file("other folder"));
+  std::ofstream(dir.file("song.flac")) << "the song\nflac bytes";
+  std::ofstream(dir.file("other folder/renamed.mp3")) << "the song\nshorter mp3";
+  std::ofstream(dir.file("another.ogg")) << "another song\nflac bytes";
+  std::ofstream(dir.file("noise.ogg")) << "noise\n";
+  const auto location = [&](const std::string& name) { return "file:///" + dir.file(name); };
+  const auto song = drawsAfterRunStart(location("song.flac"), "Level1", 1, "", true);
+  EXPECT_EQ(song, drawsAfterRunStart(location("other folder/renamed.mp3"), "Level4", 8, "", true));
+  EXPECT_NE(song, drawsAfterRunStart(location("another.ogg"), "Level1", 1, "", true));
+  // The built-in tracks keep their identities.
+  EXPECT_EQ(drawsAfterRunStart("Default", "Level2", 1, "", true),
+            drawsAfterRunStart("Default", "Level2", 3));
+  // A file with no identity from its sound still has a tube of its own: its location and size.
+  EXPECT_EQ(drawsAfterRunStart(location("noise.ogg"), "Level1", 1, "", true),
+            drawsAfterRunStart(location("noise.ogg"), "Level1", 1));
+}
+
+TEST(TrackSeed, TheRunsIdentityIsWorkedOutOnceAndIsWhatSeedsTheTube) {
+  TempDir dir;
+  std::ofstream(dir.file("song.ogg")) << "a song\n";
+  HeadlessGame h(1);
+  h.engine().services().set(std::make_unique<engine::SongIdentities>(
+      std::make_unique<FirstLineFingerprinter>(), "", true, &h.engine().log()));
+  h.engine().prefs().setString("TToUse", "file:///" + dir.file("song.ogg"));
+  h.scene().beginBuild();
+  h.scene().createObject("TrackSeed").addComponent<TrackSeed>().builtInTrack = "Level1";
+  const uint64_t identity = TrackSeed::songIdentity(h.scene());
+  h.scene().endBuild();
+  std::ofstream(dir.file("song.ogg")) << "changed meanwhile\n";
+  EXPECT_EQ(TrackSeed::songIdentity(h.scene()), identity);
+  engine::Random expected(identity);
+  EXPECT_EQ(h.engine().random().intRange(0, 1000000), expected.intRange(0, 1000000));
 }
 
 }  // namespace

@@ -83,6 +83,8 @@ void buildLevelScene(engine::Scene& scene, int levelNumber, const RunOptions& op
   scene.beginBuild();
   if (options.seedFromTrack) {
     scene.createObject("TrackSeed").addComponent<TrackSeed>().builtInTrack = name;
+    // Here, on the loading thread: a song not fingerprinted yet holds the overlay, not a frame.
+    TrackSeed::songIdentity(scene);
   }
   TunnelObjects tunnel = buildLevelTunnel(scene, *config);
   addTubeReactiveDecor(scene, *tunnel.generator, config->palette, r);
