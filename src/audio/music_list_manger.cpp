@@ -146,12 +146,11 @@ void MusicListManger::takeDroppedFile() {
       continue;
     }
     if (!isMusicFileName(path)) {
-      refused.push_back(
-          {"not an .ogg, .mp3 or .wav file", name,
-           "\"" + name + "\" is not an .ogg, .mp3 or .wav file or a folder, so it was not used.",
-           "\"" + name +
-               "\" no es un archivo .ogg, .mp3 o .wav ni una carpeta, así que no se "
-               "usó."});
+      refused.push_back({"not an " + musicExtensionsText(false) + " file", name,
+                         "\"" + name + "\" is not an " + musicExtensionsText(false) +
+                             " file or a folder, so it was not used.",
+                         "\"" + name + "\" no es un archivo " + musicExtensionsText(true) +
+                             " ni una carpeta, así que no se usó."});
       continue;
     }
     useFile(path);
@@ -805,7 +804,8 @@ void MusicListManger::configurePicker(bool folders) {
     return;
   }
   picker->setFilters(false, {{"Music", musicExtensions()}});
-  std::vector<std::string> excluded = {".lnk", ".tmp", ".zip", ".rar", ".exe", ".apk", ".flac"};
+  // ".flac" left this list when the game learnt to play it.
+  std::vector<std::string> excluded = {".lnk", ".tmp", ".zip", ".rar", ".exe", ".apk"};
   if (folders) {
     excluded.push_back(".mp4");
   }

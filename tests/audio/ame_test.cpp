@@ -90,10 +90,16 @@ TEST_F(AmeFixture, FirstExtensionWinsAndIsRemovedWherePresent) {
     const char* name;  // nullptr: not listed
   };
   const Case cases[] = {
-      {"x.ogg.mp3", "x.mp3"},       {"track.mp3.bak", "track.bak"},
-      {"Song.MP3", nullptr},        {"a.mp3.mp3", "a"},
-      {"c.flac", nullptr},          {".wav", ""},
-      {"mid.oggy.wav", "midy.wav"}, {"UPPER.Ogg", nullptr},
+      {"x.ogg.mp3", "x.mp3"},
+      {"track.mp3.bak", "track.bak"},
+      {"Song.MP3", nullptr},
+      {"a.mp3.mp3", "a"},
+      {"c.flac", "c"},
+      {".wav", ""},
+      {"d.opus", "d"},
+      {"e.aac", nullptr},
+      {"mid.oggy.wav", "midy.wav"},
+      {"UPPER.Ogg", nullptr},
   };
   for (const auto& c : cases) {
     touch(dir.path() / c.file);

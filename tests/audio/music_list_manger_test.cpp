@@ -605,9 +605,10 @@ TEST_F(MusicBrowser, APickedFileBecomesTheFirstRowAndTheTickedTrackStaysTicked) 
   EXPECT_FALSE(picker->allFilesFilter);
   ASSERT_EQ(picker->filters.size(), 1u);
   EXPECT_EQ(picker->filters[0].name, "Music");
-  EXPECT_EQ(picker->filters[0].extensions, (std::vector<std::string>{".ogg", ".mp3", ".wav"}));
+  EXPECT_EQ(picker->filters[0].extensions,
+            (std::vector<std::string>{".ogg", ".mp3", ".wav", ".flac", ".opus"}));
   EXPECT_EQ(picker->excluded,
-            (std::vector<std::string>{".lnk", ".tmp", ".zip", ".rar", ".exe", ".apk", ".flac"}));
+            (std::vector<std::string>{".lnk", ".tmp", ".zip", ".rar", ".exe", ".apk"}));
   EXPECT_TRUE(picker->singleClick);
   picker->close(false, "");
   h.frames(2);
@@ -672,20 +673,24 @@ TEST_F(MusicBrowser, APickedFolderIsScannedRememberedAndShown) {
 
 TEST_F(MusicBrowser, AMusicFileDroppedOnTheWindowBecomesTheTrackAndAsksTheDifficulty) {
   testing_support::TempDir dir;
-  std::ofstream(dir.file("Dropped Song.MP3")) << "x";
   build({"file:////m/a.mp3"}, {"a"});
-  easy->setActive(false);
-  engine::Input& input = h.engine().input();
-  input.beginFrame();
-  input.addDroppedFile(dir.file("Dropped Song.MP3"));
-  h.frames(1);
-  EXPECT_EQ(h.engine().prefs().getString("TToUse"), "file:///" + dir.file("Dropped Song.MP3"));
-  EXPECT_EQ(h.engine().prefs().getString("TToUseName"), "Dropped Song");
-  EXPECT_EQ(panelText->text, "Trivial mode or hard mode?");
-  EXPECT_TRUE(easy->activeSelf());
-  EXPECT_TRUE(h.engine().notices().pending().empty());
-  input.beginFrame();
-  EXPECT_TRUE(input.droppedFiles().empty());
+  for (const char* file : {"Dropped Song.MP3", "Lossless Song.flac", "Small Song.Opus"}) {
+    SCOPED_TRACE(file);
+    std::ofstream(dir.file(file)) << "x";
+    easy->setActive(false);
+    engine::Input& input = h.engine().input();
+    input.beginFrame();
+    input.addDroppedFile(dir.file(file));
+    h.frames(1);
+    const std::string name(file);
+    EXPECT_EQ(h.engine().prefs().getString("TToUse"), "file:///" + dir.file(file));
+    EXPECT_EQ(h.engine().prefs().getString("TToUseName"), name.substr(0, name.rfind('.')));
+    EXPECT_EQ(panelText->text, "Trivial mode or hard mode?");
+    EXPECT_TRUE(easy->activeSelf());
+    EXPECT_TRUE(h.engine().notices().pending().empty());
+    input.beginFrame();
+    EXPECT_TRUE(input.droppedFiles().empty());
+  }
 }
 
 TEST_F(MusicBrowser, EveryRefusedDropTellsThePlayerWhyInBothLanguages) {
@@ -702,8 +707,10 @@ TEST_F(MusicBrowser, EveryRefusedDropTellsThePlayerWhyInBothLanguages) {
   };
   const Case cases[] = {
       {{"notes.txt"},
-       "\"notes.txt\" is not an .ogg, .mp3 or .wav file or a folder, so it was not used.",
-       "\"notes.txt\" no es un archivo .ogg, .mp3 o .wav ni una carpeta, así que no se usó."},
+       "\"notes.txt\" is not an .ogg, .mp3, .wav, .flac or .opus file or a folder, so it was not "
+       "used.",
+       "\"notes.txt\" no es un archivo .ogg, .mp3, .wav, .flac o .opus ni una carpeta, así que no "
+       "se usó."},
       {{"pipe.mp3"},
        "\"pipe.mp3\" is not a regular file or a folder, so it was not used.",
        "\"pipe.mp3\" no es un archivo normal ni una carpeta, así que no se usó."},
@@ -736,7 +743,8 @@ TEST_F(MusicBrowser, EveryRefusedDropTellsThePlayerWhyInBothLanguages) {
   const std::vector<engine::PlayerNotice> told = h.engine().notices().take();
   ASSERT_EQ(told.size(), 1u);
   EXPECT_EQ(told[0].english,
-            "\"notes.txt\" is not an .ogg, .mp3 or .wav file or a folder, so it was not used.\n"
+            "\"notes.txt\" is not an .ogg, .mp3, .wav, .flac or .opus file or a folder, so it was "
+            "not used.\n"
             "Only one file or folder is used at a time; \"x1.ogg\" was not used.\n"
             "Only one file or folder is used at a time; \"x2.ogg\" was not used.\n"
             "... and 1 more were not used.");

@@ -2,7 +2,7 @@
 # Runs `torusonic-cli scan` and `torusonic-cli names` on a small music folder made here: the
 # walk order, the names derived from files, a second overlapping folder, the help entry in
 # both languages, a symlink loop and a FIFO that must not hold the scan up, names that are not
-# UTF-8, and the names real tagged mp3 and ogg files get from their tags.
+# UTF-8, and the names real tagged mp3, ogg, FLAC and Opus files get from their tags.
 set -euo pipefail
 # shellcheck source=tests/e2e/lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -13,6 +13,8 @@ need lame lame
 need oggenc vorbis-tools
 need vorbiscomment vorbis-tools
 need eyeD3 eyed3
+need flac flac
+need opusenc opus-tools
 
 m=$out/music
 rm -rf "$m"
@@ -80,9 +82,11 @@ eyeD3 -Q --title "   " --album-artist "Kai" --album " " "$t/blank.mp3" >/dev/nul
 oggenc -Q "$t/tone.wav" -o "$t/duo.ogg"
 vorbiscomment -w -t "TITLE=Señal" -t "ALBUMARTIST=Ana" -t "ALBUMARTIST=Bea" -t "ALBUM=Álbum" \
   "$t/duo.ogg"
+flac -s -f -T "TITLE=Lossless" -T "ALBUMARTIST=Cy" -T "ALBUM=Studio" -o "$t/hifi.flac" "$t/tone.wav"
+opusenc --quiet --title "Voz" --comment "ALBUMARTIST=Dani" "$t/tone.wav" "$t/small.opus"
 : >"$t/broken.mp3"
 mkfifo "$t/fifo.mp3"
 cd "$t"
-expect_stdout "{\"full.mp3\":\"Kai - Night Drive (Neon)\",\"$t/title only.mp3\":\"title only\",\"album only.mp3\":\"album only (Lone Album)\",\"blank.mp3\":\"blank\",\"plain.mp3\":\"plain\",\"duo.ogg\":\"Ana,Bea - Señal (Álbum)\",\"broken.mp3\":\"broken\",\"fifo.mp3\":\"fifo\",\"tone.wav\":\"tone\"}" \
-  "$cli" names full.mp3 "$t/title only.mp3" "album only.mp3" blank.mp3 plain.mp3 duo.ogg broken.mp3 fifo.mp3 tone.wav
+expect_stdout "{\"full.mp3\":\"Kai - Night Drive (Neon)\",\"$t/title only.mp3\":\"title only\",\"album only.mp3\":\"album only (Lone Album)\",\"blank.mp3\":\"blank\",\"plain.mp3\":\"plain\",\"duo.ogg\":\"Ana,Bea - Señal (Álbum)\",\"broken.mp3\":\"broken\",\"fifo.mp3\":\"fifo\",\"tone.wav\":\"tone\",\"hifi.flac\":\"Cy - Lossless (Studio)\",\"small.opus\":\"Dani - Voz\"}" \
+  "$cli" names full.mp3 "$t/title only.mp3" "album only.mp3" blank.mp3 plain.mp3 duo.ogg broken.mp3 fifo.mp3 tone.wav hifi.flac small.opus
 echo "cli_music: ok"

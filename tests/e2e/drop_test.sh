@@ -25,7 +25,7 @@ click "PanelButtonOk"
 wait-seconds 0.4
 drop "$out/inbox/notes.txt"
 wait-seconds 0.5
-expect-text "PanelText" "\"notes.txt\" is not an .ogg, .mp3 or .wav file or a folder, so it was not used."
+expect-text "PanelText" "\"notes.txt\" is not an .ogg, .mp3, .wav, .flac or .opus file or a folder, so it was not used."
 screenshot "$out/refused.png"
 click "PanelButtonOk"
 wait-seconds 0.4
@@ -45,7 +45,7 @@ fi
 check_log "$out/drop.log"
 png_not_blank "$out/refused.png" >/dev/null
 png_not_blank "$out/list.png" >/dev/null
-grep -qF 'dropped "notes.txt" not used: not an .ogg, .mp3 or .wav file' "$out/drop.log" ||
+grep -qF 'dropped "notes.txt" not used: not an .ogg, .mp3, .wav, .flac or .opus file' "$out/drop.log" ||
   fail "no log line for the refused drop"
 grep -A2 '"Folder"' "$data/config/prefs.json" | grep -qF "\"value\": \"$library\"" ||
   fail "the dropped folder was not stored as the music folder: $(cat "$data/config/prefs.json")"

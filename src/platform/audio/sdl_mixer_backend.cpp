@@ -99,7 +99,7 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(engine::Engine& engine, e
     gMixerTaken = false;
     return fail("the mixer did not open as 32-bit float stereo");
   }
-  const int decoders = Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC);
+  const int decoders = Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC | MIX_INIT_OPUS);
   std::string missing;
   if ((decoders & MIX_INIT_OGG) == 0) {
     missing += " Ogg";
@@ -109,6 +109,9 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(engine::Engine& engine, e
   }
   if ((decoders & MIX_INIT_FLAC) == 0) {
     missing += " FLAC";
+  }
+  if ((decoders & MIX_INIT_OPUS) == 0) {
+    missing += " Opus";
   }
   if (!missing.empty()) {
     log.warning("Audio: SDL_mixer lacks decoders for" + missing + "; such files will not load");

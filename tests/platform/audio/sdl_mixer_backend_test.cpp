@@ -188,24 +188,33 @@ TEST_F(SdlMixer, FilesThatAreNotAudioFailWithTheDecodersMessage) {
       << request.error();
 }
 
-// Compressed formats come from the command-line encoders that the test fixtures use.
-TEST_F(SdlMixer, DecodesMp3AndOggDetectedFromTheData) {
+// Compressed formats come from the command-line encoders that the test fixtures use; the name
+// never decides the format.
+TEST_F(SdlMixer, DecodesEveryMusicFormatDetectedFromTheData) {
   const std::string source = dir.file("src.wav");
   audio_test::writeFile(
       source, audio_test::wav16(audio_test::sine(440.0f, 0.5f, kRate, 2, kRate), 2, kRate));
-  const std::string mp3 = dir.file("track.mp3");
-  const std::string oggNamedMp3 = dir.file("really-ogg.mp3");  // the name must not matter
-  if (std::system(("lame --quiet '" + source + "' '" + mp3 + "'").c_str()) != 0 ||
-      std::system(("oggenc -Q '" + source + "' -o '" + oggNamedMp3 + "'").c_str()) != 0) {
-    GTEST_SKIP() << "lame or oggenc missing";
-  }
-  for (const std::string& path : {mp3, oggNamedMp3}) {
+  const struct {
+    const char* name;
+    std::string encode;  // %s the source, %o the output
+  } formats[] = {
+      {"track.mp3", "lame --quiet %s %o"},     {"really-ogg.mp3", "oggenc -Q %s -o %o"},
+      {"track.flac", "flac -s -f -o %o %s"},   {"really-flac.ogg", "flac -s -f -o %o %s"},
+      {"track.opus", "opusenc --quiet %s %o"},
+  };
+  for (const auto& f : formats) {
+    SCOPED_TRACE(f.name);
+    const std::string path = dir.file(f.name);
+    std::string command = f.encode;
+    command.replace(command.find("%s"), 2, "'" + source + "'");
+    command.replace(command.find("%o"), 2, "'" + path + "'");
+    ASSERT_EQ(std::system(command.c_str()), 0) << command << " (scripts/deps installs it)";
     auto clip = load(path);
-    ASSERT_TRUE(clip->isLoaded()) << path << ": " << clip->error();
-    EXPECT_NEAR(clip->length(), 1.0f, 0.1f) << path;
+    ASSERT_TRUE(clip->isLoaded()) << clip->error();
+    EXPECT_NEAR(clip->length(), 1.0f, 0.1f);
     auto& s = makeSource(clip);
     s.play();
-    ASSERT_TRUE(runUntil(h, [&] { return rms(read(s)) > 0.2f; })) << path;
+    ASSERT_TRUE(runUntil(h, [&] { return rms(read(s)) > 0.2f; }));
     s.stop();
   }
 }

@@ -77,6 +77,8 @@ class SdlStreaming : public ::testing::Test {
       command = "lame --quiet '" + wav + "' '" + out + "'";
     } else if (format == "flac") {
       command = "sox '" + wav + "' '" + out + "'";
+    } else if (format == "opus") {
+      command = "opusenc --quiet '" + wav + "' '" + out + "'";
     }
     return std::system(command.c_str()) == 0 ? out : std::string();
   }
@@ -87,7 +89,7 @@ class SdlStreaming : public ::testing::Test {
 };
 
 TEST_F(SdlStreaming, EveryFormatPlaysSeeksEndsAndReadsWhileStreamed) {
-  for (const std::string format : {"wav", "ogg", "mp3", "flac"}) {
+  for (const std::string format : {"wav", "ogg", "mp3", "flac", "opus"}) {
     const std::string path = track(format);
     if (path.empty()) {
       ADD_FAILURE() << "no encoder for " << format << " (scripts/deps installs them)";
@@ -98,7 +100,8 @@ TEST_F(SdlStreaming, EveryFormatPlaysSeeksEndsAndReadsWhileStreamed) {
     EXPECT_TRUE(clip->isStreamed()) << format;
     EXPECT_EQ(clip->data(), nullptr) << format;
     EXPECT_EQ(clip->channels(), 2) << format;
-    EXPECT_EQ(clip->frequency(), kRate) << format;
+    // Opus always decodes at 48 kHz.
+    EXPECT_EQ(clip->frequency(), format == "opus" ? 48000 : kRate) << format;
     EXPECT_NEAR(clip->length(), 3.0f, 0.06f) << format;
 
     auto& source = makeSource(clip);
