@@ -35,6 +35,7 @@
 #include "progression/game_state.h"
 #include "progression/pref_keys.h"
 #include "progression/save_load.h"
+#include "progression/song_records.h"
 
 namespace {
 
@@ -131,6 +132,14 @@ int main(int argc, char** argv) {
                                       platform::SponsorAdService::parseMode(cl->ads).value_or(
                                           platform::SponsorAdService::Mode::Ready),
                                       static_cast<float>(cl->adSeconds));
+  {
+    auto records = std::make_unique<SongRecords>(
+        paths.dataDir.empty() ? std::string()
+                              : engine::io::joinPath(paths.dataDir, SongRecords::kFileName),
+        !paths.readOnly, &engine.log(), &engine.notices());
+    records->load();
+    engine.services().set(std::move(records));
+  }
   SaveLoad::useStorage({.dataFolder = paths.dataDir,
                         .log = &engine.log(),
                         .notices = &engine.notices(),

@@ -30,6 +30,7 @@
 #include "menu/loading_overlay.h"
 #include "menu/settings_main.h"
 #include "menu/settings_manager.h"
+#include "menu/show_stats.h"
 #include "progression/game_state.h"
 #include "progression/pref_keys.h"
 #include "progression/quantity.h"
@@ -106,7 +107,61 @@ void MusicListManger::update() {
   // Scrolled since the last frame (wheel, drag, focus, search): the rows follow before the
   // list is drawn.
   bindRows(false);
+  showRecordLines();
   showLoading();
+}
+
+std::string MusicListManger::recordText(bool spanish,
+                                        const std::optional<SongRecords::Record>& trivial,
+                                        const std::optional<SongRecords::Record>& hard) {
+  static const ShowStats stars;
+  const auto part = [&](const char* label, const SongRecords::Record& r) {
+    return std::string(label) + " " + std::to_string(r.distance) + " m " +
+           stars.Stars[static_cast<size_t>(std::clamp(r.stars, 0, 5))];
+  };
+  std::string line;
+  if (trivial) {
+    line = part(MusicTexts::kRecordTrivial.in(spanish), *trivial);
+  }
+  if (hard) {
+    line += (line.empty() ? "" : " · ") + part(MusicTexts::kRecordHard.in(spanish), *hard);
+  }
+  return line;
+}
+
+std::string MusicListManger::recordLine(size_t i) {
+  auto* records = scene().engine().services().get<SongRecords>();
+  if (records == nullptr || AME == nullptr || i >= AME->Media.size() ||
+      AME->Media[i] == AME::kMarker) {
+    return {};
+  }
+  const std::optional<uint64_t> identity = TrackSeed::knownIdentity(scene(), AME->Media[i]);
+  if (!identity) {
+    return {};
+  }
+  return recordText(engine::isSpanish(language()), records->find(*identity, false),
+                    records->find(*identity, true));
+}
+
+void MusicListManger::showRecordLines() {
+  // A stat per row: a few of the rows in view a frame.
+  constexpr size_t kRowsPerFrame = 4;
+  const size_t bound = std::min(boundRows_, rows_.size());
+  for (size_t n = 0; n < kRowsPerFrame && n < bound; ++n) {
+    nextRecordRow_ = nextRecordRow_ % bound;
+    showRecordLine(*rows_[nextRecordRow_]);
+    ++nextRecordRow_;
+  }
+}
+
+void MusicListManger::showRecordLine(engine::GameObject& row) {
+  const auto* panel = row.getComponent<::MusicPanel>();
+  if (panel == nullptr || panel->MusicIndex < 0 || row.transform().childCount() < 2) {
+    return;
+  }
+  if (auto* text = row.transform().child(1)->gameObject().getComponent<engine::Text>()) {
+    text->text = recordLine(static_cast<size_t>(panel->MusicIndex));
+  }
 }
 
 void MusicListManger::takeDroppedFile() {
@@ -491,6 +546,7 @@ void MusicListManger::bindRow(engine::GameObject& row, int entry) {
     toggle->setIsOnWithoutNotify(!marker && entry == nClip);
   }
   showName(i);
+  showRecordLine(row);
 }
 
 void MusicListManger::showName(size_t i) {

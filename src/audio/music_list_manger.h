@@ -12,6 +12,7 @@
 #include "engine/audio/tag_reader.h"
 #include "engine/component.h"
 #include "engine/template.h"
+#include "progression/song_records.h"
 
 namespace engine {
 class Animator;
@@ -109,6 +110,13 @@ class MusicListManger : public engine::Component {
   // A row object going away (MusicPanel's destroy hook): the list makes another when needed.
   void forgetRow(const engine::GameObject& row);
 
+  // The record line of the row of Media entry i: the song's best distance and stars in each
+  // difficulty it has a record in ("Best 1234 m ★★★✩✩ · Hard 800 m ★★✩✩✩"); empty without
+  // a record, or while the song's identity is still being worked out in the background.
+  std::string recordLine(size_t i);
+  static std::string recordText(bool spanish, const std::optional<SongRecords::Record>& trivial,
+                                const std::optional<SongRecords::Record>& hard);
+
   // The name a row shows: name rewritten by the tags (artists joined with "," + " - " +
   // title when neither is blank, then " (" + album + ")" when the album is not blank).
   static std::string displayName(const std::string& name, const engine::TagInfo& tags);
@@ -173,6 +181,10 @@ class MusicListManger : public engine::Component {
   float rowStep() const;
   // Scrolls so the row at position (in list order) is kSnapMargin below the top of the view.
   void snapToPosition(size_t position);
+  // A few rows in view a frame take their record lines as the songs\' identities become known.
+  void showRecordLines();
+  // The record line of a bound row.
+  void showRecordLine(engine::GameObject& row);
   // Ticks the row of nClip and no other; nClip that names no track row becomes -1.
   void showSelection();
   void showFolderLine();
@@ -207,6 +219,7 @@ class MusicListManger : public engine::Component {
   // them nor adds them to the name again.
   std::vector<bool> tagNamed_;
   std::vector<bool> noAudio_;  // by index of Media: the tag reader found no audio in the file
+  size_t nextRecordRow_ = 0;   // where showRecordLines goes on
   Question question_ = Question::None;
   int scanListener_ = 0;
   int scanStartListener_ = 0;

@@ -25,6 +25,7 @@ class MusicPanel : public engine::Component {
   // the selected row goes off, no track is selected.
   void PlayTrack(engine::Toggle* toggle);
 
-  // The row template: a toggle (cell-sized by the list's grid) with its label as first child.
+  // The row template: a toggle (cell-sized by the list's grid) with its label as first child
+  // and its record line ("Record") as second.
   static engine::Template rowTemplate();
 };

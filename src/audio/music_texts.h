@@ -27,6 +27,10 @@ inline constexpr BilingualText kFolderLine{"Buscar música en:\n", "Scan songs i
 inline constexpr BilingualText kNoAudio{"  <color=#FF004D>(sin audio)</color>",
                                         "  <color=#FF004D>(no audio)</color>"};
 
+// A row's record line: each difficulty's word, then the best distance and stars.
+inline constexpr BilingualText kRecordTrivial{"Mejor", "Best"};
+inline constexpr BilingualText kRecordHard{"Difícil", "Hard"};
+
 // The panel's questions before a run.
 inline constexpr BilingualText kSourceQuestion{
     "¿Elegir desde el almacenamiento interno o jugar con la música predeterminada?",

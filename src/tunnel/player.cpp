@@ -7,7 +7,10 @@
 
 #include "audio/loudness_level.h"
 #include "audio/output_volume.h"
+#include "audio/track_seed.h"
 #include "engine/animator/animator.h"
+#include "engine/audio/song_fingerprint.h"
+#include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/pref_store.h"
@@ -16,9 +19,12 @@
 #include "engine/time.h"
 #include "engine/ui/text.h"
 #include "menu/progress_bar.h"
+#include "menu/show_stats.h"
 #include "progression/pref_keys.h"
+#include "progression/song_records.h"
 #include "tunnel/avatar.h"
 #include "tunnel/pipe_system.h"
+#include "tunnel/run_texts.h"
 #include "tunnel/tunnel_names.h"
 
 float& Player::distanceTraveled = gameState().run.distanceTraveled;
@@ -142,4 +148,34 @@ void Player::LevelComplete() {
 
 void Player::saveProgress() {
   saving_.save(scene().prefs(), wholeDistance(distanceTraveled), cubes());
+  recordSongRun();
+}
+
+std::string Player::songBestLine(bool spanish, int distance, int64_t score, int stars) {
+  return std::string(RunTexts::kBestOnThisSong.in(spanish)) + std::to_string(distance) + " m · " +
+         RunTexts::kRecordScore.in(spanish) + std::to_string(score) + " · " +
+         ShowStats().Stars[static_cast<size_t>(std::clamp(stars, 0, 5))];
+}
+
+void Player::recordSongRun() {
+  auto* records = scene().engine().services().get<SongRecords>();
+  if (records == nullptr || scene().findObjectOfType<TrackSeed>() == nullptr) {
+    return;
+  }
+  const uint64_t identity = TrackSeed::songIdentity(scene());
+  const bool hard = PrefKeys::read(scene().prefs(), PrefKeys::kD) == 1;
+  const int d = wholeDistance(distanceTraveled);
+  SongRecords::Record run;
+  run.distance = d;
+  run.score = static_cast<int64_t>(std::max(0, cubes())) * d;
+  run.stars = ShowStats::starCount(d, maxDistance);
+  if (records->update(identity, hard, run)) {
+    scene().log().info("run: new record on song " + engine::identityHex(identity) + " (" +
+                       (hard ? "hard" : "trivial") + ")");
+  }
+  const SongRecords::Record best = records->find(identity, hard).value_or(run);
+  if (SongBest != nullptr) {
+    SongBest->text =
+        songBestLine(engine::isSpanish(language), best.distance, best.score, best.stars);
+  }
 }

@@ -113,6 +113,9 @@ class Player : public engine::Component {
   engine::GameObject* model = nullptr;
   std::vector<engine::ParticleSystem*> childrenParticleSytems;
   bool loaded = false;
+  // The end panel's line with the record of this song in this difficulty (SongRecords).
+  engine::Text* SongBest = nullptr;
+  int maxDistance = 1500;  // the level's distance worth five stars, for the song's record
 
   // Creation: reads the language, starts the run's track (RunTrack: this launch's --track,
   // else "TToUse"; the configured clip when neither or when the file cannot be played), finds
@@ -172,8 +175,15 @@ class Player : public engine::Component {
   // Track completion: result panel, best distance saved, no more items.
   void LevelComplete();
   // Stores the run's distance under "Level" + Actuallevel when it beats the stored best, and
-  // pays the run's unpaid cubes.
+  // pays the run's unpaid cubes, and keeps the run's results in the song's record (see
+  // recordSongRun).
   void saveProgress();
+  // The song's record takes the run's distance, score (cubes times distance) and stars, for the
+  // run's song identity and difficulty, and the end panel shows it. Only a run whose tube grew
+  // from its song (TrackSeed) has a song record.
+  void recordSongRun();
+  // The end panel's line for a record: "Best on this song: 1234 m · score 5678 · ★★★✩✩".
+  static std::string songBestLine(bool spanish, int distance, int64_t score, int stars);
 
   // The window lost focus or was minimised: a run in play, or one counting down to its revive,
   // stops on the pause panel, and only that panel's continue resumes it.

@@ -44,6 +44,9 @@ inline constexpr BilingualText kTrackCompleted{"PISTA COMPLETADA", "TRACK COMPLE
 inline constexpr BilingualText kResultCubes{"<size=20><b>Resultado:</b></size> \nCubos: ",
                                             "<size=20><b>Result:</b></size> \nCubes: "};
 inline constexpr BilingualText kResultScore{"\nPuntuación: ", "\nScore: "};
+// The end panel's record of the song: the distance, then the score, then the stars.
+inline constexpr BilingualText kBestOnThisSong{"Mejor en esta canción: ", "Best on this song: "};
+inline constexpr BilingualText kRecordScore{"puntuación ", "score "};
 
 // The continue offer after a crash; the offer ends with the continues left.
 inline constexpr BilingualText kWatchAdToContinue{

@@ -122,6 +122,7 @@ void buildLevelScene(engine::Scene& scene, int levelNumber, const RunOptions& op
   auto& player = vehicle.addComponent<Player>();
   player.pipeSystem = tunnel.pipeSystem;
   player.Actuallevel = levelNumber;
+  player.maxDistance = levelExtrasOrDefault(scene, levelNumber).maxDistance;
   player.model = &model;
   player.m_Animator = &animator;
   player.psl = &buildSideTrail(scene, &seat.transform(), true);

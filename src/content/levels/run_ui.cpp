@@ -105,6 +105,9 @@ void buildEndPanel(engine::UiBuilder& ui, RunUi& out, bool spanish) {
   out.newBest->gameObject().setActive(false);
   out.statsFinal =
       &ui.label(p, "StatsFinal", "", UiPlace::at({0.5f, 1.0f}, {0, -270}, {560, 104}), 28);
+  out.songBest = &ui.label(p, "SongBest", "", UiPlace::at({0.5f, 1.0f}, {0, -350}, {660, 36}), 22);
+  out.songBest->shrinkToFit = true;
+  out.songBest->color = NeonPalette::kYellow;
   // Leave, go on, or the same level again.
   const glm::vec2 size{216, 66};
   out.menuButton = &ui.button(p, "MenuButton", RunScreenTexts::kMenu.in(spanish),
@@ -172,6 +175,7 @@ void wireRunUi(const RunUi& ui, Player& player, Avatar& avatar) {
   player.gameOver = ui.gameOver;
   player.Banner = ui.banner;
   player.StatsFinal = ui.statsFinal;
+  player.SongBest = ui.songBest;
   player.canvasAd = ui.canvasAd;
   player.AdPopUpText = ui.adPopUpText;
   player.ContinueButtonAd = ui.continueButtonAd;

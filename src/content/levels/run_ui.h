@@ -31,6 +31,7 @@ struct RunUi {
   engine::Text* bestScore = nullptr;
   engine::Text* newBest = nullptr;  // hidden until the run beats the best from before it
   engine::Text* statsFinal = nullptr;
+  engine::Text* songBest = nullptr;
   engine::Button* continueButton = nullptr;
   engine::Button* menuButton = nullptr;
   engine::Button* retryButton = nullptr;
