@@ -54,7 +54,7 @@ std::optional<engine::Fingerprint> ChromaprintFingerprinter::fingerprint(const s
     *error = "the fingerprinter cannot take " + std::to_string(rate) + " Hz";
     return std::nullopt;
   }
-  const auto wanted = static_cast<std::size_t>(engine::kFingerprintSeconds * rate);
+  const auto wanted = static_cast<std::size_t>(seconds_ * rate);
   std::vector<float> frames(kChunkFrames * static_cast<std::size_t>(channels));
   std::vector<int16_t> mono(kChunkFrames);
   std::size_t fed = 0;

@@ -8,8 +8,14 @@ namespace platform {
 // mixed down to one channel.
 class ChromaprintFingerprinter : public engine::AudioFingerprinter {
  public:
+  // seconds: how much of a song's start is heard (another length only for measurements).
+  explicit ChromaprintFingerprinter(double seconds = engine::kFingerprintSeconds)
+      : seconds_(seconds) {}
   std::optional<engine::Fingerprint> fingerprint(const std::string& path,
                                                  std::string* error) override;
+
+ private:
+  double seconds_;
 };
 
 }  // namespace platform
