@@ -16,6 +16,7 @@
 #include "audio/music_panel.h"
 #include "audio/music_texts.h"
 #include "engine/animator/animator.h"
+#include "engine/audio/song_identities.h"
 #include "engine/audio/tag_reader.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -28,6 +29,7 @@
 #include "engine/ui/toggle.h"
 #include "menu/loading_overlay.h"
 #include "menu/settings_manager.h"
+#include "progression/song_records.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -781,6 +783,67 @@ TEST_F(MusicBrowser, AFolderDroppedOnTheWindowBecomesTheMusicFolderAndTheListSho
   EXPECT_EQ(ame->Media, expected);
   EXPECT_TRUE(list.getBool("Show"));
   EXPECT_TRUE(h.engine().notices().pending().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Fingerprints a file from its bytes: files with the same contents are one song.
+class BytesFingerprinter : public engine::AudioFingerprinter {
+ public:
+  std::optional<engine::Fingerprint> fingerprint(const std::string& path,
+                                                 std::string* error) override {
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.empty()) {
+      *error = "empty";
+      return std::nullopt;
+    }
+    engine::Fingerprint values(64);
+    uint32_t hash = 2166136261u;
+    for (auto& v : values) {
+      for (const char c : text) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+      }
+      v = hash;
+    }
+    return values;
+  }
+};
+
+// A row shows its song's records once the song's identity is known: a copy of a song with a
+// record shows that record too; a song without one shows nothing.
+TEST_F(MusicBrowser, ARowShowsItsSongsRecordsInEachDifficulty) {
+  testing_support::TempDir dir;
+  std::ofstream(dir.file("song.flac")) << "one song";
+  std::ofstream(dir.file("copy.mp3")) << "one song";
+  std::ofstream(dir.file("other.ogg")) << "another song";
+  auto identities = std::make_unique<engine::SongIdentities>(std::make_unique<BytesFingerprinter>(),
+                                                             "", true, nullptr);
+  const uint64_t song = *identities->wait(dir.file("song.flac")).identity;
+  h.engine().services().set(std::move(identities));
+  auto records = std::make_unique<SongRecords>("", true, nullptr, nullptr);
+  records->update(song, false, {1234, 5000, 3});
+  records->update(song, true, {800, 100, 2});
+  h.engine().services().set(std::move(records));
+  build({"file:///" + dir.file("song.flac"), "file:///" + dir.file("copy.mp3"),
+         "file:///" + dir.file("other.ogg")},
+        {"song", "copy", "other"});
+  const auto recordOf = [&](size_t i) {
+    return mlm->o.at(i)->transform().child(1)->gameObject().getComponent<engine::Text>()->text;
+  };
+  for (int i = 0; i < 500 && recordOf(1).empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    h.frames(1);
+  }
+  EXPECT_EQ(recordOf(0), "Best 1234 m ★★★✩✩ · Hard 800 m ★★✩✩✩");
+  EXPECT_EQ(recordOf(1), "Best 1234 m ★★★✩✩ · Hard 800 m ★★✩✩✩");
+  EXPECT_EQ(recordOf(2), "");
+  EXPECT_EQ(MusicListManger::recordText(true, SongRecords::Record{10, 0, 0}, std::nullopt),
+            "Mejor 10 m ✩✩✩✩✩");
+  EXPECT_EQ(MusicListManger::recordText(false, std::nullopt, SongRecords::Record{7, 0, 5}),
+            "Hard 7 m ★★★★★");
 }
 
 }  // namespace

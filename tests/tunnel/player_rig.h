@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "audio/output_volume.h"
+#include "audio/track_seed.h"
 #include "content/tunnel/item_templates.h"
 #include "content/tunnel/tunnel_builder.h"
 #include "engine/animator/animator.h"
@@ -33,6 +34,8 @@ class PlayerRig {
     uint64_t seed = 1;          // of the shared random source (the segments' twists)
     std::string launchTrack;    // this launch's --track location, if any
     std::function<void(engine::PrefStore&)> prefs;
+    // The run's tube grows from its song (as a level's with TrackSeed), so it has a song record.
+    bool seedFromTrack = false;
   };
 
   // The end of the run's panels, labels and effects, as the level scene wires them.
@@ -69,6 +72,9 @@ class PlayerRig {
     h_.engine().launch().track = options_.launchTrack;
     auto& s = h_.scene();
     s.beginBuild();
+    if (options_.seedFromTrack) {
+      s.createObject("TrackSeed").addComponent<TrackSeed>().builtInTrack = "Level2";
+    }
     objects_ = content::buildTunnel(
         s, options_.config, segmentTemplate(options_.config.shape),
         [](const std::string& name) { return content::placeholderItemTemplate(name); });

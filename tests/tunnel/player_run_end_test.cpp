@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "audio/track_seed.h"
 #include "engine/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene_manager.h"
+#include "engine/ui/text.h"
 #include "player_rig.h"
 #include "progression/save_load.h"
+#include "progression/song_records.h"
 
 namespace {
 
@@ -246,6 +249,56 @@ TEST(RunEnd, TheBestIsStoredOnlyWhenStrictlyBeatenComparedWithTheStartingBest) {
   Player::distanceTraveled = 35.0f;  // better than the start's 30, worse than the 50 just saved
   rig.player().saveProgress();
   EXPECT_EQ(rig.h().engine().prefs().getInt("Level2"), 35);
+}
+
+// Each stop of the run gives the song's record its distance, score (cubes times distance) and
+// stars in the run's difficulty, each kept when it beats the record; the end panel shows it.
+TEST(RunEnd, TheSongsRecordKeepsTheBestOfEachAndTheEndPanelShowsIt) {
+  PlayerRig::Options options = running();
+  options.seedFromTrack = true;
+  options.prefs = [](engine::PrefStore& p) { p.setInt("D", 1); };
+  PlayerRig rig(options);
+  auto* records = new SongRecords("", true, nullptr, nullptr);
+  rig.h().engine().services().set(std::unique_ptr<SongRecords>(records));
+  engine::Scene& s = rig.h().scene();
+  s.beginBuild();
+  engine::Text& line = s.createObject("SongBest").addComponent<engine::Text>();
+  s.endBuild();
+  Player& p = rig.player();
+  p.SongBest = &line;
+  p.maxDistance = 200;  // a star from 40 on, two from 50
+  startRun(rig);
+  rig.avatar().points = 3;
+  p.Die();
+  const uint64_t song = TrackSeed::builtInIdentity("Level2");
+  ASSERT_TRUE(records->find(song, true).has_value());
+  EXPECT_EQ(records->find(song, true)->distance, 40);
+  EXPECT_EQ(records->find(song, true)->score, 120);
+  EXPECT_EQ(records->find(song, true)->stars, 1);
+  EXPECT_FALSE(records->find(song, false).has_value());
+  EXPECT_EQ(line.text, "Best on this song: 40 m · score 120 · ★✩✩✩✩");
+  // A continue, then a longer run with fewer cubes: the distance and stars grow, the score stays.
+  continueAfterAd(rig);
+  Player::distanceTraveled = 55.0f;
+  rig.avatar().points = 1;
+  p.Die();
+  EXPECT_EQ(records->find(song, true)->distance, 55);
+  EXPECT_EQ(records->find(song, true)->score, 120);
+  EXPECT_EQ(records->find(song, true)->stars, 2);
+  EXPECT_EQ(line.text, "Best on this song: 55 m · score 120 · ★★✩✩✩");
+  EXPECT_EQ(Player::songBestLine(true, 55, 120, 2),
+            "Mejor en esta canción: 55 m · puntuación 120 · ★★✩✩✩");
+}
+
+// A run whose tube did not grow from its song (a launch seed) has no song record.
+TEST(RunEnd, ARunNotSeededFromItsSongLeavesTheSongRecordsAlone) {
+  PlayerRig rig(running());
+  auto* records = new SongRecords("", true, nullptr, nullptr);
+  rig.h().engine().services().set(std::unique_ptr<SongRecords>(records));
+  startRun(rig);
+  rig.player().Die();
+  EXPECT_FALSE(records->find(TrackSeed::builtInIdentity("Level2"), false).has_value());
+  EXPECT_FALSE(records->find(TrackSeed::builtInIdentity("Level2"), true).has_value());
 }
 
 // The run's count at each game over, each after a continue, and at the completion (0 = the
