@@ -52,7 +52,7 @@ engine::Template MusicPanel::rowTemplate() {
             name.ellipsis = true;
             // The song's records, small in the lower right corner (MusicListManger::recordLine).
             engine::Text& record =
-                ui.label(row, "Record", "", engine::UiPlace::fill(76.0f, 8.0f, 40.0f, 0.0f), 15.0f,
+                ui.label(row, "Record", "", engine::UiPlace::fill(76.0f, 8.0f, 38.0f, 0.0f), 17.0f,
                          engine::TextAnchor::MiddleRight);
             record.color = glm::vec4(1.0f, 0.82f, 0.25f, 1.0f);
             row.addComponent<MusicPanel>();
