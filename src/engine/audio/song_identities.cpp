@@ -72,7 +72,11 @@ std::optional<uint64_t> SongIdentities::find(const std::string& path) {
   if (auto known = knownLocked(path, *stamp)) {
     return known->identity;
   }
-  queueLocked(path, false);
+  // Look-ups alone never fill the cache past most of its bound: a library larger than the
+  // cache would otherwise be fingerprinted over and over as its songs push each other out.
+  if (cache_.size() + queue_.size() < SongIdentityCache::kMaxEntries * 3 / 4) {
+    queueLocked(path, false);
+  }
   return std::nullopt;
 }
 

@@ -40,7 +40,7 @@ class SongIdentities {
   ~SongIdentities();
 
   // The identity of the file at path when it is known now; otherwise nothing, and the file
-  // is queued (once) for the background thread.
+  // is queued (once) for the background thread while the cache has room to spare.
   std::optional<uint64_t> find(const std::string& path);
   // Queues the file ahead of the others (the song just chosen).
   void prefer(const std::string& path);

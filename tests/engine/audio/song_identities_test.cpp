@@ -130,3 +130,30 @@ TEST(SongIdentities, ManyThreadsWaitingForOneFileFingerprintItOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Look-ups of a library larger than the cache stop queueing before the cache is full, so the
+// songs do not push each other out and get fingerprinted again and again.
+TEST(SongIdentities, LookUpsAloneLeaveRoomInTheCache) {
+  TempDir dir;
+  std::atomic<int> calls{0};
+  SongIdentities songs(std::make_unique<BytesFingerprinter>(&calls), "", true, nullptr);
+  const std::size_t files = engine::SongIdentityCache::kMaxEntries + 20;
+  for (std::size_t i = 0; i < files; ++i) {
+    const std::string path = dir.file(std::to_string(i) + ".ogg");
+    std::ofstream(path) << "song " << i;
+    songs.find(path);
+  }
+  // The last one asked for by a run is fingerprinted all the same.
+  EXPECT_TRUE(songs.wait(dir.file(std::to_string(files - 1) + ".ogg")).identity.has_value());
+  // Until the background thread has gone through its queue.
+  for (int before = -1; before != calls.load();) {
+    before = calls.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_LE(static_cast<std::size_t>(calls.load()),
+            engine::SongIdentityCache::kMaxEntries * 3 / 4 + 1);
+}
+
+}  // namespace
