@@ -2,6 +2,7 @@
 // the game hears (the first 30 s of a 5-minute song, WAV and MP3), and how soon a level's first
 // frame comes after the song was chosen, with its identity cached and not.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <numbers>
+#include <system_error>
 
 #include "content/scene_registry.h"
 #include "engine/audio/audio_test_util.h"
@@ -28,6 +30,16 @@ namespace {
 
 constexpr int kRate = 44100;
 
+// The benchmark's songs, removed when the program ends.
+struct SongFolder {
+  std::filesystem::path path = std::filesystem::temp_directory_path() /
+                               ("torusonic-song-bench-" + std::to_string(::getpid()));
+  ~SongFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
 // A 5-minute stereo song: a melody of quarter-second notes over a bass, in sections that
 // alternate loud and quiet.
 const std::string& fiveMinuteSong(const std::string& format) {
@@ -36,7 +48,8 @@ const std::string& fiveMinuteSong(const std::string& format) {
   if (!path.empty()) {
     return path;
   }
-  const auto dir = std::filesystem::temp_directory_path() / "torusonic-song-bench";
+  static const SongFolder folder;
+  const auto& dir = folder.path;
   std::filesystem::create_directories(dir);
   const std::string wav = (dir / "song.wav").string();
   if (!std::filesystem::exists(wav)) {

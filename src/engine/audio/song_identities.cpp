@@ -74,7 +74,8 @@ std::optional<uint64_t> SongIdentities::find(const std::string& path) {
   }
   // Look-ups alone never fill the cache past most of its bound: a library larger than the
   // cache would otherwise be fingerprinted over and over as its songs push each other out.
-  if (cache_.size() + queue_.size() < SongIdentityCache::kMaxEntries * 3 / 4) {
+  const std::size_t coming = queue_.size() + (working_.empty() ? 0 : 1);
+  if (cache_.size() + coming < SongIdentityCache::kMaxEntries * 3 / 4) {
     queueLocked(path, false);
   }
   return std::nullopt;
