@@ -1,11 +1,13 @@
 // A run of Level1 steered by the autopilot, simulated headless (no rendering): the frame cost
 // over ten minutes of play, segment switches, pickups, hits and their bursts included, reported
 // as median, p99 and worst frame, and the worst of the frames in which the vehicle touched
-// something.
+// something. The *_us figures are wall time; the cpu_*_us ones are the thread's own CPU time,
+// which other programs on a busy machine do not inflate.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "content/scene_registry.h"
@@ -22,6 +24,12 @@
 #include "tunnel/player.h"
 
 namespace {
+
+double threadCpuMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
 
 void BM_Level1AutopilotTenMinutes(benchmark::State& state) {
   for (auto _ : state) {
@@ -48,7 +56,9 @@ void BM_Level1AutopilotTenMinutes(benchmark::State& state) {
 
     constexpr int kFrames = 60 * 60 * 10;
     std::vector<double> micros;
+    std::vector<double> cpuMicros;
     micros.reserve(kFrames);
+    cpuMicros.reserve(kFrames);
     for (int i = 0; i < kFrames; ++i) {
       // The track is about two minutes: loop it so the whole ten minutes are played.
       if (player->setFinish) {
@@ -58,10 +68,12 @@ void BM_Level1AutopilotTenMinutes(benchmark::State& state) {
         player->items = true;
         player->aso->play();
       }
+      const double cpu0 = threadCpuMicros();
       const auto t0 = std::chrono::steady_clock::now();
       e.frame(1.0f / 60.0f);
       micros.push_back(
           std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+      cpuMicros.push_back(threadCpuMicros() - cpu0);
       if (avatar->detColisionGood || avatar->detColision || avatar->detColisionRay) {
         touchFrames.push_back(micros.back());
         ++touches;
@@ -69,9 +81,13 @@ void BM_Level1AutopilotTenMinutes(benchmark::State& state) {
       }
     }
     std::sort(micros.begin(), micros.end());
+    std::sort(cpuMicros.begin(), cpuMicros.end());
     state.counters["median_us"] = micros[micros.size() / 2];
     state.counters["p99_us"] = micros[micros.size() * 99 / 100];
     state.counters["worst_us"] = micros.back();
+    state.counters["cpu_median_us"] = cpuMicros[cpuMicros.size() / 2];
+    state.counters["cpu_p99_us"] = cpuMicros[cpuMicros.size() * 99 / 100];
+    state.counters["cpu_worst_us"] = cpuMicros.back();
     state.counters["segments"] = player->pipeSystem->NPipes;
     state.counters["touch_frames"] = touches;
     state.counters["cubes"] = avatar->points;
