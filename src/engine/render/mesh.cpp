@@ -10,11 +10,17 @@ void Mesh::clear() {
   uv_.clear();
   normals_.clear();
   colors_.clear();
+  boundsMin_ = boundsMax_ = glm::vec3(0.0f);
   ++version_;
 }
 
 void Mesh::setVertices(std::vector<glm::vec3> vertices) {
   vertices_ = std::move(vertices);
+  boundsMin_ = boundsMax_ = vertices_.empty() ? glm::vec3(0.0f) : vertices_.front();
+  for (const auto& v : vertices_) {
+    boundsMin_ = glm::min(boundsMin_, v);
+    boundsMax_ = glm::max(boundsMax_, v);
+  }
   ++version_;
 }
 
@@ -59,28 +65,6 @@ void Mesh::recalculateNormals() {
   }
   normals_ = std::move(sums);
   ++version_;
-}
-
-glm::vec3 Mesh::boundsMin() const {
-  if (vertices_.empty()) {
-    return glm::vec3(0.0f);
-  }
-  glm::vec3 m = vertices_.front();
-  for (const auto& v : vertices_) {
-    m = glm::min(m, v);
-  }
-  return m;
-}
-
-glm::vec3 Mesh::boundsMax() const {
-  if (vertices_.empty()) {
-    return glm::vec3(0.0f);
-  }
-  glm::vec3 m = vertices_.front();
-  for (const auto& v : vertices_) {
-    m = glm::max(m, v);
-  }
-  return m;
 }
 
 }  // namespace engine

@@ -29,9 +29,10 @@ class Mesh {
   const std::vector<glm::vec3>& normals() const { return normals_; }
   const std::vector<glm::vec4>& colors() const { return colors_; }
   uint64_t version() const { return version_; }
-  // Axis-aligned bounds of the vertices (zero box when empty).
-  glm::vec3 boundsMin() const;
-  glm::vec3 boundsMax() const;
+  // Axis-aligned bounds of the vertices (zero box when empty); kept with the vertices, so
+  // reading them costs nothing.
+  glm::vec3 boundsMin() const { return boundsMin_; }
+  glm::vec3 boundsMax() const { return boundsMax_; }
 
  private:
   std::vector<glm::vec3> vertices_;
@@ -39,6 +40,8 @@ class Mesh {
   std::vector<glm::vec2> uv_;
   std::vector<glm::vec3> normals_;
   std::vector<glm::vec4> colors_;
+  glm::vec3 boundsMin_{0.0f};
+  glm::vec3 boundsMax_{0.0f};
   uint64_t version_ = 0;
 };
 
