@@ -13,6 +13,8 @@ namespace engine {
 namespace {
 // Most samples taken from the mix in one frame: a longer stall skips the older ones.
 constexpr int kMaxReadFrames = 8192;
+// Read beyond twice the last frame's new samples, for a frame a little longer than the last.
+constexpr int kReadMargin = 1024;
 }  // namespace
 
 BeatDetector::BeatDetector() = default;
@@ -63,13 +65,22 @@ void BeatDetector::feed(const float* samples, int n) {
   const int size = static_cast<int>(window_.size());
   const int hop = size / 4;
   bool analysed = false;
-  for (int i = 0; i < n; ++i) {
-    // Shifting per hop rather than per sample keeps this cheap: the window is rebuilt once
-    // every hop from the samples gathered meanwhile.
-    incoming_.push_back(std::isfinite(samples[i]) ? samples[i] : 0.0f);
-    ++fed_;
-    if (++sinceHop_ < hop) {
-      continue;
+  int i = 0;
+  while (i < n) {
+    // Shifting per hop rather than per sample keeps this cheap: the samples up to the next hop
+    // are gathered in one go, and the window is rebuilt once every hop from them.
+    const int take = std::min(n - i, hop - sinceHop_);
+    const size_t at = incoming_.size();
+    incoming_.resize(at + static_cast<size_t>(take));
+    for (int k = 0; k < take; ++k) {
+      const float s = samples[i + k];
+      incoming_[at + static_cast<size_t>(k)] = std::isfinite(s) ? s : 0.0f;
+    }
+    i += take;
+    fed_ += static_cast<std::uint64_t>(take);
+    sinceHop_ += take;
+    if (sinceHop_ < hop) {
+      break;
     }
     std::move(window_.begin() + hop, window_.end(), window_.begin());
     std::copy(incoming_.end() - hop, incoming_.end(), window_.end() - hop);
@@ -96,12 +107,20 @@ void BeatDetector::update() {
     return;
   }
   ensureAnalysis();
-  // One read of the newest samples with the count that goes with them (the mixer may run on
-  // its own thread); the new ones are the last (count - previous count) of it.
+  // Each read gives the newest samples with the count that goes with them (the mixer may run on
+  // its own thread); the new ones are the last (count - previous count) of it. A frame brings
+  // about as many as the last one did, so the read asks for twice that and a margin; only after
+  // a stall does a second read reach back the whole kMaxReadFrames.
   readBuffer_.resize(kMaxReadFrames);
-  const std::uint64_t count = backend->mixOutputCounted(readBuffer_.data(), kMaxReadFrames, 0);
+  int read = std::min(kMaxReadFrames, 2 * lastFresh_ + kReadMargin);
+  std::uint64_t count = backend->mixOutputCounted(readBuffer_.data(), read, 0);
   int fresh = 0;
   if (count != 0) {
+    if (haveMixCount_ && count > mixCount_ + static_cast<std::uint64_t>(read) &&
+        read < kMaxReadFrames) {
+      read = kMaxReadFrames;
+      count = backend->mixOutputCounted(readBuffer_.data(), read, 0);
+    }
     if (haveMixCount_ && count > mixCount_) {
       fresh = static_cast<int>(std::min<std::uint64_t>(count - mixCount_, kMaxReadFrames));
     }
@@ -111,9 +130,14 @@ void BeatDetector::update() {
     timeRemainder_ += static_cast<double>(e.time().deltaTime) * sampleRate_;
     fresh = static_cast<int>(std::min<double>(std::floor(timeRemainder_), kMaxReadFrames));
     timeRemainder_ -= std::floor(timeRemainder_);
+    if (fresh > read) {
+      read = kMaxReadFrames;
+      backend->mixOutputCounted(readBuffer_.data(), read, 0);
+    }
   }
+  lastFresh_ = fresh;
   if (fresh > 0) {
-    feed(readBuffer_.data() + (kMaxReadFrames - fresh), fresh);
+    feed(readBuffer_.data() + (read - fresh), fresh);
   }
 }
 

@@ -62,6 +62,7 @@ class BeatDetector : public Component {
   int sinceHop_ = 0;  // samples fed since the last analysis
   std::uint64_t fed_ = 0;
   std::uint64_t mixCount_ = 0;  // the backend's frame count at the last read
+  int lastFresh_ = 0;           // new samples the last update found
   bool haveMixCount_ = false;
   double timeRemainder_ = 0.0;  // for backends that do not count frames
   double lastBeatTime_ = -1.0;

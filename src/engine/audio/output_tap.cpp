@@ -71,12 +71,18 @@ std::uint64_t OutputTap::read(float* buffer, int n, int channel) const {
   }
   std::lock_guard lock(mutex_);
   const int available = std::min(n, filled_);
-  // buffer[n - 1] is the newest frame, at head_ - 1.
-  int frame = (head_ - available + capacity_) % capacity_;
-  for (int i = n - available; i < n; ++i) {
-    buffer[i] = ring_[static_cast<size_t>(frame) * static_cast<size_t>(channels_) +
-                      static_cast<size_t>(channel)];
-    frame = frame + 1 == capacity_ ? 0 : frame + 1;
+  // buffer[n - 1] is the newest frame, at head_ - 1; the ring wraps at most once in between.
+  const int first = (head_ - available + capacity_) % capacity_;
+  const int beforeWrap = std::min(available, capacity_ - first);
+  const auto stride = static_cast<size_t>(channels_);
+  const float* from = &ring_[static_cast<size_t>(first) * stride + static_cast<size_t>(channel)];
+  float* to = buffer + (n - available);
+  for (int i = 0; i < beforeWrap; ++i) {
+    to[i] = from[static_cast<size_t>(i) * stride];
+  }
+  from = &ring_[static_cast<size_t>(channel)];
+  for (int i = beforeWrap; i < available; ++i) {
+    to[i] = from[static_cast<size_t>(i - beforeWrap) * stride];
   }
   return written_;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -100,6 +101,35 @@ TEST_F(DetectorFixture, FollowsTheMixOfAPlayingSource) {
   EXPECT_EQ(m.strays, 0);
   EXPECT_EQ(static_cast<long long>(detector->samplesFed()), backend.framesMixed() - before);
   EXPECT_GE(spectra, frames - 2);
+}
+
+// Frames of uneven length (a stall brings several times the samples of the frame before, a
+// short frame few): every sample mixed is still taken exactly once, and in its place.
+TEST_F(DetectorFixture, TakesEverySampleOnceThroughFramesOfUnevenLength) {
+  auto& backend = engine::HeadlessAudioBackend::install(h.engine());
+  const auto track = testing_support::makeClickTrack({0.5, 1.0, 1.5, 2.25, 2.5, 3.3}, 4.0);
+  auto& source = h.scene().createObject("Music").addComponent<engine::AudioSource>();
+  source.setClip(engine::AudioClip::fromPcm("clicks", 1, track.rate, track.samples));
+  h.frames(1);
+  const long long before = backend.framesMixed();
+  source.play();
+  const float steps[] = {1.0f / 60, 0.1f, 1.0f / 240, 1.0f / 60, 0.1f, 0.1f, 1.0f / 30, 0.0f};
+  double played = 0.0;
+  for (int i = 0; played < 4.2; ++i) {
+    const float dt = steps[i % std::size(steps)];
+    h.frames(1, dt);
+    played += dt;
+    EXPECT_EQ(static_cast<long long>(detector->samplesFed()), backend.framesMixed() - before)
+        << "after a frame of " << dt << " s";
+  }
+  const double fedFrom = static_cast<double>(before) / track.rate;
+  std::vector<double> inClip;
+  for (double b : beats) inClip.push_back(b - fedFrom);
+  const Match m = match(track.clicks, inClip);
+  for (size_t i = 0; i < m.errors.size(); ++i) {
+    EXPECT_LT(m.errors[i], 0.05) << "click " << i;
+  }
+  EXPECT_EQ(m.strays, 0);
 }
 
 TEST_F(DetectorFixture, EventsRaisedByHandReachTheSubscribersWhileSubscribed) {

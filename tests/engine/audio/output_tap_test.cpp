@@ -37,6 +37,32 @@ TEST(OutputTap, WrapsAroundAndKeepsOnlyTheNewestCapacity) {
   EXPECT_EQ(read(tap, 4, 0), (std::vector<float>{13, 14, 15, 16}));
 }
 
+// Every read length from every place in the ring, wrapped or not, against the frames as pushed:
+// frame f holds f on channel 0 and -f on channel 1.
+TEST(OutputTap, EveryReadLengthFromEveryRingPositionGivesTheNewestFrames) {
+  constexpr int kCapacity = 5;
+  for (int pushed = 0; pushed <= 3 * kCapacity; ++pushed) {
+    engine::OutputTap tap(2, kCapacity);
+    for (int f = 1; f <= pushed; ++f) {
+      const float frame[] = {static_cast<float>(f), static_cast<float>(-f)};
+      tap.push(frame, 1);
+    }
+    for (int n = 1; n <= kCapacity + 2; ++n) {
+      for (int channel = 0; channel < 2; ++channel) {
+        std::vector<float> want(static_cast<size_t>(n), 0.0f);
+        for (int i = 0; i < n; ++i) {
+          const int f = pushed - (n - 1 - i);  // buffer[n - 1] is the newest
+          if (f >= 1 && f > pushed - kCapacity) {
+            want[static_cast<size_t>(i)] = static_cast<float>(channel == 0 ? f : -f);
+          }
+        }
+        EXPECT_EQ(read(tap, n, channel), want)
+            << pushed << " pushed, " << n << " read from channel " << channel;
+      }
+    }
+  }
+}
+
 TEST(OutputTap, SilenceClearAndChannelsOutsideReadAsZeros) {
   engine::OutputTap tap(2, 8);
   const std::vector<float> frames = {0.5f, 0.25f, 0.5f, 0.25f};
