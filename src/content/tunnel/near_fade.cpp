@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/game_object.h"
 #include "engine/render/mesh.h"
@@ -9,21 +10,6 @@
 #include "engine/transform.h"
 
 namespace content {
-namespace {
-
-void fadeTree(const engine::Transform& node, const glm::vec3& eye) {
-  engine::GameObject& object = node.gameObject();
-  if (const auto* fade = object.getComponent<CameraFade>()) {
-    if (auto* renderer = object.getComponent<engine::MeshRenderer>(); renderer && renderer->mesh) {
-      renderer->opacity = fadeOpacity(*fade, worldBounds(*renderer), eye);
-    }
-  }
-  for (const engine::Transform* child : node.children()) {
-    fadeTree(*child, eye);
-  }
-}
-
-}  // namespace
 
 float fadeOpacity(float distance, float nearDistance, float farDistance) {
   if (std::isnan(distance) || distance >= farDistance) {
@@ -40,15 +26,16 @@ WorldBounds worldBounds(const engine::MeshRenderer& renderer) {
   const glm::vec3 lo = renderer.mesh->boundsMin();
   const glm::vec3 hi = renderer.mesh->boundsMax();
   const glm::mat4& m = renderer.transform().localToWorld();
-  WorldBounds out{glm::vec3(INFINITY), glm::vec3(-INFINITY)};
-  for (int corner = 0; corner < 8; ++corner) {
-    const glm::vec3 local{(corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y,
-                          (corner & 4) ? hi.z : lo.z};
-    const glm::vec3 world = glm::vec3(m * glm::vec4(local, 1.0f));
-    out.min = glm::min(out.min, world);
-    out.max = glm::max(out.max, world);
-  }
-  return out;
+  // The box of the eight turned corners: the turned centre, give or take the half size
+  // carried by each axis's absolute share.
+  const glm::vec3 mid = (lo + hi) * 0.5f;
+  const glm::vec3 half = (hi - lo) * 0.5f;
+  const glm::vec3 x(m[0]);
+  const glm::vec3 y(m[1]);
+  const glm::vec3 z(m[2]);
+  const glm::vec3 centre = glm::vec3(m[3]) + x * mid.x + y * mid.y + z * mid.z;
+  const glm::vec3 reach = glm::abs(x) * half.x + glm::abs(y) * half.y + glm::abs(z) * half.z;
+  return {centre - reach, centre + reach};
 }
 
 float distanceToBounds(const WorldBounds& bounds, const glm::vec3& point) {
@@ -58,7 +45,16 @@ float distanceToBounds(const WorldBounds& bounds, const glm::vec3& point) {
 
 float fadeSize(const WorldBounds& bounds) {
   glm::vec3 e = bounds.max - bounds.min;
-  std::sort(&e.x, &e.x + 3);
+  // The two largest extents, by three swaps.
+  if (e.x > e.y) {
+    std::swap(e.x, e.y);
+  }
+  if (e.y > e.z) {
+    std::swap(e.y, e.z);
+  }
+  if (e.x > e.y) {
+    std::swap(e.x, e.y);
+  }
   return std::sqrt(e.y * e.z);
 }
 
@@ -68,9 +64,34 @@ float fadeOpacity(const CameraFade& fade, const WorldBounds& bounds, const glm::
   return fadeOpacity(distanceToBounds(bounds, eye), nearDistance, nearDistance + width);
 }
 
+void NearFade::collectMarked(const engine::Transform& node, std::vector<Marked>& out) {
+  engine::GameObject& object = node.gameObject();
+  if (const auto* fade = object.getComponent<CameraFade>()) {
+    if (auto* renderer = object.getComponent<engine::MeshRenderer>()) {
+      out.push_back({fade, renderer});
+    }
+  }
+  for (const engine::Transform* child : node.children()) {
+    collectMarked(*child, out);
+  }
+}
+
 void NearFade::lateUpdate() {
-  if (root != nullptr) {
-    fadeTree(*root, transform().position());
+  if (root == nullptr) {
+    return;
+  }
+  const uint64_t epoch = engine::GameObject::structureEpoch();
+  if (markedRoot_ != root || markedEpoch_ != epoch) {
+    marked_.clear();
+    collectMarked(*root, marked_);
+    markedRoot_ = root;
+    markedEpoch_ = epoch;
+  }
+  const glm::vec3 eye = transform().position();
+  for (const Marked& m : marked_) {
+    if (m.renderer->mesh) {
+      m.renderer->opacity = fadeOpacity(*m.fade, worldBounds(*m.renderer), eye);
+    }
   }
 }
 

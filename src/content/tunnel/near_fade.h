@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/component.h"
 
@@ -31,6 +33,19 @@ class NearFade : public engine::Component {
   engine::Transform* root = nullptr;  // the tunnel's world; nullptr: nothing fades
 
   void lateUpdate() override;
+
+ private:
+  struct Marked {
+    const CameraFade* fade;
+    engine::MeshRenderer* renderer;
+  };
+  static void collectMarked(const engine::Transform& node, std::vector<Marked>& out);
+
+  // The marked renderers under root, found again only when the object trees changed (most
+  // frames they don't, and the tube holds hundreds of objects).
+  std::vector<Marked> marked_;
+  const engine::Transform* markedRoot_ = nullptr;
+  uint64_t markedEpoch_ = 0;
 };
 
 // Opacity for a distance: 0 up to nearDistance, 1 from farDistance, smooth in between. NaN
