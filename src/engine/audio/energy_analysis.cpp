@@ -22,10 +22,18 @@ struct HannWindow {
   }
 };
 
+const HannWindow& hannWindow() {
+  static const HannWindow hann;
+  return hann;
+}
+
 }  // namespace
 
+// The table is made with the first analyser, not in the middle of the first analysis.
+EnergyAnalysis::EnergyAnalysis() { hannWindow(); }
+
 float EnergyAnalysis::analyse(const float* window, std::vector<float>& bands) {
-  static const HannWindow hann;
+  const HannWindow& hann = hannWindow();
   // Four running sums rather than one, so the additions need not wait on each other.
   const auto weighed = [&](int i) {
     const double v = std::isfinite(window[i]) ? window[i] : 0.0f;

@@ -10,6 +10,8 @@ class EnergyAnalysis : public SpectrumAnalysis {
  public:
   static constexpr int kWindow = 1024;
 
+  EnergyAnalysis();
+
   int windowSize() const override { return kWindow; }
   float analyse(const float* window, std::vector<float>& bands) override;
 
