@@ -59,7 +59,9 @@ float fadeSize(const WorldBounds& bounds) {
 }
 
 float fadeOpacity(const CameraFade& fade, const WorldBounds& bounds, const glm::vec3& eye) {
-  const float nearDistance = std::max(fade.nearDistance, fade.perSize * fadeSize(bounds));
+  // Most marked things (the rails) leave their size out: no need to measure it.
+  const float bySize = fade.perSize == 0.0f ? 0.0f : fade.perSize * fadeSize(bounds);
+  const float nearDistance = std::max(fade.nearDistance, bySize);
   const float width = fade.farDistance - fade.nearDistance;
   return fadeOpacity(distanceToBounds(bounds, eye), nearDistance, nearDistance + width);
 }
