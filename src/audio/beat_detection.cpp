@@ -1,6 +1,8 @@
 #include "audio/beat_detection.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/audio/beat_detector.h"
@@ -47,8 +49,11 @@ void BeatDetection::update() {
     spdCalc = 0.0f;
   }
   // Every second in a log would drown it; the development view shows it instead.
-  engine::DebugLines::of(scene().engine())
-      .setReadout(kSpeedReadout, "Speed: " + defaultFormat(speed));
+  if (speedText_.empty() || std::bit_cast<std::uint32_t>(speed) != speedBits_) {
+    speedText_ = "Speed: " + defaultFormat(speed);
+    speedBits_ = std::bit_cast<std::uint32_t>(speed);
+  }
+  engine::DebugLines::of(scene().engine()).setReadout(kSpeedReadout, speedText_);
   if (_timer2 >= 60.0f) {
     BPM = bpmCalc / 60.0f;
     _timer2 = 0.0f;

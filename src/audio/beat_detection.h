@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,4 +39,7 @@ class BeatDetection : public engine::Component {
  private:
   engine::HookHandle beatSubscription_;
   engine::HookHandle spectrumSubscription_;
+  // The readout's text, written again only when the speed has changed (once a second).
+  std::string speedText_;
+  std::uint32_t speedBits_ = 0;  // the speed it shows, bit for bit (-0 and NaN included)
 };

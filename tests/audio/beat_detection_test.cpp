@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/beat_detector.h"
 #include "engine/debug_lines.h"
@@ -64,6 +65,20 @@ TEST_F(BeatDetectionFixture, FourBeatsInTheFirstSecondReadSpeedPointEight) {
   EXPECT_EQ(speedReadout(), "Speed: 0") << "a quiet second";
   EXPECT_EQ(counter->speed, 0.0f);
   EXPECT_EQ(linesStartingWith("Speed: "), 0) << "the speed stays out of the log";
+}
+
+// The readout shows the speed value as it is at each frame, whoever set it.
+TEST_F(BeatDetectionFixture, TheReadoutFollowsEveryChangeOfTheSpeed) {
+  const struct {
+    float speed;
+    const char* shown;
+  } steps[] = {{2.5f, "Speed: 2.5"}, {2.5f, "Speed: 2.5"}, {0.0f, "Speed: 0"},
+               {-0.0f, "Speed: -0"}, {NAN, "Speed: NaN"},  {0.25f, "Speed: 0.25"}};
+  for (const auto& s : steps) {
+    counter->speed = s.speed;
+    h.frames(1, 0.01f);
+    EXPECT_EQ(speedReadout(), s.shown);
+  }
 }
 
 // Every 60 seconds the beat count of the minute divided by 60 goes to the log.
