@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 
 #include "engine/routine.h"
@@ -103,6 +104,24 @@ class Component {
 
   // Bits of the per-frame hooks whose default body ran: the type does not override them.
   enum UnusedHook : uint8_t { kNoUpdate = 1, kNoLateUpdate = 2, kNoFixedUpdate = 4 };
+  // The bits a type's declarations already tell: a hook that neither the type nor a base
+  // between it and Component overrides is still Component's own. The others are found out when
+  // their default body runs, as before.
+  template <class T>
+  static constexpr uint8_t unusedHooksOf() {
+    using Hook = void (Component::*)();
+    uint8_t bits = 0;
+    if constexpr (std::is_same_v<decltype(&T::update), Hook>) {
+      bits |= kNoUpdate;
+    }
+    if constexpr (std::is_same_v<decltype(&T::lateUpdate), Hook>) {
+      bits |= kNoLateUpdate;
+    }
+    if constexpr (std::is_same_v<decltype(&T::fixedUpdate), Hook>) {
+      bits |= kNoFixedUpdate;
+    }
+    return bits;
+  }
 
   GameObject* object_ = nullptr;
   int updateOrder_ = 0;

@@ -52,6 +52,8 @@ class GameObject {
   T& addComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
+    // Hooks the type does not have stay out of the scene's lists from the start.
+    ref.unusedHooks_ |= Component::unusedHooksOf<T>();
     attach(std::move(owned));
     return ref;
   }

@@ -25,6 +25,14 @@ struct Follower : engine::Component {
   void lateUpdate() override { ++late; }
 };
 
+// Its hooks come from the base it derives from, none from itself.
+struct QuietFollower : Follower {};
+
+// No hook of its own at all.
+struct Marker : engine::Component {
+  int value = 0;
+};
+
 // Turns another component or object on or off in its update.
 struct Switcher : engine::Component {
   engine::GameObject* target = nullptr;
@@ -106,6 +114,23 @@ TEST(LiveComponents, TypesWithoutAHookStillRunTheHooksTheyHave) {
   f.setEnabled(true);
   h.frames(2);
   EXPECT_EQ(f.late, 7);
+}
+
+// Which hooks a type lacks is read from its declarations when it is added: a hook overridden
+// only by a base in between still runs, and one with no hooks beside it changes nothing.
+TEST(LiveComponents, HooksInheritedFromABaseRunLikeTheTypesOwn) {
+  HeadlessEngine h;
+  auto& o = h.scene().createObject("o");
+  o.addComponent<Marker>();
+  auto& inherited = o.addComponent<QuietFollower>();
+  auto& own = o.addComponent<Follower>();
+  std::vector<std::string> log;
+  auto& t = h.scene().createObject("t").addComponent<Ticker>();
+  t.log = &log;
+  h.frames(4);
+  EXPECT_EQ(inherited.late, 4);
+  EXPECT_EQ(own.late, 4);
+  EXPECT_EQ(std::count(log.begin(), log.end(), ":update"), 4);
 }
 
 TEST(LiveComponents, AnObjectTurnedOffByAnEarlierUpdateSkipsItsOwnInThatFrame) {
