@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/component.h"
@@ -61,7 +63,7 @@ class GameObject {
   template <class T>
   T* getComponent() const {
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_) {
+      if (auto* t = componentAs<T>(c.get()); t != nullptr && !c->destroyed_) {
         return t;
       }
     }
@@ -88,10 +90,20 @@ class GameObject {
  private:
   friend class Scene;
 
+  // The component as a T, or nullptr. A final type can only be itself: comparing the type
+  // spares the search through the class tree that a miss of dynamic_cast makes.
+  template <class T>
+  static T* componentAs(Component* c) {
+    if constexpr (std::is_final_v<T>) {
+      return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    } else {
+      return dynamic_cast<T*>(c);
+    }
+  }
   template <class T>
   static void collect(const GameObject& o, std::vector<T*>& out) {
     for (const auto& c : o.components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_) {
+      if (auto* t = componentAs<T>(c.get()); t != nullptr && !c->destroyed_) {
         out.push_back(t);
       }
     }

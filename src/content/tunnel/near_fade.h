@@ -17,7 +17,7 @@ namespace content {
 // Marks a renderer (on the same object) that fades out as it nears the run's camera, so that
 // nothing passing the viewpoint fills the picture. Distances are world units from the camera to
 // the nearest point of the renderer's bounds.
-class CameraFade : public engine::Component {
+class CameraFade final : public engine::Component {
  public:
   float nearDistance = 1.2f;  // at or below: not drawn
   float farDistance = 2.0f;   // at or beyond: fully drawn

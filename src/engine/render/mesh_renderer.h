@@ -10,7 +10,7 @@
 namespace engine {
 
 // Draws a mesh with materials (one per sub-mesh; one is the common case).
-class MeshRenderer : public Component {
+class MeshRenderer final : public Component {
  public:
   std::shared_ptr<Mesh> mesh;
   // The materials as configured; shared with every renderer that got the same pointer.
