@@ -131,6 +131,7 @@ class Component {
   bool awoken_ = false;
   bool started_ = false;
   bool destroyed_ = false;
+  bool leaving_ = false;  // going at the end of the frame being flushed
 };
 
 }  // namespace engine

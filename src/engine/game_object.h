@@ -121,6 +121,7 @@ class GameObject {
   int layer_ = 0;
   bool active_ = true;
   bool pendingDestroy_ = false;
+  bool freeing_ = false;  // freed by the end-of-frame flush now running
   mutable bool activeCached_ = false;
   mutable uint64_t activeEpoch_ = 0;  // the structure epoch activeCached_ was taken at
   Transform transform_{*this};

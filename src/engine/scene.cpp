@@ -302,23 +302,36 @@ void Scene::flushDestroyed() {
     }
   }
 
-  std::unordered_set<Component*> dead;
+  // What goes is marked rather than kept in sets: the passes below over every component and
+  // object of the scene then test a flag instead of looking each one up.
+  std::vector<Component*> dead;
+  const auto doom = [&dead](Component* c) {
+    if (!c->leaving_) {
+      c->leaving_ = true;
+      dead.push_back(c);
+    }
+  };
   for (Component* c : removedComponents_) {
-    dead.insert(c);
+    doom(c);
   }
   removedComponents_.clear();
 
-  std::vector<GameObject*> doomed;
+  std::vector<GameObject*> subtrees;
   std::vector<GameObject*> queue;
   queue.swap(destroyQueue_);
   for (GameObject* root : queue) {
-    collectSubtree(*root, doomed);
+    collectSubtree(*root, subtrees);
   }
-  std::unordered_set<GameObject*> doomedSet(doomed.begin(), doomed.end());
-  for (GameObject* o : doomed) {
+  std::vector<GameObject*> doomed;
+  for (GameObject* o : subtrees) {
+    if (o->freeing_) {
+      continue;  // queued with an ancestor too
+    }
+    o->freeing_ = true;
+    doomed.push_back(o);
     o->pendingDestroy_ = true;
     for (auto& c : o->components_) {
-      dead.insert(c.get());
+      doom(c.get());
     }
   }
   if (dead.empty() && doomed.empty()) {
@@ -331,15 +344,14 @@ void Scene::flushDestroyed() {
     c->destroyed_ = true;
     engine_->scheduler().forget(*c);
   }
-  std::erase_if(components_, [&dead](Component* c) { return dead.count(c) != 0; });
+  std::erase_if(components_, [](const Component* c) { return c->leaving_; });
   listsDirty_ = true;
   GameObject::structureChanged();
-  std::erase_if(delayedDestroy_,
-                [&doomedSet](const auto& entry) { return doomedSet.count(entry.first) != 0; });
+  std::erase_if(delayedDestroy_, [](const auto& entry) { return entry.first->freeing_; });
   // Lone removed components leave their objects now.
   for (Component* c : dead) {
     GameObject& o = c->gameObject();
-    if (doomedSet.count(&o) == 0) {
+    if (!o.freeing_) {
       std::erase_if(o.components_, [c](const auto& owned) { return owned.get() == c; });
     }
   }
@@ -352,7 +364,7 @@ void Scene::flushDestroyed() {
   Transform::detachAll(roots);
   std::vector<std::unique_ptr<GameObject>> freed;
   for (auto& owned : objects_) {
-    if (doomedSet.count(owned.get()) != 0) {
+    if (owned->freeing_) {
       freed.push_back(std::move(owned));
     }
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -109,6 +110,78 @@ TEST(Lifecycle, ChildrenGoWithTheirParentAndDelayedDestroyWaits) {
   EXPECT_NE(h.scene().find("effect"), nullptr);
   h.frames(25, 0.02f);  // 0.5 s after the call, counting the first frame
   EXPECT_EQ(h.scene().find("effect"), nullptr);
+}
+
+// On its destroy hook, destroys another object or removes another component.
+struct Chain : engine::Component {
+  std::vector<std::string>* events = nullptr;
+  engine::GameObject* destroyNext = nullptr;
+  engine::Component* removeNext = nullptr;
+  void onDestroy() override {
+    events->push_back("chain:destroy");
+    if (destroyNext != nullptr) scene().destroy(*destroyNext);
+    if (removeNext != nullptr) removeNext->gameObject().removeComponent(*removeNext);
+  }
+};
+
+// Whatever way a component or object is sent off, and however often, its destroy hook runs
+// once and it is freed once; what goes from inside a destroy hook goes at the next frame's end.
+TEST(Lifecycle, EachLeavesOnceWhicheverWayItIsSentOff) {
+  std::vector<std::string> events;  // outlives the engine, whose teardown still records
+  HeadlessEngine h;
+  auto record = [&](engine::GameObject& o, const std::string& id) -> Recorder& {
+    auto& r = o.addComponent<Recorder>();
+    r.events = &events;
+    r.id = id;
+    return r;
+  };
+  const auto count = [&events](const std::string& e) {
+    return std::count(events.begin(), events.end(), e);
+  };
+  h.scene().beginBuild();  // the recorders' creation hooks run once their fields are set
+  auto& parent = h.scene().createObject("parent");
+  auto& child = h.scene().createObject("child", &parent.transform());
+  record(parent, "parent");
+  auto& childRecorder = record(child, "child");
+  auto& keeper = h.scene().createObject("keeper");
+  auto& lone = record(keeper, "lone");
+  record(keeper, "kept");
+  auto& later = h.scene().createObject("later");
+  record(later, "later");
+  auto& laterKeeper = h.scene().createObject("laterKeeper");
+  auto& removedLater = record(laterKeeper, "removedLater");
+  auto& chain = h.scene().createObject("chain").addComponent<Chain>();
+  chain.events = &events;
+  chain.destroyNext = &later;
+  chain.removeNext = &removedLater;
+  h.scene().endBuild();
+  h.frames(1);
+  events.clear();
+
+  h.scene().destroy(child);  // and again with its parent
+  h.scene().destroy(parent);
+  child.removeComponent(childRecorder);  // removed and destroyed in the same frame
+  keeper.removeComponent(lone);          // the object stays
+  h.scene().destroy(chain.gameObject());
+  h.frames(1);
+  for (const char* e : {"parent:destroy", "child:destroy", "lone:destroy", "chain:destroy"}) {
+    EXPECT_EQ(count(e), 1) << e;
+  }
+  EXPECT_EQ(count("later:destroy"), 0) << "sent off from a destroy hook: next frame";
+  EXPECT_EQ(count("removedLater:destroy"), 0);
+  EXPECT_EQ(h.scene().find("parent"), nullptr);
+  EXPECT_EQ(h.scene().find("child"), nullptr);
+  EXPECT_EQ(keeper.components().size(), 1u);
+  EXPECT_EQ(count("kept:update"), 1);
+  h.frames(1);
+  EXPECT_EQ(count("later:destroy"), 1);
+  EXPECT_EQ(count("removedLater:destroy"), 1);
+  EXPECT_EQ(h.scene().find("later"), nullptr);
+  EXPECT_TRUE(laterKeeper.components().empty());
+  EXPECT_EQ(count("kept:update"), 2);
+  h.frames(1);
+  EXPECT_EQ(count("later:destroy"), 1);
+  EXPECT_EQ(count("removedLater:destroy"), 1);
 }
 
 TEST(Lifecycle, ObjectsWithoutComponentsAreFreedToo) {
