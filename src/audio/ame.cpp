@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <system_error>
 
@@ -70,7 +71,8 @@ void AME::ScanForMedia() {
   onScanStarted.invoke();
   MediaWalkResult walk;
   if (!Storage.empty()) {
-    walk = walkMediaTree(Storage, MediaFormats, scene().log());
+    walk = walkMediaTree(Storage, MediaFormats, scene().log(), nullptr,
+                         MediaWalkOptions{.locationPrefix = kLocationPrefix});
   }
   apply(walk);
 }
@@ -81,7 +83,8 @@ void AME::beginScan(bool leaveOutHidden) {
   onScanStarted.invoke();
   if (Storage.empty()) {
     // Never the current folder (nor "/") in its place: with no home there is no default.
-    apply(MediaWalkResult{});
+    MediaWalkResult none;
+    apply(none);
     return;
   }
   progress_ = std::make_unique<MediaWalkProgress>();
@@ -89,7 +92,8 @@ void AME::beginScan(bool leaveOutHidden) {
   MediaWalkProgress* progress = progress_.get();
   MediaWalkResult* out = pending_.get();
   engine::Log* log = &scene().log();
-  const MediaWalkOptions options{.leaveOutHiddenFolders = leaveOutHidden};
+  const MediaWalkOptions options{.leaveOutHiddenFolders = leaveOutHidden,
+                                 .locationPrefix = kLocationPrefix};
   worker_ = std::thread([root = Storage, formats = MediaFormats, log, progress, out, options] {
     *out = walkMediaTree(root, formats, *log, progress, options);
     progress->done.store(true, std::memory_order_release);
@@ -140,23 +144,7 @@ std::optional<std::string> AME::clearNameOf(const std::string& fileName,
   return std::nullopt;
 }
 
-void AME::examine(const std::string& fullPath) {
-  std::string u = kLocationPrefix + fullPath;
-  // Every extension is tried in turn, but the first one the name holds lists the file and the
-  // duplicate test then turns the others away.
-  if (known_.contains(Media, u)) {
-    return;
-  }
-  std::optional<std::string> name = clearNameOf(u.substr(u.rfind('/') + 1), MediaFormats);
-  if (!name) {
-    return;
-  }
-  Media.push_back(std::move(u));
-  known_.add(Media, Media.size() - 1);
-  MediaNames.push_back(std::move(*name));
-}
-
-void AME::apply(const MediaWalkResult& walk) {
+void AME::apply(MediaWalkResult& walk) {
   // One help entry, and only while few were found: the earlier scan's goes (it is the last
   // entry, so no other entry moves) and this scan decides again.
   for (size_t i = Media.size(); i-- > 0;) {
@@ -167,9 +155,11 @@ void AME::apply(const MediaWalkResult& walk) {
       }
     }
   }
-  // Media is a public list the browser also inserts into; the duplicate set follows it.
+  // Media is a public list the browser also inserts into: the duplicate set is made afresh.
+  // It needs only the entries from before, as one walk lists each path once.
   known_.rebuild(Media);
   const size_t before = Media.size();
+  const size_t found = walk.files.size();
   if (Storage.empty()) {
     scene().log().warning(
         "music scan: there is no music folder to scan (no home folder); a folder can be chosen "
@@ -177,9 +167,35 @@ void AME::apply(const MediaWalkResult& walk) {
   } else if (walk.rootMissing) {
     scene().log().warning("music scan: nothing found in " + engine::io::toValidUtf8(Storage));
   }
-  for (const auto& file : walk.files) {
-    examine(file);
+  // The walk's locations move into Media (a first scan takes its list whole), then each is
+  // kept or dropped in place.
+  if (before == 0) {
+    Media.swap(walk.files);
+  } else {
+    Media.insert(Media.end(), std::make_move_iterator(walk.files.begin()),
+                 std::make_move_iterator(walk.files.end()));
   }
+  MediaNames.reserve(MediaNames.size() + Media.size() - before + 1);
+  size_t kept = before;
+  for (size_t i = before; i < Media.size(); ++i) {
+    std::string& location = Media[i];
+    // Every extension is tried in turn, but the first one the name holds lists the file and
+    // the duplicate test then turns the others away.
+    if (known_.contains(Media, location)) {
+      continue;
+    }
+    std::optional<std::string> name =
+        clearNameOf(location.substr(location.rfind('/') + 1), MediaFormats);
+    if (!name) {
+      continue;
+    }
+    if (kept != i) {
+      Media[kept] = std::move(location);
+    }
+    MediaNames.push_back(std::move(*name));
+    ++kept;
+  }
+  Media.resize(kept);
   if (Media.size() > before) {
     AudioName = Media.back();
     ClearName = MediaNames.back();
@@ -189,7 +205,7 @@ void AME::apply(const MediaWalkResult& walk) {
     MediaNames.push_back(MusicTexts::kHelp.in(currentLanguage()));
   }
   scene().log().info("music scan of " + engine::io::toValidUtf8(Storage) + ": " +
-                     std::to_string(walk.files.size()) + " files, " + std::to_string(Media.size()) +
+                     std::to_string(found) + " files, " + std::to_string(Media.size()) +
                      " entries");
   onScanned.invoke();
 }

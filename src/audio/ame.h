@@ -85,14 +85,12 @@ class AME : public engine::Component {
   void refreshHelpText();
 
  private:
-  // Adds one found file under the first extension its name contains.
-  void examine(const std::string& fullPath);
-  // Puts a finished walk's files into the lists, then the help entry if needed.
-  void apply(const MediaWalkResult& walk);
+  // Puts a finished walk's files into the lists (taking its texts), then the help entry.
+  void apply(MediaWalkResult& walk);
   std::string absolutePath() const;
   std::string currentLanguage() const;
 
-  MediaLocationIndex known_;  // every entry of Media, for the duplicate test
+  MediaLocationIndex known_;  // the entries of Media from before a scan, for the duplicate test
   std::unique_ptr<MediaWalkProgress> progress_;
   std::unique_ptr<MediaWalkResult> pending_;
   std::thread worker_;

@@ -3,7 +3,14 @@
 #include <functional>
 
 namespace {
+
 size_t hashOf(std::string_view text) { return std::hash<std::string_view>{}(text); }
+
+// A slot keeps the entry's index + 1 in its low half and the high half of the entry's hash in
+// its high half: a probe that meets another text is told apart without reading that text.
+constexpr uint64_t tagOf(size_t hash) { return static_cast<uint64_t>(hash >> 32) << 32; }
+constexpr uint64_t kIndexBits = 0xFFFFFFFFull;
+
 }  // namespace
 
 void MediaLocationIndex::rebuild(const std::vector<std::string>& list) {
@@ -20,16 +27,18 @@ void MediaLocationIndex::rebuild(const std::vector<std::string>& list) {
 
 bool MediaLocationIndex::contains(const std::vector<std::string>& list,
                                   std::string_view text) const {
-  if (slots_.empty()) {
+  if (count_ == 0) {
     return false;
   }
+  const size_t hash = hashOf(text);
+  const uint64_t tag = tagOf(hash);
   const size_t mask = slots_.size() - 1;
-  for (size_t at = hashOf(text) & mask;; at = (at + 1) & mask) {
-    const uint32_t slot = slots_[at];
+  for (size_t at = hash & mask;; at = (at + 1) & mask) {
+    const uint64_t slot = slots_[at];
     if (slot == 0) {
       return false;
     }
-    if (list[slot - 1] == text) {
+    if ((slot & ~kIndexBits) == tag && list[(slot & kIndexBits) - 1] == text) {
       return true;
     }
   }
@@ -44,20 +53,21 @@ void MediaLocationIndex::add(const std::vector<std::string>& list, size_t index)
 }
 
 void MediaLocationIndex::grow(const std::vector<std::string>& list) {
-  std::vector<uint32_t> old = std::move(slots_);
+  std::vector<uint64_t> old = std::move(slots_);
   slots_.assign(old.empty() ? 64 : old.size() * 2, 0);
-  for (uint32_t slot : old) {
+  for (uint64_t slot : old) {
     if (slot != 0) {
-      place(list, slot - 1);
+      place(list, static_cast<uint32_t>((slot & kIndexBits) - 1));
     }
   }
 }
 
 void MediaLocationIndex::place(const std::vector<std::string>& list, uint32_t index) {
+  const size_t hash = hashOf(list[index]);
   const size_t mask = slots_.size() - 1;
-  size_t at = hashOf(list[index]) & mask;
+  size_t at = hash & mask;
   while (slots_[at] != 0) {
     at = (at + 1) & mask;
   }
-  slots_[at] = index + 1;
+  slots_[at] = tagOf(hash) | (static_cast<uint64_t>(index) + 1);
 }

@@ -18,6 +18,6 @@ class MediaLocationIndex {
  private:
   void grow(const std::vector<std::string>& list);
   void place(const std::vector<std::string>& list, uint32_t index);
-  std::vector<uint32_t> slots_;  // index + 1; 0 = empty
+  std::vector<uint64_t> slots_;  // hash tag | (index + 1); 0 = empty
   size_t count_ = 0;
 };

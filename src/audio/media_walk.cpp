@@ -39,9 +39,6 @@ struct Listing {
 
 bool hidden(const char* name) { return name[0] == '.'; }
 
-// Reads one folder. Entries are classified from the listing's own type field where the file
-// system gives one, so plain files cost no extra system call; only names that could matter
-// are looked at more closely (a symlink costs one stat).
 using FolderIds = std::set<std::pair<dev_t, ino_t>>;
 
 // The folders above root, up to "/": a link up to one of them would walk out of the chosen
@@ -63,9 +60,35 @@ FolderIds foldersAbove(const std::string& root) {
   return above;
 }
 
+// Reads the raw entries of an open folder in big blocks; one buffer serves the whole walk.
+class EntryReader {
+ public:
+  // Calls each(name, type) for every entry; false when the listing stopped on an error (errno).
+  template <typename Each>
+  bool read(int fd, Each&& each) {
+    while (true) {
+      const ssize_t got = ::getdents64(fd, buffer_.data(), buffer_.size());
+      if (got == 0) {
+        return true;
+      }
+      if (got < 0) {
+        return false;
+      }
+      for (ssize_t at = 0; at < got;) {
+        const auto* entry = reinterpret_cast<const dirent64*>(buffer_.data() + at);
+        at += entry->d_reclen;
+        each(entry->d_name, entry->d_type);
+      }
+    }
+  }
+
+ private:
+  std::vector<char> buffer_ = std::vector<char>(1 << 16);
+};
+
 bool listFolder(const std::string& folder, const std::vector<std::string>& formats,
                 const MediaWalkOptions& options, const FolderIds& above, FolderIds& seen,
-                engine::Log& log, Listing& out) {
+                EntryReader& reader, engine::Log& log, Listing& out) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     log.warning("music scan: cannot list folder " + shown(folder) + ": " + std::strerror(errno));
@@ -83,61 +106,51 @@ bool listFolder(const std::string& folder, const std::vector<std::string>& forma
       return true;
     }
   }
-  DIR* dir = ::fdopendir(fd);
-  if (dir == nullptr) {
-    log.warning("music scan: cannot list folder " + shown(folder) + ": " + std::strerror(errno));
-    ::close(fd);
-    return false;
-  }
   const auto addFolder = [&](const char* name) {
     if (!(options.leaveOutHiddenFolders && hidden(name))) {
       out.folders.emplace_back(name);
     }
   };
-  while (true) {
-    errno = 0;
-    const dirent* entry = ::readdir(dir);
-    if (entry == nullptr) {
-      if (errno != 0) {
-        log.warning("music scan: listing of " + shown(folder) +
-                    " stopped: " + std::strerror(errno));
-      }
-      break;
-    }
-    const char* name = entry->d_name;
+  const bool complete = reader.read(fd, [&](const char* name, unsigned char type) {
     if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) {
-      continue;
+      return;
     }
-    unsigned char type = entry->d_type;
+    if (options.typesUnknown) {
+      type = DT_UNKNOWN;
+    }
+    // The listing's own type decides where it can: a plain file or folder costs no system call.
     if (type == DT_REG) {
       if (nameMatches(name, formats)) {
         out.files.emplace_back(name);
       }
-      continue;
+      return;
     }
     if (type == DT_DIR) {
       addFolder(name);
-      continue;
+      return;
     }
     if (type != DT_LNK && type != DT_UNKNOWN) {
-      continue;  // FIFOs, devices, sockets: never opened
+      return;  // FIFOs, devices, sockets: never opened
     }
-    // A symlink or an entry of unknown type: what it leads to decides.
+    // A symlink, or an entry the file system gives no type for: what it leads to decides.
     struct stat st {};
     if (::fstatat(fd, name, &st, 0) != 0) {
       if (nameMatches(name, formats)) {
         log.warning("music scan: cannot examine " + shown(joinPath(folder, name)) + ": " +
                     std::strerror(errno));
       }
-      continue;
+      return;
     }
     if (S_ISDIR(st.st_mode)) {
       addFolder(name);
     } else if (S_ISREG(st.st_mode) && nameMatches(name, formats)) {
       out.files.emplace_back(name);
     }
+  });
+  if (!complete) {
+    log.warning("music scan: listing of " + shown(folder) + " stopped: " + std::strerror(errno));
   }
-  ::closedir(dir);
+  ::close(fd);
   std::sort(out.files.begin(), out.files.end());
   std::sort(out.folders.begin(), out.folders.end());
   return true;
@@ -153,6 +166,7 @@ MediaWalkResult walkMediaTree(const std::string& root, const std::vector<std::st
   MediaWalkResult result;
   const FolderIds above = foldersAbove(root);
   FolderIds seen;
+  EntryReader reader;
   // Folders of the level being walked, then of the next: the walk goes level by level.
   std::deque<std::string> queue;
   bool top = true;
@@ -164,13 +178,16 @@ MediaWalkResult walkMediaTree(const std::string& root, const std::vector<std::st
     std::string folder = std::move(queue.front());
     queue.pop_front();
     Listing listing;
-    const bool listed = listFolder(folder, formats, options, above, seen, log, listing);
+    const bool listed = listFolder(folder, formats, options, above, seen, reader, log, listing);
     if (top && !listed) {
       result.rootMissing = true;
     }
     top = false;
     for (const auto& f : listing.files) {
-      result.files.push_back(joinPath(folder, f));
+      std::string& path = result.files.emplace_back();
+      path.reserve(options.locationPrefix.size() + folder.size() + 1 + f.size());
+      path += options.locationPrefix;
+      engine::io::appendJoinedPath(path, folder, f);
     }
     for (const auto& d : listing.folders) {
       queue.push_back(joinPath(folder, d));

@@ -17,8 +17,9 @@ struct MediaWalkProgress {
 };
 
 // What a walk found: the full paths of the regular files whose names contain one of the
-// extension texts, level by level (the top folder's files, then those of every depth-1 folder,
-// then depth 2, ...), each folder's entries in byte order of their names.
+// extension texts (each after the options' locationPrefix), level by level (the top folder's files,
+// then those of every depth-1 folder, then depth 2, ...), each folder's entries in byte order of
+// their names.
 struct MediaWalkResult {
   std::vector<std::string> files;
   bool rootMissing = false;  // the top folder could not be listed at all
@@ -28,6 +29,11 @@ struct MediaWalkOptions {
   // Leaves out folders whose names start with "." at every depth: the home folder walked as the
   // default music folder holds other programs' data there (a game's sound effects are no songs).
   bool leaveOutHiddenFolders = false;
+  // Put in front of every found path, so the scanner's locations are made without a copy.
+  std::string locationPrefix;
+  // Takes no entry's type from the listing, as on file systems that give none (some network
+  // and FUSE mounts): every entry is then examined by what it leads to.
+  bool typesUnknown = false;
 };
 
 // Walks the tree under root, following symlinked folders (a music library on another disk is

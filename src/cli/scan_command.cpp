@@ -1,6 +1,7 @@
 #include "cli/scan_command.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "audio/ame.h"
 #include "engine/engine.h"
@@ -76,19 +77,19 @@ int runScanCommand(const std::vector<std::string>& args) {
     ame.ScanForMedia();
   }
 
-  std::string out;
-  {
-    engine::io::JsonWriter json(out);
-    json.beginObject();
-    json.key("Media");
-    writeList(json, ame.Media);
-    json.key("MediaNames");
-    writeList(json, ame.MediaNames);
-    json.endObject();
-    json.flush();
-  }
-  out += '\n';
-  if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+  // Written as it is made: a big library's list need not sit in memory twice.
+  const auto toStdout = [](std::string_view text) {
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  };
+  engine::io::JsonWriter json(toStdout);
+  json.beginObject();
+  json.key("Media");
+  writeList(json, ame.Media);
+  json.key("MediaNames");
+  writeList(json, ame.MediaNames);
+  json.endObject();
+  json.newline();
+  if (!json.flush() || std::fflush(stdout) != 0) {
     std::fputs("torusonic-cli scan: standard output could not be written\n", stderr);
     return 1;
   }

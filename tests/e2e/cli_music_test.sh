@@ -57,6 +57,12 @@ status=0
 [ "$status" -eq 2 ] || fail "--lang French exited with $status"
 grep -qF "Spanish or English" "$out/stderr" || fail "no reason for --lang French"
 
+# Output that cannot be written (a full disk) fails with a reason, not with a partial success.
+status=0
+"$cli" scan "$m" >/dev/full 2>"$out/stderr" || status=$?
+[ "$status" -eq 1 ] || fail "a scan written to a full disk exited with $status"
+grep -qF "standard output could not be written" "$out/stderr" || fail "no reason for the full disk"
+
 # A name that is not UTF-8 is printed with U+FFFD, never as raw bytes.
 odd=$out/odd
 rm -rf "$odd"

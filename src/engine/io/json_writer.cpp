@@ -91,37 +91,53 @@ void JsonWriter::value(std::string_view v) {
 void JsonWriter::newline() { raw("\n"); }
 
 void JsonWriter::quoted(std::string_view v) {
-  const std::string safe = isValidUtf8(v) ? std::string(v) : toValidUtf8(v);
-  std::string out = "\"";
-  for (const char c : safe) {
+  if (!isValidUtf8(v)) {
+    quotedValid(toValidUtf8(v));
+    return;
+  }
+  quotedValid(v);
+}
+
+void JsonWriter::quotedValid(std::string_view v) {
+  // Runs of bytes that need no escape go in with one append: file lists are long and their
+  // names rarely hold a quote or a control character.
+  buffer_ += '"';
+  size_t run = 0;
+  for (size_t i = 0; i < v.size(); ++i) {
+    const auto c = static_cast<unsigned char>(v[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') {
+      continue;
+    }
+    buffer_.append(v.substr(run, i - run));
+    run = i + 1;
     switch (c) {
       case '"':
-        out += "\\\"";
+        buffer_ += "\\\"";
         break;
       case '\\':
-        out += "\\\\";
+        buffer_ += "\\\\";
         break;
       case '\n':
-        out += "\\n";
+        buffer_ += "\\n";
         break;
       case '\t':
-        out += "\\t";
+        buffer_ += "\\t";
         break;
       case '\r':
-        out += "\\r";
+        buffer_ += "\\r";
         break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
-          out += buf;
-        } else {
-          out += c;
-        }
+      default: {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
+        buffer_ += buf;
+      }
     }
   }
-  out += '"';
-  raw(out);
+  buffer_.append(v.substr(run));
+  buffer_ += '"';
+  if (buffer_.size() >= kChunkBytes) {
+    flush();
+  }
 }
 
 void JsonWriter::number(float v) {

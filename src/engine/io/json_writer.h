@@ -57,6 +57,7 @@ class JsonWriter {
  private:
   void separate();
   void quoted(std::string_view v);
+  void quotedValid(std::string_view v);  // v is well-formed UTF-8
   void raw(std::string_view text);
   Sink sink_;
   std::string buffer_;

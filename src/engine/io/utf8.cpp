@@ -47,6 +47,10 @@ size_t sequenceLength(std::string_view bytes, size_t i) {
 
 bool isValidUtf8(std::string_view bytes) {
   for (size_t i = 0; i < bytes.size();) {
+    if (static_cast<uint8_t>(bytes[i]) < 0x80) {
+      ++i;  // most names are plain ASCII: no call per byte
+      continue;
+    }
     const size_t n = sequenceLength(bytes, i);
     if (n == 0) {
       return false;
