@@ -4,9 +4,16 @@
 # camera that only clears the screen. Prints p50 and p99 per case, the ratios the targets speak
 # of, and the same on two cores (LP_NUM_THREADS=2, taskset -c 0,1).
 #   bench/frame_times.sh [GAME_BINARY]   (default: build/bench/src/app/torusonic)
-# Env: FRAMES (frames per case and round, default 360), CASES ("all" or e.g. "Level1"), CORES
-# ("all 2"), REPEAT (rounds, default 2: the fixed-size settings pool their rounds' frames, the
-# clear frame and 'auto' keep their fastest round), PERIOD (frames per turn of a setting, 15).
+# The fixed-size settings are timed in one run per scene that keeps each setting for a block of
+# BLOCK frames, the settings in turn (none, post, glow, cheap bloom), ROUNDS times round, after
+# one block of warm-up (loading, uploads); the first SETTLE frames of every block are left out
+# (the switched-to effect makes its targets, the driver settles). Each setting's p50 and p99 is
+# the median of its rounds' figures, and its ratio the median of the rounds' ratios to the
+# no-effect block of the same round: a shared machine that slows down for a minute slows the
+# settings alike, and no setting is timed in frames that follow a switch.
+# Env: BLOCK (frames per block, default 300), SETTLE (30), ROUNDS (3), CASES ("all" or e.g.
+# "Level1"), CORES ("all 2"), FRAMES (frames of the clear and 'auto' runs, 360), REPEAT (runs of
+# those, the fastest kept, 2), AUTO (1: also the default setting with dynamic resolution).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=${1:-$root/build/bench/src/app/torusonic}
@@ -14,7 +21,10 @@ frames=${FRAMES:-360}
 only=${CASES:-all}
 cores=${CORES:-"all 2"}
 repeat=${REPEAT:-2}
-period=${PERIOD:-15}
+block=${BLOCK:-300}
+settle=${SETTLE:-30}
+rounds=${ROUNDS:-3}
+auto=${AUTO:-1}
 [ -x "$bin" ] || {
   echo "frame_times: no game binary at $bin" >&2
   exit 2
@@ -48,23 +58,45 @@ prefs() {
 JSON
 }
 
-# measure_scene CORES SCENE: one line per setting, "SETTING p50 p99". The fixed-size settings
-# come from runs that switch the setting every PERIOD frames (none, post, glow, cheap bloom in
-# turn), REPEAT runs pooled: every setting is timed over the same stretch of the same runs, so a
-# shared machine that slows down for a minute slows them all alike and the ratios compare like
-# with like. 'auto' (the default setting with dynamic resolution) runs on its own.
+# measure_scene CORES SCENE: one line per setting, "SETTING p50 p99 ratio" (ratio: the median
+# of the rounds' p50 over the same round's 'none' p50; "-" for none and auto).
 measure_scene() {
-  local c=$1 scene=$2 r setting
-  local pooled="$work/$c-$scene.pooled"
-  : >"$pooled"
-  for ((r = 0; r < repeat; r++)); do
-    run_game "$c" "$scene" none 1 "$((4 * frames + 90))" --cycle-graphics "$period" |
-      awk -F, 'NR > 91 && $6 != "switch" { print $6, $2 }' >>"$pooled"
+  local c=$1 scene=$2 setting
+  local blocks="$work/$c-$scene.blocks"
+  # One line per frame kept: "ROUND SETTING MS". A block starts at the frames labelled "switch";
+  # block 0 is the warm-up.
+  run_game "$c" "$scene" none 1 "$(((4 * rounds + 1) * block))" --cycle-graphics "$block" |
+    awk -F, -v settle="$settle" 'NR > 1 {
+      if ($6 == "switch") { if (!inswitch) { ++n; pos = 0 } inswitch = 1 } else inswitch = 0
+      ++pos
+      if (n >= 1 && pos > settle && $6 != "switch") print int((n - 1) / 4), $6, $2 }' >"$blocks"
+  # Per round and setting: "ROUND SETTING p50 p99".
+  local per="$work/$c-$scene.rounds" r
+  : >"$per"
+  for ((r = 0; r < rounds; r++)); do
+    for setting in none post glow mobile; do
+      echo "$r $setting $(awk -v r="$r" -v s="$setting" '$1 == r && $2 == s { print $3 }' \
+        "$blocks" | percentiles)" >>"$per"
+    done
   done
   for setting in none post glow mobile; do
-    echo "$setting $(awk -v s="$setting" '$1 == s { print $2 }' "$pooled" | percentiles)"
+    local p50 p99 ratio
+    p50=$(awk -v s="$setting" '$2 == s { print $3 }' "$per" | median)
+    p99=$(awk -v s="$setting" '$2 == s { print $4 }' "$per" | median)
+    ratio=$(awk -v s="$setting" '$2 == "none" { none[$1] = $3 }
+      $2 == s && none[$1] > 0 { printf "%.4f\n", $3 / none[$1] }' "$per" | median)
+    echo "$setting $p50 $p99 $ratio"
   done
-  echo "auto $(measure "$c" "$scene" glow 0)"
+  if [ "$auto" = 1 ]; then
+    echo "auto $(measure "$c" "$scene" glow 0) -"
+  fi
+}
+
+# median: the middle of the numbers on stdin (the lower middle of an even count), "nan" if none.
+median() {
+  sort -g | awk '$1 != "nan" { v[++n] = $1 } END {
+    if (n == 0) { print "nan"; exit }
+    printf "%.2f\n", v[int((n + 1) / 2)] }'
 }
 
 # measure CORES SCENE SETTING SCALE: "p50 p99" of the run with the lowest p50 of REPEAT runs.
@@ -123,18 +155,21 @@ for c in $cores; do
   printf "%-10s %-7s %8s %8s\n" scene setting p50_ms p99_ms
   printf "%-10s %-7s %8s %8s\n" clear none "$clear50" "$clear99"
   for scene in "${scenes[@]}"; do
-    declare -A p50 p99
-    while read -r setting a b; do
+    declare -A p50 p99 ratio
+    while read -r setting a b x; do
       p50[$setting]=$a
       p99[$setting]=$b
+      ratio[$setting]=$x
     done < <(measure_scene "$c" "$scene")
     printf "%-10s %-7s %8s %8s   x%s of clear\n" "$scene" none "${p50[none]}" "${p99[none]}" \
       "$(ratio "${p50[none]}" "$clear50")"
     for setting in post glow mobile; do
-      printf "%-10s %-7s %8s %8s   x%s of none\n" "$scene" "$setting" "${p50[$setting]}" \
-        "${p99[$setting]}" "$(ratio "${p50[$setting]}" "${p50[none]}")"
+      printf "%-10s %-7s %8s %8s   x%s of none (median of rounds)\n" "$scene" "$setting" \
+        "${p50[$setting]}" "${p99[$setting]}" "${ratio[$setting]}"
     done
-    printf "%-10s %-7s %8s %8s   (auto scale; 60 fps = 16.7 ms)\n" "$scene" auto "${p50[auto]}" \
-      "${p99[auto]}"
+    if [ "$auto" = 1 ]; then
+      printf "%-10s %-7s %8s %8s   (auto scale; 60 fps = 16.7 ms)\n" "$scene" auto \
+        "${p50[auto]}" "${p99[auto]}"
+    fi
   done
 done
