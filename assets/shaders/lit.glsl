@@ -78,6 +78,7 @@ void main() {
 }
 
 #fragment
+uniform float u_lightScale = 1.0;  // the light share the target keeps (0.5 in a halved picture)
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
@@ -121,5 +122,5 @@ void main() {
     glow = max(glow, _MKGlowTexColor.rgb * texture(_MKGlowTex, uv).rgb * _MKGlowTexStrength);
   }
   color = mix(u_fogColor, color + glow, v_fog);
-  fragColor = vec4(color, base.a * u_opacity);
+  fragColor = vec4(color * u_lightScale, base.a * u_opacity);
 }

@@ -27,6 +27,7 @@ void main() {
 }
 
 #fragment
+uniform float u_lightScale = 1.0;  // the light share the target keeps (0.5 in a halved picture)
 in vec2 v_uv;
 in vec4 v_color;
 out vec4 fragColor;
@@ -34,5 +35,5 @@ void main() {
   vec4 t = texture(_MainTex, v_uv);
   vec4 c = t * v_color * _Color * _TintColor;
   c.rgb += _EmissionColor.rgb * t.a * v_color.a;
-  fragColor = c;
+  fragColor = vec4(c.rgb * u_lightScale, c.a);
 }

@@ -11,10 +11,12 @@ uniform float _Saturation = 1.0;
 uniform float _Contrast = 1.0;
 uniform vec4 _GradeTint = vec4(1.0);
 uniform vec4 _Vignette = vec4(0.0, 0.5, 0.0, 0.0);  // intensity, smoothness
+uniform float u_sourceGain = 1.0;  // 2 when the picture keeps half its light
 in vec2 v_uv;
 out vec4 fragColor;
 void main() {
-  vec3 c = texture(_MainTex, v_uv).rgb + texture(_BloomTex, v_uv).rgb * _Intensity * _Tint.rgb;
+  vec3 c = texture(_MainTex, v_uv).rgb * u_sourceGain +
+           texture(_BloomTex, v_uv).rgb * _Intensity * _Tint.rgb;
   float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
   c = mix(vec3(luma), c, _Saturation);
   c = max((c - 0.5) * _Contrast + 0.5, 0.0) * _GradeTint.rgb;

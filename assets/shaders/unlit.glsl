@@ -21,10 +21,11 @@ void main() {
 }
 
 #fragment
+uniform float u_lightScale = 1.0;  // the light share the target keeps (0.5 in a halved picture)
 in vec2 v_uv;
 in vec4 v_color;
 out vec4 fragColor;
 void main() {
   vec4 c = _Color * texture(_MainTex, v_uv) * v_color;
-  fragColor = vec4(c.rgb + _EmissionColor.rgb, c.a * u_opacity);
+  fragColor = vec4((c.rgb + _EmissionColor.rgb) * u_lightScale, c.a * u_opacity);
 }

@@ -104,10 +104,12 @@ void BloomEffect::renderOnto(const RenderTexture& target, RenderTargets& targets
     return;  // the picture stays as drawn
   }
   const BloomChain c = chain();
-  // The screen cannot be sampled: a half-size copy of it (each pixel the mean of four) stands in.
+  // The screen cannot be sampled: a half-size copy of it (each pixel the mean of four) stands in,
+  // in 8 bits as the screen holds it.
   RenderTexture picture = target;
   if (target.isScreen()) {
-    picture = targets.getTemporary(std::max(target.width / 2, 1), std::max(target.height / 2, 1));
+    picture = targets.getTemporary(std::max(target.width / 2, 1), std::max(target.height / 2, 1), 0,
+                                   TargetRange::Picture);
     if (picture.valid()) {
       targets.blit(target, picture, nullptr);
     }

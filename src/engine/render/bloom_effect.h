@@ -64,6 +64,9 @@ class BloomEffect : public ImageEffect {
   void render(const RenderTexture& source, const RenderTexture& destination,
               RenderTargets& targets) override;
   bool addsLightOnly() const override { return fast; }
+  TargetRange pictureRange() const override {
+    return fast ? TargetRange::Picture : TargetRange::Hdr;
+  }
   void renderOnto(const RenderTexture& target, RenderTargets& targets) override;
 };
 

@@ -105,6 +105,9 @@ void renderCameraFrame(Camera& camera, RenderTargets& targets,
   const float s = scaled ? std::max(renderScale, 0.1f) : 1.0f;
   const int workWidth = std::max(static_cast<int>(std::lround(output.width * s)), 1);
   const int workHeight = std::max(static_cast<int>(std::lround(output.height * s)), 1);
+  // The first effect reads the camera's picture; the later ones read pictures made for the
+  // screen, apart from those that look for light above 1 in them.
+  const TargetRange range = effects.empty() ? TargetRange::Picture : effects[0]->pictureRange();
 
   if (effects.empty() && !scaled) {
     drawScene(output);
@@ -112,7 +115,7 @@ void renderCameraFrame(Camera& camera, RenderTargets& targets,
     postRender();
     return;
   }
-  RenderTexture source = targets.getTemporary(workWidth, workHeight, 24);
+  RenderTexture source = targets.getTemporary(workWidth, workHeight, 24, range);
   if (!source.valid()) {
     // No off-screen target on this machine: the effects cannot run at all.
     for (ImageEffect* e : effects) {
@@ -133,8 +136,11 @@ void renderCameraFrame(Camera& camera, RenderTargets& targets,
   }
   for (size_t i = 0; i < effects.size(); ++i) {
     const bool last = i + 1 == effects.size();
+    const bool nextHdr = !last && effects[i + 1]->pictureRange() == TargetRange::Hdr;
     const RenderTexture destination =
-        last ? output : targets.getTemporary(workWidth, workHeight, 0);
+        last ? output
+             : targets.getTemporary(workWidth, workHeight, 0,
+                                    nextHdr ? TargetRange::Hdr : TargetRange::Picture);
     ImageEffect* e = effects[i];
     if (!engine.safeCall(*e, "render", [&] { e->render(source, destination, targets); })) {
       targets.blit(source, destination, nullptr);

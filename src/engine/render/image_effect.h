@@ -26,6 +26,11 @@ class ImageEffect : public Component {
   // True for effects that only add light over the picture: when they come first in the chain
   // they draw onto the camera's picture in place (renderOnto) instead of copying it.
   virtual bool addsLightOnly() const { return false; }
+  // What the image step wants its source to hold when it reads the camera's picture: a plain
+  // picture of 0 to 1, as the screen holds (a software rasterizer draws it twice as fast as
+  // HDR), or light above 1 for a bloom's bright parts (Hdr, or HalvedPicture for an effect that
+  // reads its source's light share).
+  virtual TargetRange pictureRange() const { return TargetRange::Picture; }
   // The in-place step: adds onto target, which already holds the picture. It may copy target
   // (the screen too, by a plain blit) but must not draw target into itself.
   virtual void renderOnto(const RenderTexture& /*target*/, RenderTargets& /*targets*/) {}

@@ -15,6 +15,8 @@ class PostProcessLayer : public ImageEffect {
 
   void render(const RenderTexture& source, const RenderTexture& destination,
               RenderTargets& targets) override;
+  // The bloom looks for light above 1; the stack's passes read the picture's light share.
+  TargetRange pictureRange() const override { return TargetRange::HalvedPicture; }
 };
 
 }  // namespace engine

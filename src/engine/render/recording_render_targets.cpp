@@ -4,13 +4,15 @@
 
 namespace engine {
 
-RenderTexture RecordingRenderTargets::getTemporary(int width, int height, int /*depthBits*/) {
+RenderTexture RecordingRenderTargets::getTemporary(int width, int height, int /*depthBits*/,
+                                                   TargetRange range) {
   if (failTargets) {
     return {-1, std::max(width, 1), std::max(height, 1)};
   }
-  RenderTexture t{nextId_++, std::max(width, 1), std::max(height, 1)};
+  RenderTexture t{nextId_++, std::max(width, 1), std::max(height, 1),
+                  range == TargetRange::HalvedPicture ? 0.5f : 1.0f};
   live_.insert(t.id);
-  ops.push_back({Op::Kind::Get, {}, t, {}, Material("")});
+  ops.push_back({Op::Kind::Get, {}, t, {}, Material(""), 0.0f, range});
   return t;
 }
 

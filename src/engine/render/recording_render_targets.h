@@ -14,18 +14,20 @@ class RecordingRenderTargets : public RenderTargets {
  public:
   struct Op {
     enum class Kind { Get, Release, Blit, BlurInOneStep, RenderWithShader } kind;
-    RenderTexture source;       // Blit
-    RenderTexture destination;  // Get (the target), Release, Blit, RenderWithShader
-    std::string shader;         // Blit (empty = copy), RenderWithShader
-    Material material{""};      // Blit: a copy of the material as it was at the call
-    float spread = 0.0f;        // BlurInOneStep
+    RenderTexture source;                  // Blit
+    RenderTexture destination;             // Get (the target), Release, Blit, RenderWithShader
+    std::string shader;                    // Blit (empty = copy), RenderWithShader
+    Material material{""};                 // Blit: a copy of the material as it was at the call
+    float spread = 0.0f;                   // BlurInOneStep
+    TargetRange range = TargetRange::Hdr;  // Get
   };
 
   explicit RecordingRenderTargets(int screenWidth = 1280, int screenHeight = 720)
       : screen_{0, screenWidth, screenHeight} {}
 
   RenderTexture screen() const override { return screen_; }
-  RenderTexture getTemporary(int width, int height, int depthBits = 0) override;
+  RenderTexture getTemporary(int width, int height, int depthBits = 0,
+                             TargetRange range = TargetRange::Hdr) override;
   void releaseTemporary(const RenderTexture& target) override;
   void blit(const RenderTexture& source, const RenderTexture& destination,
             const Material* material = nullptr) override;

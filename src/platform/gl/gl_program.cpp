@@ -131,6 +131,9 @@ bool GlProgram::build(const ShaderSource& source, std::string& log) {
   b.fogColor = location("u_fogColor");
   b.fogParams = location("u_fogParams");
   b.opacity = location("u_opacity");
+  b.lightScale = location("u_lightScale");
+  b.sourceGain = location("u_sourceGain");
+  b.targetLight = location("u_targetLight");
   b.texelSize = glGetUniformLocation(id_, "_MainTex_TexelSize");
   return true;
 }

@@ -47,6 +47,9 @@ class GlProgram {
     GLint lightCount = -1, lightPos = -1, lightColor = -1, lightRange = -1;
     GLint ambient = -1, fogMode = -1, fogColor = -1, fogParams = -1, texelSize = -1;
     GLint opacity = -1;
+    // The share of the light the target keeps (scene shaders scale their output by it), the
+    // gain a pass's source is read with, and the light share of the target it writes.
+    GLint lightScale = -1, sourceGain = -1, targetLight = -1;
   };
   const Builtins& builtins() const { return builtins_; }
   // The material's properties, or the defaults, for every material uniform; samplers get the

@@ -112,8 +112,11 @@ void GlRenderer::warnOnce(const std::string& key, const std::string& line) {
 
 engine::RenderTexture GlRenderer::screen() const { return {0, screenSize_.x, screenSize_.y}; }
 
-engine::RenderTexture GlRenderer::getTemporary(int width, int height, int depthBits) {
-  const engine::RenderTexture t = pool_.acquire(width, height, depthBits);
+engine::RenderTexture GlRenderer::getTemporary(int width, int height, int depthBits,
+                                               engine::TargetRange range) {
+  const engine::RenderTexture t =
+      pool_.acquire(width, height, depthBits, range != engine::TargetRange::Hdr,
+                    range == engine::TargetRange::HalvedPicture);
   if (!t.valid()) {
     warnOnce("incomplete", "an off-screen render target of " + std::to_string(width) + "x" +
                                std::to_string(height) + " is incomplete on this driver (status " +
@@ -203,6 +206,7 @@ void GlRenderer::setFrameUniforms(const GlProgram& p, const glm::mat4& view, con
   glUniformMatrix4fv(b.proj, 1, GL_FALSE, glm::value_ptr(proj));
   glUniform3fv(b.cameraPos, 1, glm::value_ptr(cameraPos));
   glUniform1f(b.time, engine_ != nullptr ? engine_->time().time : 0.0f);
+  glUniform1f(b.lightScale, drawLight_);
 
   glm::vec4 pos[kMaxLights];
   glm::vec3 col[kMaxLights];
@@ -240,13 +244,15 @@ void GlRenderer::drawCamera(const engine::Camera& camera, const engine::RenderTe
                             const std::string* replacement) {
   bindTarget(target);
   const engine::RenderTexture bound = target.isScreen() ? screen() : target;
+  // A halved picture keeps half of every colour drawn into it, the clear's too.
+  drawLight_ = target.isScreen() || !std::isfinite(target.light) ? 1.0f : target.light;
   glDepthMask(GL_TRUE);
   if (replacement != nullptr) {
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   } else if (camera.clearFlags == engine::CameraClearFlags::SolidColor) {
     const glm::vec4 c = camera.backgroundColor;
-    glClearColor(c.r, c.g, c.b, c.a);
+    glClearColor(c.r * drawLight_, c.g * drawLight_, c.b * drawLight_, c.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   } else if (camera.clearFlags == engine::CameraClearFlags::Depth) {
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -489,6 +495,11 @@ void GlRenderer::blit(const engine::RenderTexture& source, const engine::RenderT
   const auto w = static_cast<float>(source.width);
   const auto h = static_cast<float>(source.height);
   glUniform4f(program.builtins().texelSize, 1.0f / w, 1.0f / h, w, h);
+  const auto share = [](const engine::RenderTexture& t) {
+    return t.isScreen() || !(t.light > 0.0f) ? 1.0f : t.light;
+  };
+  glUniform1f(program.builtins().sourceGain, 1.0f / share(source));
+  glUniform1f(program.builtins().targetLight, share(destination));
   glBindVertexArray(quadVao_);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   glBindVertexArray(0);

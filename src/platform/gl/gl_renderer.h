@@ -56,7 +56,8 @@ class GlRenderer : public engine::RenderTargets {
 
   // RenderTargets, for image effects during render().
   engine::RenderTexture screen() const override;
-  engine::RenderTexture getTemporary(int width, int height, int depthBits = 0) override;
+  engine::RenderTexture getTemporary(int width, int height, int depthBits = 0,
+                                     engine::TargetRange range = engine::TargetRange::Hdr) override;
   void releaseTemporary(const engine::RenderTexture& target) override;
   void blit(const engine::RenderTexture& source, const engine::RenderTexture& destination,
             const engine::Material* material = nullptr) override;
@@ -105,6 +106,7 @@ class GlRenderer : public engine::RenderTargets {
   std::vector<float> readBack_;
   std::vector<float> blurred_;
   bool cpuBlurs_ = false;
+  float drawLight_ = 1.0f;  // the light share of the target drawCamera draws into
   RenderStats stats_;
   std::set<std::string> warned_;
 

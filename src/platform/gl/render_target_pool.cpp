@@ -17,25 +17,33 @@ void RenderTargetPool::destroy(Target& t) {
   t.fbo = t.color = t.depth = 0;
 }
 
-engine::RenderTexture RenderTargetPool::acquire(int width, int height, int depthBits) {
+engine::RenderTexture RenderTargetPool::acquire(int width, int height, int depthBits, bool picture,
+                                                bool halved) {
+  const float light = halved ? 0.5f : 1.0f;
   width = std::max(width, 1);
   height = std::max(height, 1);
   const int wantDepth = depthBits > 0 ? 24 : 0;
   for (Target& t : targets_) {
     if (!t.inUse && t.handle.width == width && t.handle.height == height &&
-        t.depthBits >= wantDepth) {
+        t.depthBits >= wantDepth && t.picture == picture) {
       t.inUse = true;
       t.idleFrames = 0;
+      t.handle.light = light;
       return t.handle;
     }
   }
   Target t;
-  t.handle = {nextId_++, width, height};
+  t.handle = {nextId_++, width, height, light};
   t.depthBits = wantDepth;
+  t.picture = picture;
   t.inUse = true;
   glGenTextures(1, &t.color);
   glBindTexture(GL_TEXTURE_2D, t.color);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, width, height, 0, GL_RGBA, GL_HALF_FLOAT, nullptr);
+  if (picture) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, width, height, 0, GL_RGBA, GL_HALF_FLOAT, nullptr);
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -8,13 +8,15 @@
 
 namespace platform {
 
-// Off-screen HDR colour targets (RGBA16F, bilinear, clamped) with optional depth, handed out for
-// a frame and reused. Needs a current GL context.
+// Off-screen colour targets (bilinear, clamped) with optional depth, handed out for a frame and
+// reused: HDR ones (RGBA16F), and pictures of 0 to 1 (RGBA8, as the screen). Needs a current GL
+// context.
 class RenderTargetPool {
  public:
   struct Target {
     engine::RenderTexture handle;
     int depthBits = 0;
+    bool picture = false;  // RGBA8 rather than RGBA16F
     GLuint fbo = 0;
     GLuint color = 0;
     GLuint depth = 0;
@@ -28,7 +30,9 @@ class RenderTargetPool {
   ~RenderTargetPool();
 
   // An invalid handle (id -1) when the driver calls such a framebuffer incomplete.
-  engine::RenderTexture acquire(int width, int height, int depthBits);
+  // A picture (RGBA8) when picture is set; halved: its handle says it keeps half the light.
+  engine::RenderTexture acquire(int width, int height, int depthBits, bool picture = false,
+                                bool halved = false);
   // The status of the last framebuffer found incomplete (0 = none yet).
   GLenum lastFailure() const { return lastFailure_; }
   // False when the handle is not out (unknown or released twice).

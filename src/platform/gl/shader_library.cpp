@@ -31,9 +31,13 @@ const char* kCopyShader = R"(
 uniform sampler2D _MainTex;
 #vertex fullscreen
 #fragment
+uniform float u_sourceGain = 1.0;  // 2 when the source keeps half its light
 in vec2 v_uv;
 out vec4 fragColor;
-void main() { fragColor = texture(_MainTex, v_uv); }
+void main() {
+  vec4 c = texture(_MainTex, v_uv);
+  fragColor = vec4(c.rgb * u_sourceGain, c.a);
+}
 )";
 
 }  // namespace

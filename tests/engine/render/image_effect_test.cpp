@@ -412,6 +412,78 @@ TEST_F(ImageEffectChain, PostProcessLayerDrawsItsVolumesProfileOnly) {
   EXPECT_TRUE(blits[0]->shader.empty());
 }
 
+// The camera draws into a plain 8-bit picture unless the first effect looks for light above 1
+// in it; a later effect that does gets an HDR target from the one before it.
+TEST_F(ImageEffectChain, TheCameraDrawsIntoThePictureRangeItsEffectsRead) {
+  using engine::TargetRange;
+  struct Case {
+    const char* name;
+    std::vector<std::string> effects;  // in the order added; "glow" draws in place
+    TargetRange picture;               // the range the camera draws into
+    std::vector<TargetRange> between;  // of the targets between the chain's effects
+    float light;                       // the drawn picture's light share
+  };
+  const std::vector<Case> cases = {
+      {"another effect", {"tint"}, TargetRange::Picture, {}, 1.0f},
+      {"the full stack", {"post"}, TargetRange::HalvedPicture, {}, 0.5f},
+      {"glow in place, then the stack", {"glow", "post"}, TargetRange::HalvedPicture, {}, 0.5f},
+      {"a bloom", {"bloom"}, TargetRange::Hdr, {}, 1.0f},
+      {"an effect, then a bloom",
+       {"tint", "bloom"},
+       TargetRange::Picture,
+       {TargetRange::Hdr},
+       1.0f},
+      {"a bloom, then an effect",
+       {"bloom", "tint"},
+       TargetRange::Hdr,
+       {TargetRange::Picture},
+       1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessEngine fresh;
+    engine::Camera& cam = fresh.scene().createObject("cam").addComponent<engine::Camera>();
+    auto& volume = fresh.scene().createObject("vol").addComponent<engine::PostProcessVolume>();
+    volume.profile = std::make_shared<engine::PostProcessProfile>();
+    std::vector<std::string> order;
+    for (const std::string& e : c.effects) {
+      if (e == "tint") {
+        auto& t = cam.gameObject().addComponent<Tinter>();
+        t.shader = "tint";
+        t.order = &order;
+      } else if (e == "post") {
+        cam.gameObject().addComponent<engine::PostProcessLayer>().volume = &volume;
+      } else if (e == "glow") {
+        cam.gameObject().addComponent<engine::GlowEffect>();
+      } else {
+        cam.gameObject().addComponent<engine::BloomEffect>();
+      }
+    }
+    engine::RecordingRenderTargets recorded{640, 360};
+    std::vector<engine::RenderTexture> drawn;
+    engine::renderCameraFrame(cam, recorded,
+                              [&](const engine::RenderTexture& t) { drawn.push_back(t); });
+    ASSERT_FALSE(drawn.empty());
+    std::vector<TargetRange> between;
+    bool pictureSeen = false;
+    for (const auto& op : recorded.ops) {
+      if (op.kind != Kind::Get || op.destination.width != 640) {
+        continue;  // the effects' own smaller targets
+      }
+      if (op.destination == drawn[0]) {
+        EXPECT_EQ(op.range, c.picture);
+        pictureSeen = true;
+      } else {
+        between.push_back(op.range);
+      }
+    }
+    EXPECT_TRUE(pictureSeen);
+    EXPECT_EQ(between, c.between);
+    EXPECT_FLOAT_EQ(drawn[0].light, c.light);
+    EXPECT_TRUE(recorded.live().empty());
+  }
+}
+
 TEST_F(ImageEffectChain, GlowFirstAddsItsBlurredGlowOntoThePictureWhereItIs) {
   auto& glow = camera().gameObject().addComponent<engine::GlowEffect>();
   glow.blurIterations = 2;

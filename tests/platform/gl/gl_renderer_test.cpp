@@ -36,6 +36,23 @@ struct GreyEffect : engine::ImageEffect {
   }
 };
 
+// Reads the camera's picture as the full stack does, from a halved 8-bit picture: through the
+// stack's last pass with no bloom and the contrast halved (light above 1 still shows), or as a
+// plain copy (its light comes back whole).
+struct HalvedPictureReader : engine::ImageEffect {
+  bool grade = true;
+  float lightSeen = 0.0f;
+  engine::TargetRange pictureRange() const override { return engine::TargetRange::HalvedPicture; }
+  void render(const engine::RenderTexture& source, const engine::RenderTexture& destination,
+              engine::RenderTargets& targets) override {
+    lightSeen = source.light;
+    engine::Material m("post_bloom_combine");
+    m.setFloat("_Intensity", 0.0f);
+    m.setFloat("_Contrast", 0.5f);
+    targets.blit(source, destination, grade ? &m : nullptr);
+  }
+};
+
 // A hidden window with its GL 3.3 core context and renderer, and a camera at the origin looking
 // along +z.
 class GlRendererTest : public ::testing::Test {
@@ -305,6 +322,23 @@ TEST_F(GlRendererTest, ImageEffectsRunThroughOffscreenTargets) {
   EXPECT_FALSE(h.logContains("GL error"));
   EXPECT_FALSE(h.logContains("render targets past the frame"));
   EXPECT_FALSE(h.logContains("not available"));
+}
+
+TEST_F(GlRendererTest, AHalvedPictureKeepsLightAboveOneAndHandsItOnWhole) {
+  auto& r = quad("unlit", -10, 0);
+  r.material().setColor("_Color", glm::vec4(0.2f, 0.2f, 0.2f, 1.0f));
+  r.material().setColor("_EmissionColor", glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));  // red: 1.2
+  auto& reader = camera->gameObject().addComponent<HalvedPictureReader>();
+  draw();
+  EXPECT_FLOAT_EQ(reader.lightSeen, 0.5f);
+  // (c - 0.5) * 0.5 + 0.5 of what was drawn: 1.2 gives 0.85 (a picture clamped at 1, 0.75).
+  expectColor(pixel(16, 32), {0.85f, 0.35f, 0.35f});
+  expectColor(pixel(48, 32), {0.25f, 0.25f, 0.75f});  // the background (0, 0, 1) the same way
+  reader.grade = false;
+  draw();
+  expectColor(pixel(16, 32), {1.0f, 0.2f, 0.2f});
+  expectColor(pixel(48, 32), {0.0f, 0.0f, 1.0f});
+  EXPECT_FALSE(h.logContains("GL error"));
 }
 
 TEST_F(GlRendererTest, OnASoftwareRasterizerBlursRunOnTheCpuAsAnEvenGaussian) {
