@@ -1,12 +1,30 @@
 #include "engine/io/json_writer.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/io/json.h"
 #include "engine/io/utf8.h"
 
 namespace engine::io {
+
+namespace {
+
+// True when one of the eight bytes at p is below 0x20, a '"' or a '\\' (bytes from 0x80 up,
+// parts of longer UTF-8 sequences, are not).
+bool needsEscape(const char* p) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHighs = 0x8080808080808080ull;
+  uint64_t w = 0;
+  std::memcpy(&w, p, sizeof w);
+  const auto zeroByte = [&](uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+  const uint64_t control = (w - kOnes * 0x20) & ~w & kHighs;
+  return (control | zeroByte(w ^ (kOnes * '"')) | zeroByte(w ^ (kOnes * '\\'))) != 0;
+}
+
+}  // namespace
 
 JsonWriter::JsonWriter(std::string& out)
     : sink_([&out](std::string_view text) {
@@ -104,6 +122,13 @@ void JsonWriter::quotedValid(std::string_view v) {
   buffer_ += '"';
   size_t run = 0;
   for (size_t i = 0; i < v.size(); ++i) {
+    // Eight bytes at a time while none is below 0x20, a quote or a backslash.
+    while (i + sizeof(uint64_t) <= v.size() && !needsEscape(v.data() + i)) {
+      i += sizeof(uint64_t);
+    }
+    if (i == v.size()) {
+      break;
+    }
     const auto c = static_cast<unsigned char>(v[i]);
     if (c >= 0x20 && c != '"' && c != '\\') {
       continue;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace engine::io {
 namespace {
@@ -47,6 +48,13 @@ size_t sequenceLength(std::string_view bytes, size_t i) {
 
 bool isValidUtf8(std::string_view bytes) {
   for (size_t i = 0; i < bytes.size();) {
+    // Eight plain ASCII bytes at a time: most names are nothing else.
+    uint64_t word = 0;
+    if (i + sizeof word <= bytes.size() &&
+        (std::memcpy(&word, bytes.data() + i, sizeof word), (word & 0x8080808080808080ull) == 0)) {
+      i += sizeof word;
+      continue;
+    }
     if (static_cast<uint8_t>(bytes[i]) < 0x80) {
       ++i;  // most names are plain ASCII: no call per byte
       continue;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/io/json_fields.h"
 #include "engine/io/json_writer.h"
 
@@ -115,6 +118,32 @@ TEST(JsonFields, AbsentKeysKeepDefaultsAndRequireSaysMissing) {
   EXPECT_EQ(b, 9);
   EXPECT_FALSE(f.require("b"));
   EXPECT_EQ(error, "root.part.b: missing");
+}
+
+// Long texts are looked at several bytes at a time: a character to escape, or a bad byte, is
+// found wherever it stands in them, and the bytes around it stay as they are.
+TEST(JsonWriter, EscapesAndBadBytesAreFoundAtEveryPlaceInALongText) {
+  struct Special {
+    const char* text;     // put into the middle of plain letters
+    const char* written;  // what the JSON holds for it
+  };
+  const std::vector<Special> specials = {
+      {"\"", "\\\""},           {"\\", "\\\\"},           {"\n", "\\n"},
+      {"\x1f", "\\u001f"},      {"\xC3\xA9", "\xC3\xA9"},  // é: UTF-8, kept
+      {"\xff", "\xEF\xBF\xBD"},                            // a bad byte: U+FFFD
+  };
+  for (const Special& sp : specials) {
+    for (size_t at = 0; at <= 20; ++at) {
+      SCOPED_TRACE(std::string(sp.written) + " at " + std::to_string(at));
+      const std::string before(at, 'a'), after(20 - at, 'b');
+      std::string out;
+      {
+        engine::io::JsonWriter w(out);
+        w.value(before + sp.text + after);
+      }
+      EXPECT_EQ(out, "\"" + before + sp.written + after + "\"");
+    }
+  }
 }
 
 TEST(JsonWriter, WritesCommasEscapesAndStreamsInChunks) {
