@@ -13,6 +13,13 @@ pkg_check_modules(TAGLIB REQUIRED IMPORTED_TARGET taglib)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(CHROMAPRINT REQUIRED IMPORTED_TARGET libchromaprint)
+# The game opens Chromaprint itself on the first fingerprint, so it builds against the header
+# only and links the loader.
+add_library(Chromaprint::headers INTERFACE IMPORTED)
+set_target_properties(Chromaprint::headers PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES "${CHROMAPRINT_INCLUDE_DIRS}")
+add_library(System::dl INTERFACE IMPORTED)
+set_target_properties(System::dl PROPERTIES INTERFACE_LINK_LIBRARIES "${CMAKE_DL_LIBS}")
 
 add_library(torusonic_bullet INTERFACE)
 target_include_directories(torusonic_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})

@@ -34,6 +34,8 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libtag1v5 libepoxy0 libc6; do
   [[ $depends == *"$lib "* ]] || fail "Depends lacks $lib: $depends"
 done
+# The fingerprint library is opened at run time, so it is named by hand.
+[[ $depends =~ (^|, )libchromaprint1(,|$| ) ]] || fail "Depends lacks libchromaprint1: $depends"
 
 lintian --fail-on error "$deb" >"$out/lintian.txt" 2>&1 ||
   { cat "$out/lintian.txt" >&2; fail "lintian reports errors"; }

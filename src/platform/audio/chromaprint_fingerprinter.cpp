@@ -1,7 +1,5 @@
 #include "platform/audio/chromaprint_fingerprinter.h"
 
-#include <chromaprint.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +11,7 @@
 #include "engine/io/path_join.h"
 #include "engine/io/utf8.h"
 #include "engine/system_services.h"
+#include "platform/audio/chromaprint_library.h"
 #include "platform/audio/sndfile_stream.h"
 
 namespace platform {
@@ -23,7 +22,8 @@ constexpr double kMinSeconds = 5.0;
 constexpr std::size_t kChunkFrames = 4096;
 
 struct ContextDeleter {
-  void operator()(ChromaprintContext* context) const { chromaprint_free(context); }
+  const ChromaprintLibrary* lib;
+  void operator()(ChromaprintContext* context) const { lib->destroy(context); }
 };
 
 int16_t toPcm16(float sample) {
@@ -38,6 +38,10 @@ int16_t toPcm16(float sample) {
 
 std::optional<engine::Fingerprint> ChromaprintFingerprinter::fingerprint(const std::string& path,
                                                                          std::string* error) {
+  const ChromaprintLibrary* lib = ChromaprintLibrary::get(error);
+  if (lib == nullptr) {
+    return std::nullopt;
+  }
   std::unique_ptr<SndfileStream> stream = SndfileStream::open(path, error);
   if (!stream) {
     return std::nullopt;
@@ -49,8 +53,8 @@ std::optional<engine::Fingerprint> ChromaprintFingerprinter::fingerprint(const s
     return std::nullopt;
   }
   std::unique_ptr<ChromaprintContext, ContextDeleter> context(
-      chromaprint_new(CHROMAPRINT_ALGORITHM_DEFAULT));
-  if (!context || chromaprint_start(context.get(), rate, 1) == 0) {
+      lib->create(CHROMAPRINT_ALGORITHM_DEFAULT), ContextDeleter{lib});
+  if (!context || lib->start(context.get(), rate, 1) == 0) {
     *error = "the fingerprinter cannot take " + std::to_string(rate) + " Hz";
     return std::nullopt;
   }
@@ -71,7 +75,7 @@ std::optional<engine::Fingerprint> ChromaprintFingerprinter::fingerprint(const s
       }
       mono[i] = toPcm16(sum / static_cast<float>(channels));
     }
-    chromaprint_feed(context.get(), mono.data(), static_cast<int>(got));
+    lib->feed(context.get(), mono.data(), static_cast<int>(got));
     fed += got;
   }
   if (static_cast<double>(fed) < kMinSeconds * rate) {
@@ -81,13 +85,13 @@ std::optional<engine::Fingerprint> ChromaprintFingerprinter::fingerprint(const s
   }
   uint32_t* raw = nullptr;
   int size = 0;
-  if (chromaprint_finish(context.get()) == 0 ||
-      chromaprint_get_raw_fingerprint(context.get(), &raw, &size) == 0 || size <= 0) {
+  if (lib->finish(context.get()) == 0 || lib->rawFingerprint(context.get(), &raw, &size) == 0 ||
+      size <= 0) {
     *error = engine::io::toValidUtf8(path) + ": the fingerprinter found nothing to work with";
     return std::nullopt;
   }
   engine::Fingerprint values(raw, raw + size);
-  chromaprint_dealloc(raw);
+  lib->dealloc(raw);
   return values;
 }
 
