@@ -13,6 +13,7 @@ void InsVehicle::awake() {
   }
   const int index = VehicleSelect::storedVehicle(scene().prefs(), scene().log(),
                                                  static_cast<int>(Vehicles.size()));
+  placedIndex_ = index;
   const engine::Template& model = Vehicles[static_cast<size_t>(index)];
   if (!model) {
     scene().log().error("InsVehicle: vehicle model " + std::to_string(index) + " is empty");

@@ -21,7 +21,10 @@ class InsVehicle : public engine::Component {
 
   // The copy placed (nullptr when Vehicles is empty).
   engine::GameObject* placed() const { return placed_; }
+  // The index in Vehicles of the model placed (0 before the creation hook).
+  int placedIndex() const { return placedIndex_; }
 
  private:
   engine::GameObject* placed_ = nullptr;
+  int placedIndex_ = 0;
 };

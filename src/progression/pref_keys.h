@@ -50,6 +50,8 @@ inline constexpr FloatKey kPVal{"PVal", 1.0f};
 // The player's volumes of the music and of the sound effects, 0 (silent) to 1.
 inline constexpr FloatKey kMusicVolume{"MusicVolume", 1.0f};
 inline constexpr FloatKey kEffectsVolume{"EffectsVolume", 1.0f};
+// The ghost of the best run on a song is drawn in later runs on it (non-zero) or not (0).
+inline constexpr IntKey kGhosts{"Ghosts", 1};
 // Vehicle selected in the garage.
 inline constexpr IntKey kNVehicle{"NVehicle", 0};
 // Difficulty of the next run: 1 hard, anything else trivial.

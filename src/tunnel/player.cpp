@@ -24,6 +24,7 @@
 #include "progression/song_records.h"
 #include "tunnel/avatar.h"
 #include "tunnel/pipe_system.h"
+#include "tunnel/run_ghost.h"
 #include "tunnel/run_texts.h"
 #include "tunnel/tunnel_names.h"
 
@@ -108,6 +109,9 @@ void Player::update() {
     avatar->showDistance(wholeDistance(distanceTraveled));
   }
   UpdateAvatarRotation();
+  if (ghost != nullptr) {
+    ghost->follow(scene().time().deltaTime);
+  }
 }
 
 void Player::UpdateAvatarRotation() {
@@ -148,6 +152,9 @@ void Player::LevelComplete() {
 
 void Player::saveProgress() {
   saving_.save(scene().prefs(), wholeDistance(distanceTraveled), cubes());
+  if (ghost != nullptr) {
+    ghost->runSaved(wholeDistance(distanceTraveled));
+  }
   recordSongRun();
 }
 

@@ -31,6 +31,7 @@ class OutputVolume;
 class Pipe;
 class PipeSystem;
 class ProgressBar;
+class RunGhost;
 class RunNotice;
 
 // Runs a level: coordinates the run's parts (motion, steering, music, the end panel, saving),
@@ -116,6 +117,8 @@ class Player : public engine::Component {
   // The end panel's line with the record of this song in this difficulty (SongRecords).
   engine::Text* SongBest = nullptr;
   int maxDistance = 1500;  // the level's distance worth five stars, for the song's record
+  // The ghost of the best run on this song: told of every step of the run and of every save.
+  RunGhost* ghost = nullptr;
 
   // Creation: reads the language, starts the run's track (RunTrack: this launch's --track,
   // else "TToUse"; the configured clip when neither or when the file cannot be played), finds
@@ -174,9 +177,10 @@ class Player : public engine::Component {
 
   // Track completion: result panel, best distance saved, no more items.
   void LevelComplete();
-  // Stores the run's distance under "Level" + Actuallevel when it beats the stored best, and
-  // pays the run's unpaid cubes, and keeps the run's results in the song's record (see
-  // recordSongRun).
+  // Stores the run's distance under "Level" + Actuallevel when it beats the stored best, pays
+  // the run's unpaid cubes, keeps the run's results in the song's record (see recordSongRun)
+  // and hands the run to its ghost (kept when it is the best on this song, level and
+  // difficulty).
   void saveProgress();
   // The song's record takes the run's distance, score (cubes times distance) and stars, for the
   // run's song identity and difficulty, and the end panel shows it. Only a run whose tube grew

@@ -37,6 +37,8 @@ inline constexpr BilingualText kDistance{"<size=20><b>Distancia:</b></size> \nAc
                                          "<size=20><b>Distance:</b></size> \nCurrent: "};
 inline constexpr BilingualText kBest{"\nMejor: ", "\nBest: "};
 inline constexpr BilingualText kNewBest{"¡NUEVO RÉCORD!", "NEW BEST!"};
+// The HUD's gap to the ghost of the best run, followed by the signed metres.
+inline constexpr BilingualText kGhost{"Fantasma", "Ghost"};
 
 // The banner and the end panel: the cubes, then the score.
 inline constexpr BilingualText kPause{"PAUSA", "PAUSE"};

@@ -43,6 +43,7 @@
 #include "tunnel/avatar.h"
 #include "tunnel/pipe_system.h"
 #include "tunnel/player.h"
+#include "tunnel/run_ghost.h"
 
 namespace content {
 namespace {
@@ -173,6 +174,20 @@ void buildLevelScene(engine::Scene& scene, int levelNumber, const RunOptions& op
   const bool spanish = engine::isSpanish(PrefKeys::read(scene.prefs(), PrefKeys::kLanguage));
   const RunUi ui = buildRunUi(scene, spanish);
   wireRunUi(ui, player, avatar);
+
+  // The ghost of the best run on this song: where the rotater would be, its seat as the
+  // vehicle's, the model's translucent copy in it.
+  auto& ghost = scene.createObject("Ghost");
+  auto& ghostSeat = scene.createObject("GhostSeat", &ghost.transform());
+  ghostSeat.transform().setLocalPosition(seat.transform().localPosition());
+  auto& runGhost = scene.createObject("GhostRun").addComponent<RunGhost>();
+  runGhost.player = &player;
+  runGhost.vehicle = &placement;
+  runGhost.ghost = &ghost;
+  runGhost.holder = &ghostSeat.transform();
+  runGhost.gapPanel = ui.ghostGapPanel;
+  runGhost.GhostGap = ui.ghostGap;
+  player.ghost = &runGhost;
   buildTutorial(scene, *ui.canvas, player, avatar, tunnel.pipeSystem);
 
   // The continue offer's rewarded video, and the keys of the pause and end panels.

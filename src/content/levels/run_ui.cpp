@@ -29,6 +29,15 @@ void buildHud(engine::UiBuilder& ui, engine::Scene& scene, RunUi& out) {
       &ui.label(root, "DistanceTravel", "0", UiPlace::at({0.0f, 1.0f}, {40, -48}, {220, 44}), 40,
                 engine::TextAnchor::MiddleLeft);
   out.distance->bold = true;
+  // Shown by the ghost when there is one to race.
+  engine::Image& ghostPanel =
+      ui.panel(root, "GhostGapPanel", UiPlace::at({0.0f, 1.0f}, {300, -20}, {250, 74}));
+  out.ghostGapPanel = &ghostPanel.gameObject();
+  out.ghostGap =
+      &ui.label(*out.ghostGapPanel, "GhostGap", "", UiPlace::fill(16.0f, 12.0f, 4.0f, 4.0f), 30,
+                engine::TextAnchor::MiddleLeft);
+  out.ghostGap->color = NeonPalette::kCyan;
+  out.ghostGapPanel->setActive(false);
 
   ui.panel(root, "CubesPanel", UiPlace::at({1.0f, 1.0f}, {-24, -20}, {200, 74}));
   ui.label(root, "CubeSign", "<color=#35F2FF>□</color>",

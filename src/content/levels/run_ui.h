@@ -21,6 +21,8 @@ namespace content {
 struct RunUi {
   engine::GameObject* canvas = nullptr;  // the HUD
   engine::Text* distance = nullptr;
+  engine::GameObject* ghostGapPanel = nullptr;  // under the distance: the gap to the ghost
+  engine::Text* ghostGap = nullptr;
   engine::Text* cubes = nullptr;
   ProgressBar* progress = nullptr;
   RunNotice* trackNotice = nullptr;  // a message about the music over the HUD
