@@ -51,6 +51,7 @@ void SettingsMain::start() {
   showOnly(Principal);
   scene().engine().time().targetFrameRate = kMenuFrameRate;
   updateAcel();
+  updateGhosts();
   updateTexts();
 }
 
@@ -77,6 +78,16 @@ void SettingsMain::updateAcel() {
   if (accelerometerToggle != nullptr) {
     accelerometerToggle->setIsOn(acel);
   }
+}
+
+void SettingsMain::updateGhosts() {
+  if (ghostsToggle != nullptr) {
+    ghostsToggle->setIsOnWithoutNotify(PrefKeys::readFlag(scene().prefs(), PrefKeys::kGhosts));
+  }
+}
+
+void SettingsMain::ToggleGhosts(bool on) {
+  scene().prefs().setInt(PrefKeys::kGhosts.name, on ? 1 : 0);
 }
 
 void SettingsMain::updateTexts() {

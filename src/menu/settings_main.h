@@ -36,6 +36,7 @@ class SettingsMain : public engine::Component {
   engine::Canvas* Garage = nullptr;
   engine::Canvas* MenuEscenes = nullptr;
   engine::Toggle* accelerometerToggle = nullptr;
+  engine::Toggle* ghostsToggle = nullptr;  // the ghost of the best run on a song is drawn
   bool acel = false;  // last known accelerometer choice; the set-up may start it on
   ColorCustom* colors = nullptr;
   engine::ScrollRect* myScrollRect = nullptr;          // the level list, scrolled by the arrows
@@ -61,6 +62,10 @@ class SettingsMain : public engine::Component {
 
   // The accelerometer toggle from "Acel" (the initial acel when it is absent).
   void updateAcel();
+  // The ghosts toggle from "Ghosts", without storing anything.
+  void updateGhosts();
+  // The ghosts toggle: stored at once.
+  void ToggleGhosts(bool on);
   // Captions, drop-down and folder line in the current language.
   void updateTexts();
   // The folder the music scan walks (empty: none), told by the scanner when a walk begins; the

@@ -45,6 +45,8 @@ class SettingsMainTest : public ::testing::Test {
     sm->Garage = &canvas("Garage");
     sm->MenuEscenes = &canvas("MenuEscenes");
     sm->accelerometerToggle = &s.createObject("AccelToggle").addComponent<engine::Toggle>();
+    sm->ghostsToggle = &s.createObject("GhostsToggle").addComponent<engine::Toggle>();
+    sm->ghostsToggle->onValueChanged.addListener([this](bool on) { sm->ToggleGhosts(on); });
     sm->dropdown = &s.createObject("LanguageDropdown").addComponent<engine::Dropdown>();
     sm->dropdown->options = {"Español", "English"};
     sm->dropdown->captionText = &text("DropdownLabel");
@@ -254,6 +256,35 @@ TEST_F(SettingsMainTest, AccelerometerToggleFollowsTheStoredChoice) {
     EXPECT_EQ(sm->accelerometerToggle->isOn(), c.shown) << c.present << c.stored << c.initial;
     EXPECT_EQ(sm->acel, c.shown);
   }
+}
+
+// On unless the player turned it off; a flip is stored at once, a start stores nothing.
+TEST_F(SettingsMainTest, GhostsToggleShowsTheStoredChoiceAndStoresAFlipAtOnce) {
+  const struct {
+    const char* stored;  // nullptr: absent
+    bool shown;
+  } cases[] = {{nullptr, true}, {"0", false}, {"1", true}, {"7", true}, {"text", true}};
+  build();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored != nullptr ? c.stored : "absent");
+    if (c.stored == nullptr) {
+      prefs().deleteKey("Ghosts");
+    } else if (std::string(c.stored) == "text") {
+      prefs().setString("Ghosts", "off");
+    } else {
+      prefs().setInt("Ghosts", std::stoi(c.stored));
+    }
+    sm->ghostsToggle->setIsOnWithoutNotify(!c.shown);
+    sm->updateGhosts();
+    EXPECT_EQ(sm->ghostsToggle->isOn(), c.shown);
+  }
+  prefs().deleteKey("Ghosts");
+  sm->updateGhosts();
+  EXPECT_FALSE(prefs().hasKey("Ghosts"));
+  sm->ghostsToggle->setIsOn(false);  // the player turns them off
+  EXPECT_EQ(prefs().getInt("Ghosts", -1), 0);
+  sm->ghostsToggle->setIsOn(true);
+  EXPECT_EQ(prefs().getInt("Ghosts", -1), 1);
 }
 
 TEST_F(SettingsMainTest, AccelerometerStoredAsTextKeepsTheInitialChoice) {

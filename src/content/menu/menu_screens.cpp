@@ -180,10 +180,17 @@ void buildSettingsScreen(engine::UiBuilder& ui, MenuScreen& screen, const MenuTe
   dropdown.onValueChanged.addListener([&sm](int v) { sm.DropdownValueChanged(v); });
   sm.dropdown = &dropdown;
 
+  // Shown as stored when the settings start.
+  engine::Toggle& ghosts = t.toggle(ui, p, "GhostsToggle", "Fantasmas", "Ghosts",
+                                    UiPlace::at({1.0f, 1.0f}, {-30, -268}, {420, 48}), true,
+                                    nullptr, engine::ToggleLook::Switch);
+  ghosts.onValueChanged.addListener([&sm](bool on) { sm.ToggleGhosts(on); });
+  sm.ghostsToggle = &ghosts;
+
   // The music folder: the line above, the control that picks another below it.
   const float lineBottom = music != nullptr ? 86.0f : 20.0f;
   engine::Text& folder =
-      ui.label(p, "DefaultFolder", "", UiPlace::at({1.0f, 0.0f}, {-30, lineBottom}, {420, 100}), 22,
+      ui.label(p, "DefaultFolder", "", UiPlace::at({1.0f, 0.0f}, {-30, lineBottom}, {420, 84}), 22,
                engine::TextAnchor::LowerLeft);
   folder.color = NeonPalette::kTextDim;
   sm.DefaultFolder = &folder;

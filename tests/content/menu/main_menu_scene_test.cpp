@@ -330,12 +330,17 @@ TEST_F(MainMenuTest, LanguageDropDownRewritesTheSettingsCaptionsAtOnce) {
   EXPECT_EQ(ui.labelText("GraphicsCaption"), "Gráficos");
   EXPECT_EQ(ui.labelText("ControlsCaption"), "Controles");
   EXPECT_EQ(ui.labelText("AccelToggle"), "Acelerómetro");
+  EXPECT_EQ(ui.labelText("GhostsToggle"), "Fantasmas");
   EXPECT_EQ(ui.labelText("LanguageCaption"), "Idioma");
   EXPECT_EQ(ui.labelText("DefaultFolder"), "Buscar música en:\n" + dir.path().string());
   ASSERT_TRUE(ui.setDropdown("LanguageDropdown", 1));
   EXPECT_EQ(ui.labelText("GraphicsCaption"), "Graphics");
   EXPECT_EQ(ui.labelText("AccelToggle"), "Accelerometer");
+  EXPECT_EQ(ui.labelText("GhostsToggle"), "Ghosts");
   EXPECT_EQ(ui.labelText("DefaultFolder"), "Scan songs in:\n" + dir.path().string());
+  // Ghosts are on until turned off, and the switch is stored at once.
+  ASSERT_TRUE(ui.setToggle("GhostsToggle", false));
+  EXPECT_EQ(h.engine().prefs().getInt("Ghosts", -1), 0);
   EXPECT_EQ(h.engine().prefs().getString("Language"), "English");
   // The accelerometer is stored by the back control only.
   ASSERT_TRUE(ui.setToggle("AccelToggle", true));
