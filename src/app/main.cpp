@@ -149,6 +149,7 @@ int main(int argc, char** argv) {
   // A launch seed wins over the seed a run takes from its track.
   runOptions.seedFromTrack = !cl->seed.has_value();
   runOptions.autoplayCrashAt = static_cast<float>(cl->autoplayCrashAt);
+  runOptions.tubeLog = cl->tubeLog;
   engine.uiTheme() = content::neonTheme();
   content::registerScenes(engine.scenes(), runOptions);
   const engine::HookHandle dropsOutsideMenu = content::installDropsOutsideTheMenu(engine);

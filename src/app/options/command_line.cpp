@@ -33,6 +33,8 @@ constexpr OptionDoc kOptions[] = {
     {"--ads", "MODE", "sponsor videos: ready, unavailable, skip, fail or error"},
     {"--ad-seconds", "S", "length of a sponsor video (default 5)"},
     {"--autoplay-crash-at", "S", "the autopilot heads for a hazard from S seconds on, once"},
+    {"--tube-log", "FILE",
+     "write every segment a run sets up (shape, twist, items) to FILE, one JSON line each"},
     {"--frame-stats", "FILE", "write every frame's time (ms) to FILE as CSV at the end"},
     {"--frame-light", "FILE",
      "write every frame's mean light (whole and a 4x4 grid) to FILE as CSV at the end"},
@@ -193,6 +195,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argv
       if (args.integer(n, 1, 100000, "a whole number of frames from 1")) {
         cl.cycleGraphics = static_cast<int>(n);
       }
+    } else if (a == "--tube-log") {
+      args.nonEmptyText(cl.tubeLog);
     } else if (a == "--autoplay-crash-at") {
       args.number(cl.autoplayCrashAt, 0.0, CommandLine::kMaxSeconds, "a number of seconds");
     } else {

@@ -44,6 +44,7 @@ struct CommandLine {
   double autoplayCrashAt = -1.0;  // the autopilot seeks a hazard from then on; negative = never
   std::string frameStats;         // CSV of every frame's time, written at the end
   std::string frameLight;         // CSV of every frame's light (mean and a grid), at the end
+  std::string tubeLog;            // every segment set-up of a run, one JSON line each
   // Share of the window's size the 3D scene is drawn at; 0 = automatic. Unset: automatic, but
   // full size in scripted runs and runs that take a screenshot, so their pictures compare.
   std::optional<double> renderScale;

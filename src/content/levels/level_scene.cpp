@@ -16,6 +16,7 @@
 #include "content/scene_kit/graphics_rig.h"
 #include "content/scene_kit/reactive_decor.h"
 #include "content/tunnel/near_fade.h"
+#include "content/tunnel/tube_log.h"
 #include "content/tunnel/tube_view.h"
 #include "content/tunnel/tunnel_builder.h"
 #include "content/tunnel/tunnel_config.h"
@@ -200,6 +201,12 @@ void buildLevelScene(engine::Scene& scene, int levelNumber, const RunOptions& op
   keys.ads = &ads;
   keys.continueControl = ui.continueButton;
 
+  if (!options.tubeLog.empty()) {
+    auto& tubeLog = scene.createObject("TubeLog").addComponent<TubeLog>();
+    tubeLog.chain = tunnel.pipeSystem;
+    tubeLog.generator = tunnel.generator;
+    tubeLog.sink = TubeLog::fileSink(options.tubeLog, scene.log());
+  }
   if (options.autoplay) {
     auto& pilot = scene.createObject("Autopilot").addComponent<Autopilot>();
     pilot.player = &player;

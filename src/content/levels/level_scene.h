@@ -22,6 +22,8 @@ struct RunOptions {
   // With the autopilot: from this much game time on it heads for a hazard until the first
   // crash or hit (tests of the run's end); negative = never.
   float autoplayCrashAt = -1.0f;
+  // Every segment set-up of a run goes to this file, one JSON line each (TubeLog); empty: none.
+  std::string tubeLog;
 };
 
 // Builds a level's run scene: tunnel, vehicle with the run controller, camera, lights, the

@@ -127,7 +127,8 @@ void writeConfig(JsonWriter& w, const TunnelConfig& c) {
   w.endObject();
 }
 
-void writeSetup(JsonWriter& w, const PoolIndex& pools, const Setup& s, bool mesh) {
+void writeSetup(JsonWriter& w, const PoolIndex& pools, const Setup& s, bool mesh,
+                bool destroyedChildren) {
   const Pipe& p = *s.pipe;
   w.newline();
   w.beginObject();
@@ -176,7 +177,9 @@ void writeSetup(JsonWriter& w, const PoolIndex& pools, const Setup& s, bool mesh
   member(w, "tipo", s.generator.tipo);
   member(w, "direction", s.generator.direction);
   w.endObject();
-  member(w, "destroyedChildren", s.destroyedChildren);
+  if (destroyedChildren) {
+    member(w, "destroyedChildren", s.destroyedChildren);
+  }
   w.key("objects");
   w.beginArray();
   for (const Placed& o : s.objects) {
