@@ -157,6 +157,13 @@ void RunGhost::place(const GhostTrack::Sample& sample) {
   }
   if (ghost->activeSelf() != pose.has_value()) {
     ghost->setActive(pose.has_value());
+    if (pose && !seen_) {
+      seen_ = true;
+      scene().log().info(
+          "ghost: in sight at " +
+          std::to_string(static_cast<int>(std::lround(std::clamp(gap_, -1e6f, 1e6f)))) + " m, " +
+          std::to_string(static_cast<int>(sample.angle)) + " degrees about the tube");
+    }
   }
   const int metres =
       std::isfinite(gap_) ? static_cast<int>(std::lround(std::clamp(gap_, -1e6f, 1e6f))) : 0;

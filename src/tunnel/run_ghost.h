@@ -79,4 +79,5 @@ class RunGhost : public engine::Component {
   int shownGap_ = INT32_MIN;
   bool drawing_ = false;
   bool begun_ = false;
+  bool seen_ = false;  // the ghost has been in sight this run (told once in the log)
 };

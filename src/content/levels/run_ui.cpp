@@ -37,6 +37,7 @@ void buildHud(engine::UiBuilder& ui, engine::Scene& scene, RunUi& out) {
       &ui.label(*out.ghostGapPanel, "GhostGap", "", UiPlace::fill(16.0f, 12.0f, 4.0f, 4.0f), 30,
                 engine::TextAnchor::MiddleLeft);
   out.ghostGap->color = NeonPalette::kCyan;
+  out.ghostGap->shrinkToFit = true;  // "Fantasma -1234 m" still fits
   out.ghostGapPanel->setActive(false);
 
   ui.panel(root, "CubesPanel", UiPlace::at({1.0f, 1.0f}, {-24, -20}, {200, 74}));
