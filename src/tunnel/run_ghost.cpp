@@ -4,7 +4,6 @@
 #include <climits>
 #include <cmath>
 
-#include "audio/run_track.h"
 #include "audio/track_seed.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -24,12 +23,10 @@
 #include "tunnel/tunnel_names.h"
 
 std::optional<uint64_t> RunGhost::songIdentity(engine::Scene& scene) {
-  const TrackSeed* seed = scene.findObjectOfType<TrackSeed>();
-  if (seed == nullptr) {
+  if (scene.findObjectOfType<TrackSeed>() == nullptr) {
     return std::nullopt;
   }
-  const RunTrack::Choice& track = RunTrack::of(scene);
-  return TrackSeed::seedFor(track.location, track.fileSize, seed->builtInTrack);
+  return TrackSeed::songIdentity(scene);
 }
 
 std::string RunGhost::gapText(bool spanish, int metres) {

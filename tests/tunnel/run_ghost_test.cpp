@@ -44,7 +44,9 @@ struct GhostRig {
         std::make_unique<engine::HeadlessSystemServices>(paths));
     auto& s = rig.h().scene();
     if (songSeeded) {
+      s.beginBuild();  // its creation hook, which seeds the run, sees the track's name
       s.createObject("TrackSeed").addComponent<TrackSeed>().builtInTrack = "Level2";
+      s.endBuild();
     }
     ghostObject = &s.createObject("Ghost");
     auto& seat = s.createObject("GhostSeat", &ghostObject->transform());
@@ -94,7 +96,7 @@ TEST(RunGhost, ASavedRunBecomesTheGhostOfItsSongLevelAndDifficulty) {
     key = first.key();
     EXPECT_EQ(key.level, 2);
     EXPECT_FALSE(key.hard);
-    EXPECT_EQ(key.song, TrackSeed::seedFor("Default", 0, "Level2"));
+    EXPECT_EQ(key.song, TrackSeed::builtInIdentity("Level2"));
     EXPECT_FALSE(first.ghost->drawing());  // there was none to race
     EXPECT_FALSE(first.gapPanel->activeSelf());
   }
