@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The ghost of a song's best run in the real window. A generated song of 90 s, made loud so the
-# runs go fast, is encoded as FLAC and as MP3. A run on the FLAC (steered one step left) is left
-# after 60 s through the pause panel's menu control, which keeps it as the song's record, shown
-# on its row in the track list, and as its ghost. A second run on the MP3, under another name in
-# another folder, logs the same seed, sets up the same first 20 segments with the same items
-# (--tube-log), and races the first run's ghost, drawn one step to the left of the vehicle
-# (the screenshot is kept to look at).
+# runs go fast, is encoded as FLAC and as MP3. A run on the FLAC (steered one step left) plays to
+# the song's end, which keeps it as the song's record, shown on its row in the track list, and
+# as its ghost. A second run on the MP3, under another name in another folder, logs the same
+# seed, sets up the same first 20 segments with the same items (--tube-log), and races the
+# first run's ghost, drawn one step to the left of the vehicle (the screenshot is kept to look
+# at).
 set -euo pipefail
 # shellcheck source=tests/e2e/lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -41,18 +41,15 @@ seed_of() {
   sed -n 's/.*run seeded from its track: \([0-9]*\).*/\1/p' "$1" | head -n 1
 }
 
-# The first run: one step left, then out through the pause panel's menu control.
+# The first run: one step left, then on to the song's end, where the run is saved.
 cat >"$out/first.script" <<'SCRIPT'
 wait-seconds 1.5
 key Left
-wait-seconds 58.5
-click "PauseButton"
-wait-frames 10
-click "MenuButton"
-wait-scene MainMenu 60
+wait-text "Banner" "TRACK COMPLETED" 200
+wait-frames 5
 quit
 SCRIPT
-status=$(run_game 240 "$out/first.log" --data-dir "$data" --scene Level1 --track "$flac_song" \
+status=$(run_game 300 "$out/first.log" --data-dir "$data" --scene Level1 --track "$flac_song" \
   --tube-log "$out/first.tube" --script "$out/first.script")
 [ "$status" -eq 0 ] || { show_log "$out/first.log"; fail "the FLAC run exited with $status"; }
 grep -q "is the new ghost of its song" "$out/first.log" ||
@@ -90,7 +87,7 @@ status=$(run_game 120 "$out/menu.log" --data-dir "$data" --script "$out/menu.scr
 cat >"$out/second.script" <<SCRIPT
 wait-seconds 6
 screenshot "$out/ghost.png"
-wait-seconds 52
+wait-seconds 60
 quit
 SCRIPT
 status=$(run_game 240 "$out/second.log" --data-dir "$data" --scene Level1 --track "$mp3_song" \
