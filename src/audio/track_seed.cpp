@@ -1,5 +1,7 @@
 #include "audio/track_seed.h"
 
+#include "progression/game_state.h"
+
 #include "audio/run_track.h"
 #include "engine/audio/audio_clip_request.h"
 #include "engine/audio/song_fingerprint.h"
@@ -99,5 +101,8 @@ void TrackSeed::prefetch(engine::Scene& scene, const std::string& location) {
 void TrackSeed::awake() {
   const uint64_t seed = songIdentity(scene());
   scene().random().setSeed(seed);
+  // The tube's template counters start over with the seed: a retry in the same session then
+  // builds the tube a fresh launch builds, which the ghost of an earlier run was recorded on.
+  gameState().tunnel = GameState::TunnelCounters{};
   scene().log().info("run seeded from its track: " + std::to_string(seed));
 }

@@ -1,4 +1,5 @@
 #include "audio/track_seed.h"
+#include "progression/game_state.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,23 @@ TEST(TrackSeed, TheRunsIdentityIsWorkedOutOnceAndIsWhatSeedsTheTube) {
   EXPECT_EQ(TrackSeed::songIdentity(h.scene()), identity);
   engine::Random expected(identity);
   EXPECT_EQ(h.engine().random().intRange(0, 1000000), expected.intRange(0, 1000000));
+}
+
+TEST(TrackSeed, EveryRunOnASongStartsTheTubesTemplatesOver) {
+  // A second run in the same session draws the first run's walls and decorations, as a fresh
+  // launch would: the counters left by the first run must not carry over.
+  resetGameState();
+  const std::vector<int> first = drawsAfterRunStart("", "Level1", 7);
+  const GameState::TunnelCounters fresh;
+  gameState().tunnel.x = 40;
+  gameState().tunnel.v = 3;
+  gameState().tunnel.vv = 2;
+  gameState().tunnel.ii = 5;
+  EXPECT_EQ(drawsAfterRunStart("", "Level1", 7), first);
+  EXPECT_EQ(gameState().tunnel.x, fresh.x);
+  EXPECT_EQ(gameState().tunnel.v, fresh.v);
+  EXPECT_EQ(gameState().tunnel.vv, fresh.vv);
+  EXPECT_EQ(gameState().tunnel.ii, fresh.ii);
 }
 
 }  // namespace
