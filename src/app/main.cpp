@@ -210,6 +210,7 @@ int main(int argc, char** argv) {
   // Scripted runs and screenshots compare pictures: a size that follows the load would not.
   const bool comparesPictures = !cl->script.empty() || !cl->screenshot.empty();
   options.renderScale = cl->renderScale.value_or(comparesPictures ? 1.0 : 0.0);
+  options.cycleRenderScaleFrames = cl->cycleRenderScale;
   options.assetsDir = paths.assetsDir;
   options.processStart = processStart;
   if (!window.open(options, &error)) {
@@ -264,6 +265,11 @@ int main(int argc, char** argv) {
     });
     window.frameLabel = [&cycle] { return cycle->label(); };
   }
+
+  // The player's choice of what gives first on a slow machine, taken as it changes.
+  window.sharpPictureFirst = [&engine] {
+    return PrefKeys::read(engine.prefs(), PrefKeys::kSharpPicture) != 0;
+  };
 
   activateFirstScene(engine, cl->scene);
   window.run(engine, cl->frames);

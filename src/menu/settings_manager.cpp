@@ -193,6 +193,11 @@ void SettingsManager::updatePostProcessing() {
     reduceFlashingToggle->setIsOnWithoutNotify(steady);
   }
   applyReduceFlashing(steady);
+
+  const bool sharp = PrefKeys::read(prefs, PrefKeys::kSharpPicture) != 0;
+  if (engine::Toggle* shown = sharp ? sharpPictureToggle : smoothMotionToggle) {
+    shown->setIsOnWithoutNotify(true);
+  }
 }
 
 void SettingsManager::ToggleValueChanged(bool change) {
@@ -222,6 +227,10 @@ void SettingsManager::ToggleMobileBloom(bool change) {
 void SettingsManager::ToggleReduceFlashing(bool change) {
   applyReduceFlashing(change);
   scene().prefs().setInt(PrefKeys::kReduceFlashing.name, change ? 1 : 0);
+}
+
+void SettingsManager::ChooseSharpPicture(bool sharp) {
+  scene().prefs().setInt(PrefKeys::kSharpPicture.name, sharp ? 1 : 0);
 }
 
 void SettingsManager::applyReduceFlashing(bool on) {

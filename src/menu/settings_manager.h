@@ -36,6 +36,9 @@ class SettingsManager : public engine::Component {
   engine::Toggle* fastPPToggle = nullptr;
   engine::Toggle* fastPPToggle2 = nullptr;
   engine::Toggle* reduceFlashingToggle = nullptr;
+  // The two choices of what gives first on a slow machine, in one group.
+  engine::Toggle* sharpPictureToggle = nullptr;
+  engine::Toggle* smoothMotionToggle = nullptr;
   // The run controller's tilt flag (Player::accelerometer), which lives past scene changes.
   bool* playerAccelerometer = nullptr;
   // Tells the player once, at the first launch, about flashing light and the switch against it
@@ -77,6 +80,9 @@ class SettingsManager : public engine::Component {
   void ToggleMobileBloom(bool change);
   // Steady glow and bloom, gentle distortions; stores "ReduceFlashing".
   void ToggleReduceFlashing(bool change);
+  // On a slow machine the frame rate gives first (sharp) or the picture's size; stores
+  // "SharpPicture". The window reads it every frame.
+  void ChooseSharpPicture(bool sharp);
 
  private:
   void applyReduceFlashing(bool on);

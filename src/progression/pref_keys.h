@@ -43,6 +43,10 @@ inline constexpr IntKey kPostGlowFast{"PostGlowFast", 1};
 inline constexpr IntKey kPostGlowFast2{"PostGlowFast2", 0};
 // Steady glow and bloom and gentle distortions, for players sensitive to flashing light.
 inline constexpr IntKey kReduceFlashing{"ReduceFlashing", 0};
+// On a machine too slow for the full frame rate at half the window's size: 1 keeps that size
+// and halves the frame rate ("Sharp picture"), 0 lowers the size further first ("Smooth
+// motion").
+inline constexpr IntKey kSharpPicture{"SharpPicture", 1};
 // The flashing-light notice was shown at the first launch.
 inline constexpr IntKey kFlashNoticeShown{"FlashNoticeShown", 0};
 // Bloom quality slider, 0 to 1.

@@ -44,6 +44,9 @@ constexpr OptionDoc kOptions[] = {
     {"--cycle-graphics", "N",
      "switch the graphics setting every N frames (none, post, glow, cheap bloom in turn; for "
      "the frame benchmark)"},
+    {"--cycle-render-scale", "N",
+     "step the render scale every N frames from 1 down to 1/4 and back up in eighths (for the "
+     "memory benchmark)"},
 };
 
 constexpr ManualSection kSections[] = {
@@ -197,6 +200,11 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argv
       }
     } else if (a == "--tube-log") {
       args.nonEmptyText(cl.tubeLog);
+    } else if (a == "--cycle-render-scale") {
+      int64_t n = 0;
+      if (args.integer(n, 1, 100000, "a whole number of frames from 1")) {
+        cl.cycleRenderScale = static_cast<int>(n);
+      }
     } else if (a == "--autoplay-crash-at") {
       args.number(cl.autoplayCrashAt, 0.0, CommandLine::kMaxSeconds, "a number of seconds");
     } else {

@@ -51,6 +51,8 @@ struct CommandLine {
   // Above 0: the graphics setting changes every this many frames (none, full post-processing,
   // glow, cheap bloom in turn), and the frame stats say which one each frame drew with.
   int cycleGraphics = 0;
+  // Above 0: the render scale steps every this many frames, down from 1 to 1/4 and back up.
+  int cycleRenderScale = 0;
 };
 
 // Parses argv (without the program name); on a bad argument returns nothing and fills error

@@ -14,8 +14,9 @@ namespace {
 
 using engine::UiPlace;
 
-constexpr float kRowHeight = 46.0f;
-constexpr float kRowGap = 10.0f;
+// Eight rows (the graphics and the two volumes) fill the settings' 400 units high column.
+constexpr float kRowHeight = 44.0f;
+constexpr float kRowGap = 6.0f;
 
 UiPlace row(int index, float x0 = 0.0f, float x1 = 1.0f) { return settingsRow(index, x0, x1); }
 
@@ -58,11 +59,31 @@ GraphicsControls buildGraphicsControls(engine::UiBuilder& ui, engine::GameObject
                 false, nullptr, engine::ToggleLook::Switch);
   c.reduceFlashing->onValueChanged.addListener([s](bool on) { s->ToggleReduceFlashing(on); });
 
+  // Built with the sharp picture on (the default), so the group has its one choice on before the
+  // settings start shows the stored one.
+  engine::ToggleGroup& priority = ui.toggleGroup(ui.node(parent, "PictureChoice", row(5)));
+  c.sharpPicture = &t.toggle(ui, parent, "SharpPictureToggle", "Imagen nítida", "Sharp picture",
+                             row(5, 0.0f, 0.5f), true, &priority);
+  c.sharpPicture->onValueChanged.addListener([s](bool on) {
+    if (on) {
+      s->ChooseSharpPicture(true);
+    }
+  });
+  c.smoothMotion = &t.toggle(ui, parent, "SmoothMotionToggle", "Movimiento fluido", "Smooth motion",
+                             row(5, 0.5f, 1.0f), false, &priority);
+  c.smoothMotion->onValueChanged.addListener([s](bool on) {
+    if (on) {
+      s->ChooseSharpPicture(false);
+    }
+  });
+
   settings.postProcesingToggle = c.post;
   settings.fastPPToggle = c.glow;
   settings.fastPPToggle2 = c.mobileBloom;
   settings.sliderQuality = c.quality;
   settings.reduceFlashingToggle = c.reduceFlashing;
+  settings.sharpPictureToggle = c.sharpPicture;
+  settings.smoothMotionToggle = c.smoothMotion;
   return c;
 }
 

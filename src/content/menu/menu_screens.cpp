@@ -159,7 +159,7 @@ void buildSettingsScreen(engine::UiBuilder& ui, MenuScreen& screen, const MenuTe
     buildGraphicsControls(ui, graphicsBox, *graphics, t.localized);
   }
   if (volume != nullptr) {
-    buildVolumeControls(ui, graphicsBox, *volume, 5, t.localized);  // under the graphics rows
+    buildVolumeControls(ui, graphicsBox, *volume, 6, t.localized);  // under the graphics rows
   }
 
   sm.controls =

@@ -11,8 +11,16 @@ namespace engine {
 // though most make it (at the smallest sizes, a few); up a step only after a long run of frames
 // well under it (hysteresis, so the picture does not pump). The interface is always drawn at
 // full size.
+//
+// With the sharp picture first, the size stops at sharpFloor while frames come every vblank:
+// below it the frames come every other vblank (half the frame rate, twice the budget), and only
+// when even that budget is missed does the size fall further. Frames that would fit the full
+// rate again at sharpFloor bring it back.
 class DynamicResolution {
  public:
+  // What gives first when the frames run long: the frame rate (SharpPicture) or the size.
+  enum class Priority { SmoothMotion, SharpPicture };
+
   struct Settings {
     double budgetMs = 1000.0 / 60.0;  // the frame time to hold
     double lowerAbove = 0.92;         // of the budget: frames slower than this lower the scale
@@ -37,21 +45,39 @@ class DynamicResolution {
     // (five pixels, on the common window sizes), and the HUD stays sharp.
     float minScale = 0.2f;
     float maxScale = 1.0f;
+    // With the sharp picture first: the smallest size at the full frame rate, and the vblanks a
+    // frame takes below it.
+    float sharpFloor = 0.5f;
+    int slowInterval = 2;
   };
 
   DynamicResolution() = default;
   explicit DynamicResolution(Settings settings) : settings_(settings), scale_(settings.maxScale) {}
+  explicit DynamicResolution(Priority priority) { setPriority(priority); }
 
   // Takes one frame's time in ms (NaN, negative and huge values are ignored or capped). True
   // when the scale changed; why() then says why, for the log.
   bool addFrame(double frameMs);
   float scale() const { return scale_; }
+  // Vblanks per frame: 1, or slowInterval while the sharp picture holds at a lower rate.
+  int frameInterval() const { return interval_; }
+  // The time a frame has at the current rate, in ms.
+  double frameBudgetMs() const { return settings_.budgetMs * interval_; }
   const std::string& why() const { return why_; }
+
+  // Switchable at any time (the player's setting). To the smooth motion: back to every vblank at
+  // the current size. To the sharp picture below sharpFloor: every other vblank at the current
+  // size, from where fast frames raise it. True when the frame rate changed (why() says so).
+  bool setPriority(Priority priority);
+  Priority priority() const { return priority_; }
 
  private:
   Settings settings_;
+  Priority priority_ = Priority::SmoothMotion;
   float scale_ = 1.0f;
-  double slowAverage_ = 0.0;  // running mean of the frames since the last change
+  int interval_ = 1;
+  bool returnedToFullRate_ = false;  // once back at every vblank, a later drop backs off
+  double slowAverage_ = 0.0;         // running mean of the frames since the last change
   int slowFrames_ = 0;
   int fastFrames_ = 0;
   int windowFrames_ = 0;  // frames of the current stretch
@@ -67,6 +93,14 @@ class DynamicResolution {
   std::string why_;
 
   int raiseAfter() const;
+  bool sharp() const { return priority_ == Priority::SharpPicture; }
+  // The smallest and largest size at the current frame rate.
+  float floorScale() const;
+  float ceilingScale() const;
+  // At the sharp floor every vblank: the next step down halves the frame rate instead.
+  bool halvesRateNext() const;
+  void setInterval(int interval);
+  void startOver();
   // The scale whose frames would take targetMs, from the current slow average.
   double aimedScale(double targetMs) const;
 };

@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/render/dynamic_resolution.h"
+#include "engine/render/frame_beat.h"
 #include "platform/gl/frame_light.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/gl/screenshot.h"
@@ -23,6 +24,14 @@ using Clock = std::chrono::steady_clock;
 
 double msBetween(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// The turn-th size of the cycle 1, 7/8, ... 1/4, 3/8, ... 7/8, 1, 7/8, ...
+float cycledScale(long turn) {
+  constexpr long kSteps = 6;  // eighths from 8 down to 2
+  const long phase = turn % (2 * kSteps);
+  const long eighths = 8 - (phase <= kSteps ? phase : 2 * kSteps - phase);
+  return static_cast<float>(eighths) / 8.0f;
 }
 
 }  // namespace
@@ -95,10 +104,13 @@ bool WindowApp::open(const WindowOptions& options, std::string* error) {
     return fail("the OpenGL context is version " + std::to_string(v / 10) + "." +
                 std::to_string(v % 10) + "; the game needs OpenGL 3.3 or later");
   }
+  vsyncOn_ = false;
   if (options.vsync && SDL_GL_SetSwapInterval(1) != 0) {
     log_.info("vsync is not available; the frame rate cap alone paces frames");
   } else if (!options.vsync) {
     SDL_GL_SetSwapInterval(0);
+  } else {
+    vsyncOn_ = true;
   }
   log_.info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
             " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -146,6 +158,14 @@ void WindowApp::handleWindowEvent(const SDL_Event& e, engine::Engine& engine) {
   }
 }
 
+void WindowApp::setVblanksPerFrame(int vblanks) {
+  // Every other vblank by the driver where it syncs to them at all; else our own beat.
+  driverPaces_ = vsyncOn_ && SDL_GL_SetSwapInterval(vblanks) == 0;
+  if (vsyncOn_ && !driverPaces_ && vblanks > 1) {
+    SDL_GL_SetSwapInterval(1);
+  }
+}
+
 void WindowApp::run(engine::Engine& engine, long maxFrames) {
   if (window_ == nullptr || !renderer_) {
     log_.error("the window is not open; nothing to run");
@@ -160,6 +180,8 @@ void WindowApp::run(engine::Engine& engine, long maxFrames) {
     double frameMs, engineMs, renderMs;
     float scale;
     std::string label;
+    int interval;
+    double presentMs;  // since the previous frame's swap
   };
   std::vector<FrameRecord> records;
   struct LightRecord {
@@ -168,10 +190,14 @@ void WindowApp::run(engine::Engine& engine, long maxFrames) {
   };
   std::vector<LightRecord> lights;
   std::vector<uint8_t> lightPixels;
-  const bool automatic = options_.renderScale <= 0.0;
+  const bool cycling = options_.cycleRenderScaleFrames > 0;
+  const bool automatic = options_.renderScale <= 0.0 && !cycling;
   engine::DynamicResolution resolution;
-  renderer_->setRenderScale(automatic ? resolution.scale()
-                                      : static_cast<float>(options_.renderScale));
+  renderer_->setRenderScale(automatic || cycling ? resolution.scale()
+                                                 : static_cast<float>(options_.renderScale));
+  engine::FrameBeat beat;
+  const Clock::time_point runStart = last;
+  Clock::time_point lastSwap = last;
   for (long frame = 0; !engine.quitRequested() && (maxFrames < 0 || frame < maxFrames); ++frame) {
     const Clock::time_point start = Clock::now();
     const float dt = static_cast<float>(std::chrono::duration<double>(start - last).count());
@@ -199,6 +225,17 @@ void WindowApp::run(engine::Engine& engine, long maxFrames) {
       engine.input().setScreenSize(glm::vec2(pixels));
     }
 
+    if (automatic && sharpPictureFirst) {
+      const auto priority = sharpPictureFirst() ? engine::DynamicResolution::Priority::SharpPicture
+                                                : engine::DynamicResolution::Priority::SmoothMotion;
+      if (resolution.setPriority(priority)) {
+        log_.info(resolution.why());
+      }
+    }
+    if (resolution.frameInterval() != beat.interval()) {
+      setVblanksPerFrame(resolution.frameInterval());
+    }
+    beat.setInterval(resolution.frameInterval(), resolution.frameBudgetMs());
     // The first frame gets a nominal step: the time before it was start-up, not play.
     engine.frame(frame == 0 ? 1.0f / 60.0f : dt);
     const Clock::time_point afterEngine = Clock::now();
@@ -222,8 +259,24 @@ void WindowApp::run(engine::Engine& engine, long maxFrames) {
         log_.error(err);
       }
     }
+    // Every other vblank: the frame is finished first, so its time is its own work, and then it
+    // waits for its beat (the driver's vblanks, or our own even beat without vsync).
+    Clock::time_point ready{};
+    if (beat.interval() > 1) {
+      glFinish();
+      ready = Clock::now();
+      const double wait = driverPaces_ ? 0.0 : beat.waitBefore(msBetween(runStart, ready));
+      if (wait > 0.0) {
+        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(wait));
+      }
+    }
     SDL_GL_SwapWindow(window_);
     const Clock::time_point end = Clock::now();
+    // At a lower rate the frame's time ends when it is ready: the rest waited for its beat.
+    const Clock::time_point workEnd = beat.interval() > 1 ? ready : end;
+    beat.presented(msBetween(runStart, end));
+    const double presentMs = msBetween(lastSwap, end);
+    lastSwap = end;
     if (frame == 0) {
       times_.firstFrameMs = msBetween(options_.processStart, end);
       log_.info("first frame presented after " +
@@ -232,10 +285,14 @@ void WindowApp::run(engine::Engine& engine, long maxFrames) {
         onFirstFramePresented();
       }
     }
-    const double frameMs = msBetween(start, end);
+    const double frameMs = msBetween(start, workEnd);
     if (!options_.frameStatsPath.empty()) {
-      records.push_back({frameMs, msBetween(start, afterEngine), msBetween(afterEngine, end),
-                         renderer_->renderScale(), frameLabel ? frameLabel() : std::string()});
+      records.push_back({frameMs, msBetween(start, afterEngine), msBetween(afterEngine, workEnd),
+                         renderer_->renderScale(), frameLabel ? frameLabel() : std::string(),
+                         beat.interval(), presentMs});
+    }
+    if (cycling && frame % options_.cycleRenderScaleFrames == 0) {
+      renderer_->setRenderScale(cycledScale(frame / options_.cycleRenderScaleFrames));
     }
     // The first frames of a scene upload its meshes; they say nothing about its drawing.
     if (automatic && frame > 0 && resolution.addFrame(frameMs)) {
@@ -245,14 +302,15 @@ void WindowApp::run(engine::Engine& engine, long maxFrames) {
     ++times_.frames;
     sumFrame += frameMs;
     sumEngine += msBetween(start, afterEngine);
-    sumRender += msBetween(afterEngine, end);
+    sumRender += msBetween(afterEngine, workEnd);
     if (frame > 0) {
       times_.maxFrameMs = std::max(times_.maxFrameMs, frameMs);
     }
 
-    // Cap at the engine's target frame rate (vsync may already hold us back).
+    // Cap at the engine's target frame rate (vsync may already hold us back); at a lower rate
+    // the pacer has held the frame already.
     const int target = engine.time().targetFrameRate;
-    if (target > 0) {
+    if (target > 0 && beat.interval() == 1) {
       const auto budget = std::chrono::duration<double>(1.0 / target);
       const auto spent = Clock::now() - start;
       if (spent < budget) {
@@ -269,13 +327,15 @@ void WindowApp::run(engine::Engine& engine, long maxFrames) {
   }
   if (!options_.frameStatsPath.empty()) {
     std::ofstream out(options_.frameStatsPath, std::ios::trunc);
-    out << "frame,frame_ms,engine_ms,render_ms,render_scale,label\n";
+    out << "frame,frame_ms,engine_ms,render_ms,render_scale,label,vblanks,present_ms\n";
     char line[120];
     for (size_t i = 0; i < records.size(); ++i) {
       const FrameRecord& r = records[i];
       std::snprintf(line, sizeof(line), "%zu,%.3f,%.3f,%.3f,%.3f,", i, r.frameMs, r.engineMs,
                     r.renderMs, r.scale);
-      out << line << r.label << '\n';
+      out << line << r.label;
+      std::snprintf(line, sizeof(line), ",%d,%.3f", r.interval, r.presentMs);
+      out << line << '\n';
     }
     if (!out) {
       log_.error("frame stats: could not write " + options_.frameStatsPath);

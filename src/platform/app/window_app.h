@@ -33,6 +33,9 @@ struct WindowOptions {
   // Share of the window's size the 3D scene is drawn at; 0 = lowered by itself while frames
   // run over 60 per second's budget, and raised again when they are well under it.
   double renderScale = 0.0;
+  // Above 0: the render scale steps every this many frames through 1, 7/8, ... 1/4 and back up
+  // (the memory benchmark's many changes of size), whatever renderScale says.
+  int cycleRenderScaleFrames = 0;
   // "first frame presented after N ms" is measured from here.
   std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
 };
@@ -78,6 +81,10 @@ class WindowApp {
   std::function<void()> onFirstFramePresented;
   // A word for each frame's line in the frame stats (what the frame measured), after its swap.
   std::function<std::string()> frameLabel;
+  // Asked every frame while the render scale is automatic: true when the picture's size should
+  // hold at half the window's and the frame rate halve first (the player's setting); empty or
+  // false, the size gives first.
+  std::function<bool()> sharpPictureFirst;
 
   SDL_Window* window() const { return window_; }
   void* glContext() const { return context_; }
@@ -93,6 +100,8 @@ class WindowApp {
  private:
   void close();
   void handleWindowEvent(const SDL_Event& e, engine::Engine& engine);
+  // Frames every vblank (1) or every other (2): the driver's swap interval where it has one.
+  void setVblanksPerFrame(int vblanks);
 
   engine::Log& log_;
   WindowOptions options_;
@@ -102,6 +111,8 @@ class WindowApp {
   std::string assetsDir_;
   bool sdlStarted_ = false;
   bool screenshotOk_ = true;
+  bool vsyncOn_ = false;      // the driver accepted a swap interval
+  bool driverPaces_ = false;  // its swap interval holds frames to every other vblank
   FrameTimes times_;
 };
 

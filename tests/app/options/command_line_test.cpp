@@ -38,6 +38,8 @@ TEST(CommandLine, ReadsEveryFlag) {
                                     "0.75",
                                     "--cycle-graphics",
                                     "15",
+                                    "--cycle-render-scale",
+                                    "40",
                                     "--window",
                                     "1024x600"},
                                    error);
@@ -58,6 +60,7 @@ TEST(CommandLine, ReadsEveryFlag) {
   EXPECT_EQ(cl->frameLight, "light.csv");
   EXPECT_EQ(cl->renderScale, 0.75);
   EXPECT_EQ(cl->cycleGraphics, 15);
+  EXPECT_EQ(cl->cycleRenderScale, 40);
   EXPECT_EQ(cl->window.width, 1024);
   EXPECT_EQ(cl->window.height, 600);
   EXPECT_FALSE(cl->help);
@@ -69,6 +72,7 @@ TEST(CommandLine, ReadsEveryFlag) {
   EXPECT_FALSE(none->seed);
   EXPECT_FALSE(none->renderScale) << "the run's kind decides";
   EXPECT_EQ(none->cycleGraphics, 0);
+  EXPECT_EQ(none->cycleRenderScale, 0);
   EXPECT_EQ(none->window.width, 1280);
   EXPECT_EQ(none->window.height, 720);
   EXPECT_TRUE(parseCommandLine({"-h"}, error)->help);
@@ -100,6 +104,7 @@ TEST(CommandLine, RefusesBadValuesNamingTheFlag) {
       {{"--frame-light", ""}, "--frame-light needs a non-empty value"},
       {{"--cycle-graphics", "0"}, "--cycle-graphics needs a whole number of frames from 1"},
       {{"--cycle-graphics", "nan"}, "--cycle-graphics needs"},
+      {{"--cycle-render-scale", "0"}, "--cycle-render-scale needs a whole number of frames"},
       {{"--window", "1024"}, "--window needs a size such as 1024x600"},
       {{"--window", "1024x"}, "--window needs"},
       {{"--window", "x600"}, "--window needs"},

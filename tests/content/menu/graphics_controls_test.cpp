@@ -81,6 +81,33 @@ TEST(GraphicsControls, EachControlSwitchesItsEffectAtOnceAndStoresIt) {
   EXPECT_FLOAT_EQ(prefs.getFloat("PVal", -1.0f), 0.5f);
 }
 
+TEST(GraphicsControls, WhatGivesFirstOnASlowMachineIsOneOfTwoChoicesStoredAndShownAgain) {
+  for (const int stored : {-1, 0, 1}) {
+    HeadlessGame h;
+    engine::PrefStore& prefs = h.engine().prefs();
+    if (stored >= 0) {
+      prefs.setInt("SharpPicture", stored);
+    }
+    ControlsScene s(h.scene());
+    h.frames(2);
+    // Absent, the sharp picture is the choice, and showing it writes nothing.
+    const bool sharp = stored != 0;
+    EXPECT_EQ(s.controls.sharpPicture->isOn(), sharp) << stored;
+    EXPECT_EQ(s.controls.smoothMotion->isOn(), !sharp) << stored;
+    EXPECT_EQ(prefs.hasKey("SharpPicture"), stored >= 0) << stored;
+
+    engine::UiEvents ui(h.engine());
+    ASSERT_TRUE(ui.click("SmoothMotionToggle"));
+    EXPECT_EQ(prefs.getInt("SharpPicture", -1), 0) << stored;
+    EXPECT_FALSE(s.controls.sharpPicture->isOn()) << stored;
+    ASSERT_TRUE(ui.click("SmoothMotionToggle"));
+    EXPECT_TRUE(s.controls.smoothMotion->isOn()) << "one of the two stays chosen";
+    ASSERT_TRUE(ui.click("SharpPictureToggle"));
+    EXPECT_EQ(prefs.getInt("SharpPicture", -1), 1) << stored;
+    EXPECT_FALSE(s.controls.smoothMotion->isOn()) << stored;
+  }
+}
+
 TEST(GraphicsControls, CaptionsInTheCurrentLanguage) {
   for (const bool spanish : {true, false}) {
     HeadlessGame h;
@@ -93,6 +120,8 @@ TEST(GraphicsControls, CaptionsInTheCurrentLanguage) {
     EXPECT_EQ(ui.labelText("ReduceFlashingToggle"),
               spanish ? "Reducir destellos" : "Reduce flashing");
     EXPECT_EQ(ui.labelText("QualityLabel"), spanish ? "Calidad del resplandor" : "Bloom quality");
+    EXPECT_EQ(ui.labelText("SharpPictureToggle"), spanish ? "Imagen nítida" : "Sharp picture");
+    EXPECT_EQ(ui.labelText("SmoothMotionToggle"), spanish ? "Movimiento fluido" : "Smooth motion");
   }
 }
 

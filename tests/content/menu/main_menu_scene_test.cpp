@@ -505,6 +505,7 @@ TEST_F(MainMenuTest, LanguageDropDownSwitchesEveryBuiltLabelBothWays) {
                  {"SettingsTitle", "AJUSTES", "SETTINGS"},
                  {"PostToggle", "Postprocesado completo", "Full post-processing"},
                  {"ReduceFlashingToggle", "Reducir destellos", "Reduce flashing"},
+                 {"SmoothMotionToggle", "Movimiento fluido", "Smooth motion"},
                  {"GarageSelect", "ELEGIR", "SELECT"},
                  {"Level2Name", "NIVEL 2", "LEVEL 2"},
                  {"GraphicsCaption", "Gráficos", "Graphics"}};

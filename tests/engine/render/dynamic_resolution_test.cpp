@@ -205,6 +205,126 @@ TEST(DynamicResolution, ASizeThatStutteredIsTriedAgainOnlyAfterLongerAndLonger) 
   EXPECT_EQ(previous, 16 * 120);
 }
 
+// With the sharp picture first, where the size and the frame rate end up on a machine whose
+// frames take fixed + perArea s^2 ms at every size s (the cost does not depend on the rate).
+TEST(DynamicResolution, TheSharpPictureHalvesTheFrameRateBeforeGoingBelowHalfTheSize) {
+  struct Case {
+    const char* machine;
+    double fixed, perArea;
+    DynamicResolution::Priority priority;
+    float scale;
+    int interval;
+  };
+  using P = DynamicResolution::Priority;
+  const Case cases[] = {
+      // 13 ms at full size: both keep the full size and the full rate.
+      {"fast", 2.0, 11.0, P::SharpPicture, 1.0f, 1},
+      {"fast", 2.0, 11.0, P::SmoothMotion, 1.0f, 1},
+      // 26 ms at full size, 9.5 at half: 60 fps holds at half the size or more.
+      {"quiet two cores", 4.0, 22.0, P::SharpPicture, 0.625f, 1},
+      {"quiet two cores", 4.0, 22.0, P::SmoothMotion, 0.625f, 1},
+      // 60 ms at full size, 21 at half: the smooth motion goes down to a fifth, the sharp picture
+      // stays at half the size every other vblank.
+      {"busy two cores", 8.0, 52.0, P::SharpPicture, 0.5f, 2},
+      {"busy two cores", 8.0, 52.0, P::SmoothMotion, 0.2f, 1},
+      // 150 ms at full size, 45 at half: even every other vblank misses at half the size, so
+      // then the size gives too.
+      {"very slow", 10.0, 140.0, P::SharpPicture, 0.375f, 2},
+  };
+  for (const Case& c : cases) {
+    DynamicResolution d(c.priority);
+    for (int i = 0; i < 20000; ++i) {
+      d.addFrame(frameAt(d.scale(), c.fixed, c.perArea));
+    }
+    const bool sharp = c.priority == P::SharpPicture;
+    EXPECT_EQ(d.scale(), c.scale) << c.machine << (sharp ? ", sharp" : ", smooth");
+    EXPECT_EQ(d.frameInterval(), c.interval) << c.machine << (sharp ? ", sharp" : ", smooth");
+    EXPECT_DOUBLE_EQ(d.frameBudgetMs(), c.interval * 1000.0 / 60.0) << c.machine;
+  }
+}
+
+TEST(DynamicResolution, TheFullRateComesBackOnlyWhenItsFramesWouldFit) {
+  using P = DynamicResolution::Priority;
+  DynamicResolution d(P::SharpPicture);
+  feed(d, 18.0, 12);
+  ASSERT_EQ(d.scale(), 0.75f);
+  lowerTo(d, 0.5f);
+  feed(d, 18.0, 12);
+  ASSERT_EQ(d.frameInterval(), 2) << "at half the size the rate gives, not the size";
+  EXPECT_EQ(d.scale(), 0.5f);
+  EXPECT_NE(d.why().find("30 frames per second"), std::string::npos) << d.why();
+  feed(d, 18.0, 30);  // settle
+  // Under the lower rate's budget but not under the full rate's: neither the size above half
+  // nor the full rate come back.
+  EXPECT_EQ(feed(d, 15.0, 2000), 0);
+  EXPECT_EQ(d.frameInterval(), 2);
+  EXPECT_EQ(d.scale(), 0.5f);
+  // Frames that would fit the full rate's budget well bring it back at half the size.
+  EXPECT_EQ(feed(d, 8.0, 119), 0);
+  EXPECT_EQ(feed(d, 8.0, 1), 1);
+  EXPECT_EQ(d.frameInterval(), 1);
+  EXPECT_EQ(d.scale(), 0.5f);
+  EXPECT_NE(d.why().find("60 frames per second again"), std::string::npos) << d.why();
+  // Falling again, the next try at the full rate waits twice as long.
+  feed(d, 8.0, 30);
+  feed(d, 18.0, 12);
+  ASSERT_EQ(d.frameInterval(), 2);
+  feed(d, 8.0, 30);
+  EXPECT_EQ(feed(d, 8.0, 239), 0);
+  EXPECT_EQ(feed(d, 8.0, 1), 1);
+  EXPECT_EQ(d.frameInterval(), 1);
+}
+
+TEST(DynamicResolution, StutterAtHalfTheSizeHalvesTheRateAndBelowItTheSizeStillGives) {
+  using P = DynamicResolution::Priority;
+  DynamicResolution d(P::SharpPicture);
+  lowerTo(d, 0.5f);
+  // Twelve misses in a stretch, as at any size above the smallest.
+  for (int i = 0; i < 60 && d.frameInterval() == 1; ++i) {
+    d.addFrame(i % 4 == 0 ? 20.0 : 12.0);
+  }
+  EXPECT_EQ(d.frameInterval(), 2);
+  EXPECT_EQ(d.scale(), 0.5f);
+  EXPECT_NE(d.why().find("frames took over the 16.7 ms budget"), std::string::npos) << d.why();
+  feed(d, 20.0, 30);
+  // Every other vblank, frames over its budget lower the size, down to the smallest.
+  feed(d, 36.0, 12);
+  EXPECT_EQ(d.scale(), 0.375f);
+  EXPECT_NE(d.why().find("over the 33.3 ms budget"), std::string::npos) << d.why();
+  feed(d, 36.0, 2000);
+  EXPECT_EQ(d.scale(), 0.2f);
+  EXPECT_EQ(d.frameInterval(), 2);
+  // Fast frames there raise it back to half the size, not beyond, at the lower rate.
+  runUntilChange(d, 0.0, 60.0, 10000);  // 2.4 ms at a fifth: fast for either rate
+  EXPECT_EQ(d.scale(), 0.25f);
+  runUntilChange(d, 0.0, 60.0, 10000);
+  runUntilChange(d, 0.0, 60.0, 10000);
+  EXPECT_EQ(d.scale(), 0.5f);
+  EXPECT_EQ(d.frameInterval(), 2);
+  runUntilChange(d, 0.0, 60.0, 10000);  // 15 ms at half: not under 60 per second's 10
+  EXPECT_EQ(d.frameInterval(), 2);
+}
+
+TEST(DynamicResolution, SwitchingThePriorityMovesTheRateAtOnce) {
+  using P = DynamicResolution::Priority;
+  struct Case {
+    float scale;  // reached with the smooth motion first
+    bool rateChanges;
+    int interval;  // with the sharp picture first
+  };
+  const Case cases[] = {{0.25f, true, 2}, {0.5f, false, 1}, {0.75f, false, 1}};
+  for (const Case& c : cases) {
+    DynamicResolution d;
+    lowerTo(d, c.scale);
+    EXPECT_EQ(d.setPriority(P::SharpPicture), c.rateChanges) << c.scale;
+    EXPECT_EQ(d.frameInterval(), c.interval) << c.scale;
+    EXPECT_EQ(d.scale(), c.scale) << "the size stays; the frames decide the rest";
+    EXPECT_FALSE(d.setPriority(P::SharpPicture)) << "no change, nothing to tell";
+    EXPECT_EQ(d.setPriority(P::SmoothMotion), c.rateChanges) << c.scale;
+    EXPECT_EQ(d.frameInterval(), 1) << c.scale;
+  }
+}
+
 TEST(DynamicResolution, OneHitchOrBrokenTimesChangeNothing) {
   DynamicResolution d;
   for (int i = 0; i < 100; ++i) {
