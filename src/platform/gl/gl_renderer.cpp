@@ -13,6 +13,7 @@
 #include "engine/render/view_culling.h"
 #include "engine/texture_registry.h"
 #include "engine/transform.h"
+#include "platform/gl/freed_memory.h"
 #include "platform/gl/gl_driver.h"
 
 namespace platform {
@@ -59,6 +60,7 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::init(const std::string& assetsDir) {
+  returnLargeBlocksWhenFreed();
   if (!epoxy_has_gl_extension("GL_ARB_framebuffer_object") && epoxy_gl_version() < 30) {
     log_.error("OpenGL 3.0 framebuffers are missing; cannot draw");
     return false;
@@ -607,6 +609,16 @@ void GlRenderer::render(engine::Engine& engine, glm::ivec2 screenSize) {
   if (const int out = pool_.endFrame(); out > 0) {
     warnOnce("leak", "image effects kept " + std::to_string(out) +
                          " render targets past the frame; taken back");
+  }
+  stats_.renderTargets = static_cast<int>(pool_.size());
+  stats_.renderTargetBytes = pool_.bytes();
+  // The driver frees a target's memory once the frames that drew with it are done: a couple of
+  // frames on, what it freed goes back to the system.
+  if (pool_.freed() != targetsFreedSeen_) {
+    targetsFreedSeen_ = pool_.freed();
+    returnMemoryIn_ = 2;
+  } else if (returnMemoryIn_ > 0 && --returnMemoryIn_ == 0) {
+    returnFreedMemory();
   }
   if (++stats_.frames % 120 == 0) {
     meshes_.collect();

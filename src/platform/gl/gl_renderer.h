@@ -32,7 +32,9 @@ struct RenderStats {
   int culled = 0;  // mesh renderers left out as wholly out of a camera's view
   int blits = 0;
   int particles = 0;
-  long meshUploads = 0;  // since start
+  long meshUploads = 0;   // since start
+  int renderTargets = 0;  // off-screen targets held after the frame
+  size_t renderTargetBytes = 0;
   // Drawn below full size: textures read one mip level, shaders their cheaper #coarse finish.
   bool coarse = false;
 };
@@ -109,6 +111,8 @@ class GlRenderer : public engine::RenderTargets {
   float drawLight_ = 1.0f;  // the light share of the target drawCamera draws into
   RenderStats stats_;
   std::set<std::string> warned_;
+  long targetsFreedSeen_ = 0;
+  int returnMemoryIn_ = 0;  // frames until the freed targets' memory goes back (0: none)
 
   // This frame's inputs (valid during render()).
   engine::Engine* engine_ = nullptr;

@@ -93,6 +93,16 @@ const RenderTargetPool::Target* RenderTargetPool::find(int id) const {
   return nullptr;
 }
 
+size_t RenderTargetPool::bytes() const {
+  size_t sum = 0;
+  for (const Target& t : targets_) {
+    const auto pixels = static_cast<size_t>(t.handle.width) * static_cast<size_t>(t.handle.height);
+    sum += pixels * 8;  // RGBA16F
+    sum += t.depthBits > 0 ? pixels * 4 : 0;
+  }
+  return sum;
+}
+
 int RenderTargetPool::endFrame() {
   int out = 0;
   for (Target& t : targets_) {
@@ -103,11 +113,10 @@ int RenderTargetPool::endFrame() {
       ++t.idleFrames;
     }
   }
-  // Targets of an old window size go after a few seconds unused.
-  constexpr int kMaxIdleFrames = 120;
   for (Target& t : targets_) {
     if (t.idleFrames > kMaxIdleFrames) {
       destroy(t);
+      ++freed_;
     }
   }
   std::erase_if(targets_, [](const Target& t) { return t.fbo == 0; });

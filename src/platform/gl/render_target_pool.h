@@ -24,6 +24,11 @@ class RenderTargetPool {
     int idleFrames = 0;
   };
 
+  // A target unused for more frames than this goes: one of an old size (the render scale or the
+  // window changed), a spare, or one whose effect was switched off. A few MB each, they are not
+  // worth keeping for a size that may come back.
+  static constexpr int kMaxIdleFrames = 8;
+
   RenderTargetPool() = default;
   RenderTargetPool(const RenderTargetPool&) = delete;
   RenderTargetPool& operator=(const RenderTargetPool&) = delete;
@@ -39,9 +44,14 @@ class RenderTargetPool {
   bool release(const engine::RenderTexture& t);
   // nullptr for unknown ids.
   const Target* find(int id) const;
-  // Takes back what is still out, frees targets unused for a while. Returns how many were out.
+  // Takes back what is still out, frees targets unused for kMaxIdleFrames. Returns how many
+  // were out.
   int endFrame();
   size_t size() const { return targets_.size(); }
+  // The colour and depth memory of the targets held, in bytes.
+  size_t bytes() const;
+  // Targets freed since the pool was made.
+  long freed() const { return freed_; }
 
  private:
   static void destroy(Target& t);
@@ -49,6 +59,7 @@ class RenderTargetPool {
   std::vector<Target> targets_;
   int nextId_ = 1;
   GLenum lastFailure_ = 0;
+  long freed_ = 0;
 };
 
 }  // namespace platform

@@ -341,6 +341,40 @@ TEST_F(GlRendererTest, AHalvedPictureKeepsLightAboveOneAndHandsItOnWhole) {
   EXPECT_FALSE(h.logContains("GL error"));
 }
 
+TEST_F(GlRendererTest, TargetsOfAnOldSizeGoSoonAfterTheSizeChanges) {
+  quad("glow", -1, 1).material().setColor("_MKGlowColor", glm::vec4(4, 4, 4, 1));
+  camera->gameObject().addComponent<engine::GlowEffect>();
+  camera->gameObject().addComponent<engine::BloomEffect>();
+  // What the chain holds at each size, once it has settled there.
+  auto settledAt = [&](float scale) {
+    renderer->setRenderScale(scale);
+    for (int i = 0; i < 12; ++i) {
+      draw();
+    }
+    return std::pair(renderer->stats().renderTargets, renderer->stats().renderTargetBytes);
+  };
+  // Each change of size leaves only the new size's targets a few frames on: none of the old
+  // ones are kept for later, however often the size changes.
+  const auto full = settledAt(1.0f);
+  ASSERT_GT(full.first, 0);
+  for (const float scale : {0.5f, 0.75f, 0.25f, 1.0f, 0.5f, 0.25f, 0.75f, 1.0f}) {
+    const auto held = settledAt(scale);
+    EXPECT_GT(held.first, 0) << scale;
+    EXPECT_LE(held.second, full.second) << scale;
+    if (scale == 1.0f) {
+      EXPECT_EQ(held, full);
+    }
+    if (scale == 0.25f) {
+      EXPECT_LT(held.second, full.second / 4);
+    }
+  }
+  // Switched off, the effects' targets go too.
+  camera->gameObject().getComponent<engine::GlowEffect>()->setEnabled(false);
+  camera->gameObject().getComponent<engine::BloomEffect>()->setEnabled(false);
+  EXPECT_EQ(settledAt(1.0f).first, 0);
+  EXPECT_FALSE(h.logContains("GL error"));
+}
+
 TEST_F(GlRendererTest, OnASoftwareRasterizerBlursRunOnTheCpuAsAnEvenGaussian) {
   const std::string name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   EXPECT_EQ(renderer->cpuBlurs(), platform::isSoftwareRenderer(name)) << name;
