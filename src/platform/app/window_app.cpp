@@ -240,6 +240,9 @@ void WindowApp::run(engine::Engine& engine, long maxFrames) {
     engine.frame(frame == 0 ? 1.0f / 60.0f : dt);
     const Clock::time_point afterEngine = Clock::now();
 
+    if (cycling && frame % options_.cycleRenderScaleFrames == 0) {
+      renderer_->setRenderScale(cycledScale(frame / options_.cycleRenderScaleFrames));
+    }
     renderer_->render(engine, pixels);
     if (onDrawUi) {
       onDrawUi(engine);
@@ -290,9 +293,6 @@ void WindowApp::run(engine::Engine& engine, long maxFrames) {
       records.push_back({frameMs, msBetween(start, afterEngine), msBetween(afterEngine, workEnd),
                          renderer_->renderScale(), frameLabel ? frameLabel() : std::string(),
                          beat.interval(), presentMs});
-    }
-    if (cycling && frame % options_.cycleRenderScaleFrames == 0) {
-      renderer_->setRenderScale(cycledScale(frame / options_.cycleRenderScaleFrames));
     }
     // The first frames of a scene upload its meshes; they say nothing about its drawing.
     if (automatic && frame > 0 && resolution.addFrame(frameMs)) {

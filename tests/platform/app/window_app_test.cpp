@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,43 @@ TEST(WindowApp, TheScreenshotIsWrittenAfterTheLastFrameOrReportedAsFailed) {
     EXPECT_EQ(h.logContains("screenshot: "), !c.ok) << c.path;  // the reason, when it failed
     EXPECT_EQ(h.logContains("screenshot written to"), c.ok);
   }
+}
+
+TEST(WindowApp, TheFrameStatsFollowTheSteppedRenderScaleAndTellEachFramesVblanks) {
+  testing_support::TempDir dir;
+  HeadlessEngine h;
+  h.scene().createObject("camera").addComponent<engine::Camera>();
+  platform::WindowApp app(h.engine().log());
+  platform::WindowOptions o = hiddenWindow();
+  o.frameStatsPath = dir.file("frames.csv");
+  o.renderScale = 0.5;  // the stepping wins
+  o.cycleRenderScaleFrames = 2;
+  std::string error;
+  if (!openWindow(app, o, &error)) {
+    GTEST_SKIP() << "no window here: " << error;
+  }
+  app.run(h.engine(), 26);
+  std::ifstream in(o.frameStatsPath);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "frame,frame_ms,engine_ms,render_ms,render_scale,label,vblanks,present_ms");
+  // Two frames a size: down from 1 to 1/4 in eighths, then back up.
+  const float sizes[] = {1.0f,   0.875f, 0.75f,  0.625f, 0.5f,   0.375f, 0.25f,
+                         0.375f, 0.5f,   0.625f, 0.75f,  0.875f, 1.0f};
+  int frame = 0;
+  while (std::getline(in, line)) {
+    std::vector<std::string> cells;
+    std::stringstream row(line);
+    for (std::string cell; std::getline(row, cell, ',');) {
+      cells.push_back(cell);
+    }
+    ASSERT_EQ(cells.size(), 8u) << line;
+    EXPECT_FLOAT_EQ(std::stof(cells[4]), sizes[frame / 2]) << line;
+    EXPECT_EQ(cells[6], "1") << "a set size keeps every vblank: " << line;
+    EXPECT_GE(std::stod(cells[7]), 0.0) << line;
+    ++frame;
+  }
+  EXPECT_EQ(frame, 26);
 }
 
 }  // namespace
