@@ -14,8 +14,9 @@ namespace engine {
 //
 // With the sharp picture first, the size stops at sharpFloor while frames come every vblank:
 // below it the frames come every other vblank (half the frame rate, twice the budget), and only
-// when even that budget is missed does the size fall further. Frames that would fit the full
-// rate again at sharpFloor bring it back.
+// when even that budget is missed does the size fall further. At the lower rate the size rises
+// no higher than sharpFloor, where frames that would fit the full rate's budget well bring that
+// rate back (each failed try waiting longer, as for a size that stuttered).
 class DynamicResolution {
  public:
   // What gives first when the frames run long: the frame rate (SharpPicture) or the size.
