@@ -39,6 +39,25 @@ bool DynamicResolution::halvesRateNext() const {
   return sharp() && interval_ == 1 && settings_.slowInterval > 1 && scale_ <= floorScale() + 1e-4f;
 }
 
+bool DynamicResolution::fullRateWouldHold(double frameMs) {
+  // At the top of the lower rate the size stays, so what matters is whether a stretch of frames
+  // would have held the full rate, with a margin: a mean well under its budget and few over it
+  // (a quarter of what lowers the size there).
+  ++fullRateFrames_;
+  fullRateSumMs_ += frameMs;
+  fullRateMisses_ += frameMs > settings_.budgetMs ? 1 : 0;
+  if (fullRateFrames_ < raiseAfter()) {
+    return false;
+  }
+  const bool fits =
+      fullRateSumMs_ / fullRateFrames_ < settings_.budgetMs * kFullRateMean &&
+      fullRateMisses_ * settings_.missWindowFrames * 4 <= fullRateFrames_ * settings_.missesToLower;
+  fullRateFrames_ = 0;
+  fullRateSumMs_ = 0.0;
+  fullRateMisses_ = 0;
+  return fits;
+}
+
 void DynamicResolution::setInterval(int interval) { interval_ = std::max(interval, 1); }
 
 void DynamicResolution::startOver() {
@@ -47,6 +66,9 @@ void DynamicResolution::startOver() {
   windowFrames_ = 0;
   windowMisses_ = 0;
   slowAverage_ = 0.0;
+  fullRateFrames_ = 0;
+  fullRateSumMs_ = 0.0;
+  fullRateMisses_ = 0;
   settle_ = settings_.settleFrames;
 }
 
@@ -88,16 +110,15 @@ bool DynamicResolution::addFrame(double frameMs) {
   const float step = std::max(settings_.step, 0.01f);  // of a step down
   const float floor = floorScale();
   const float ceiling = ceilingScale();
-  // At the top of the lower frame rate, going back to the full rate asks frames that would fit
-  // its budget.
   const bool atSlowTop = interval_ > 1 && scale_ >= ceiling - 1e-4f;
-  const double fastBelow = (atSlowTop ? settings_.budgetMs : budget) * settings_.raiseBelow;
   enum class Change { None, Lower, Raise, Stutter, HalveRate, FullRate };
   Change change = Change::None;
   bool stutter = false;
   ++windowFrames_;
   windowMisses_ += frameMs > budget ? 1 : 0;
-  if (frameMs > budget * settings_.lowerAbove) {
+  if (atSlowTop && fullRateWouldHold(frameMs)) {
+    change = Change::FullRate;
+  } else if (frameMs > budget * settings_.lowerAbove) {
     fastFrames_ = 0;
     ++slowFrames_;
     slowAverage_ += (frameMs - slowAverage_) / slowFrames_;
@@ -116,7 +137,7 @@ bool DynamicResolution::addFrame(double frameMs) {
     // A fast frame breaks a run of slow ones.
     slowFrames_ = 0;
     slowAverage_ = 0.0;
-    if (frameMs < fastBelow) {
+    if (frameMs < budget * settings_.raiseBelow) {
       ++fastFrames_;
       if (fastFrames_ >= raiseAfter() && scale_ < ceiling) {
         lastScale_ = 0.0f;  // the earlier measurement no longer describes the frames
@@ -124,8 +145,6 @@ bool DynamicResolution::addFrame(double frameMs) {
         const float up = std::floor((scale_ + step) / step + 1e-4f) * step;
         scale_ = std::min(ceiling, up);
         change = Change::Raise;
-      } else if (fastFrames_ >= raiseAfter() && atSlowTop) {
-        change = Change::FullRate;
       }
     } else {
       fastFrames_ = 0;
@@ -181,8 +200,8 @@ bool DynamicResolution::addFrame(double frameMs) {
   } else if (change == Change::FullRate) {
     std::snprintf(line, sizeof(line),
                   "%.0f frames per second again, the 3D scene at %.0f%% of the window: %d frames "
-                  "well under the %.1f ms budget of that rate",
-                  rate, scale_ * 100.0f, fastFrames_, settings_.budgetMs);
+                  "would have held its %.1f ms budget",
+                  rate, scale_ * 100.0f, raiseAfter(), settings_.budgetMs);
   } else if (stutter) {
     std::snprintf(line, sizeof(line),
                   "3D scene drawn at %.0f%% of the window: %d of the last %d frames took over "

@@ -15,8 +15,8 @@ namespace engine {
 // With the sharp picture first, the size stops at sharpFloor while frames come every vblank:
 // below it the frames come every other vblank (half the frame rate, twice the budget), and only
 // when even that budget is missed does the size fall further. At the lower rate the size rises
-// no higher than sharpFloor, where frames that would fit the full rate's budget well bring that
-// rate back (each failed try waiting longer, as for a size that stuttered).
+// no higher than sharpFloor, where a stretch of frames that would have held the full rate with a
+// margin brings it back (each failed try waiting longer, as for a size that stuttered).
 class DynamicResolution {
  public:
   // What gives first when the frames run long: the frame rate (SharpPicture) or the size.
@@ -87,6 +87,12 @@ class DynamicResolution {
   // Times raiseAfterFrames the fast frames a step up needs: doubles whenever the few-misses rule
   // steps down, up to kMaxRaiseBackoff.
   static constexpr int kMaxRaiseBackoff = 16;
+  // Of the full rate's budget: the mean of a stretch at the lower rate that brings it back.
+  static constexpr double kFullRateMean = 0.85;
+  // The current stretch at the top of the lower rate.
+  int fullRateFrames_ = 0;
+  double fullRateSumMs_ = 0.0;
+  int fullRateMisses_ = 0;  // of its frames over the full rate's budget
   int raiseBackoff_ = 1;
   // The scale stepped down from and its frames' mean, for the next step (0: none to go by).
   float lastScale_ = 0.0f;
@@ -100,6 +106,9 @@ class DynamicResolution {
   float ceilingScale() const;
   // At the sharp floor every vblank: the next step down halves the frame rate instead.
   bool halvesRateNext() const;
+  // Counts a frame at the top of the lower rate; true when a whole stretch would have held the
+  // full rate.
+  bool fullRateWouldHold(double frameMs);
   void setInterval(int interval);
   void startOver();
   // The scale whose frames would take targetMs, from the current slow average.

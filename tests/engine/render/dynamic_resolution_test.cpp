@@ -243,36 +243,62 @@ TEST(DynamicResolution, TheSharpPictureHalvesTheFrameRateBeforeGoingBelowHalfThe
   }
 }
 
-TEST(DynamicResolution, TheFullRateComesBackOnlyWhenItsFramesWouldFit) {
-  using P = DynamicResolution::Priority;
-  DynamicResolution d(P::SharpPicture);
-  feed(d, 18.0, 12);
-  ASSERT_EQ(d.scale(), 0.75f);
+// Brings a sharp-picture d to half the size every other vblank, settled.
+void halveTheRateAtHalfTheSize(DynamicResolution& d) {
   lowerTo(d, 0.5f);
   feed(d, 18.0, 12);
   ASSERT_EQ(d.frameInterval(), 2) << "at half the size the rate gives, not the size";
-  EXPECT_EQ(d.scale(), 0.5f);
-  EXPECT_NE(d.why().find("30 frames per second"), std::string::npos) << d.why();
+  ASSERT_EQ(d.scale(), 0.5f);
   feed(d, 18.0, 30);  // settle
-  // Under the lower rate's budget but not under the full rate's: neither the size above half
-  // nor the full rate come back.
-  EXPECT_EQ(feed(d, 15.0, 2000), 0);
-  EXPECT_EQ(d.frameInterval(), 2);
-  EXPECT_EQ(d.scale(), 0.5f);
-  // Frames that would fit the full rate's budget well bring it back at half the size.
-  EXPECT_EQ(feed(d, 8.0, 119), 0);
-  EXPECT_EQ(feed(d, 8.0, 1), 1);
-  EXPECT_EQ(d.frameInterval(), 1);
-  EXPECT_EQ(d.scale(), 0.5f);
-  EXPECT_NE(d.why().find("60 frames per second again"), std::string::npos) << d.why();
-  // Falling again, the next try at the full rate waits twice as long.
-  feed(d, 8.0, 30);
-  feed(d, 18.0, 12);
-  ASSERT_EQ(d.frameInterval(), 2);
-  feed(d, 8.0, 30);
-  EXPECT_EQ(feed(d, 8.0, 239), 0);
-  EXPECT_EQ(feed(d, 8.0, 1), 1);
-  EXPECT_EQ(d.frameInterval(), 1);
+}
+
+TEST(DynamicResolution, TheFullRateComesBackWhenAStretchOfFramesWouldHaveHeldIt) {
+  struct Case {
+    const char* frames;
+    double usual, other;  // ms: every otherEvery-th frame takes other, the rest usual
+    int otherEvery;
+    bool back;
+  };
+  const Case cases[] = {
+      // A mean well under 16.7 ms with few frames over it: 60 per second holds.
+      {"13 ms, one in 60 at 18", 13.0, 18.0, 60, true},
+      {"8 ms", 8.0, 8.0, 1, true},
+      // Under the lower rate's budget but not under the full rate's with a margin.
+      {"15 ms", 15.0, 15.0, 1, false},
+      {"13 ms, one in 10 at 18", 13.0, 18.0, 10, false},
+      {"20 ms", 20.0, 20.0, 1, false},
+  };
+  using P = DynamicResolution::Priority;
+  for (const Case& c : cases) {
+    DynamicResolution d(P::SharpPicture);
+    halveTheRateAtHalfTheSize(d);
+    int frame = 0;
+    while (d.frameInterval() == 2 && frame < 2000) {
+      d.addFrame(frame % c.otherEvery == 0 ? c.other : c.usual);
+      ++frame;
+    }
+    EXPECT_EQ(d.frameInterval(), c.back ? 1 : 2) << c.frames;
+    EXPECT_EQ(d.scale(), 0.5f) << c.frames;
+    if (c.back) {
+      EXPECT_EQ(frame, 120) << c.frames << ": one stretch";
+      EXPECT_NE(d.why().find("60 frames per second again"), std::string::npos) << d.why();
+    }
+  }
+}
+
+TEST(DynamicResolution, EachFailedReturnToTheFullRateMakesTheNextWaitTwiceAsLong) {
+  using P = DynamicResolution::Priority;
+  DynamicResolution d(P::SharpPicture);
+  halveTheRateAtHalfTheSize(d);
+  for (const int stretch : {120, 240, 480}) {
+    EXPECT_EQ(feed(d, 8.0, stretch - 1), 0) << stretch;
+    EXPECT_EQ(feed(d, 8.0, 1), 1) << stretch;
+    ASSERT_EQ(d.frameInterval(), 1) << stretch;
+    feed(d, 8.0, 30);
+    feed(d, 18.0, 12);  // the full rate did not hold
+    ASSERT_EQ(d.frameInterval(), 2) << stretch;
+    feed(d, 8.0, 30);
+  }
 }
 
 TEST(DynamicResolution, StutterAtHalfTheSizeHalvesTheRateAndBelowItTheSizeStillGives) {
@@ -301,7 +327,7 @@ TEST(DynamicResolution, StutterAtHalfTheSizeHalvesTheRateAndBelowItTheSizeStillG
   runUntilChange(d, 0.0, 60.0, 10000);
   EXPECT_EQ(d.scale(), 0.5f);
   EXPECT_EQ(d.frameInterval(), 2);
-  runUntilChange(d, 0.0, 60.0, 10000);  // 15 ms at half: not under 60 per second's 10
+  runUntilChange(d, 0.0, 60.0, 10000);  // 15 ms at half: too close to 60 per second's 16.7
   EXPECT_EQ(d.frameInterval(), 2);
 }
 
