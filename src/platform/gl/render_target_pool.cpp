@@ -97,7 +97,7 @@ size_t RenderTargetPool::bytes() const {
   size_t sum = 0;
   for (const Target& t : targets_) {
     const auto pixels = static_cast<size_t>(t.handle.width) * static_cast<size_t>(t.handle.height);
-    sum += pixels * 8;  // RGBA16F
+    sum += pixels * (t.picture ? 4 : 8);  // RGBA8 or RGBA16F
     sum += t.depthBits > 0 ? pixels * 4 : 0;
   }
   return sum;
