@@ -18,7 +18,9 @@ JSON
 # Paused and continued, the run is revived by the same 3-2-1 as after a crash; the grace begins
 # 3 s after CONTINUE and the darkening overlay has cleared 0.3 s later. Nobody steers: the vehicle stays in the middle of the picture, and with
 # this seed the first hazard in its lane comes half a minute later.
-shots=(g01 g02 g03 g04 g05 g06 g07 g08 g09 g10 g11 g12)
+shots=()
+# Shots past the grace's end only add drawn ones: the hidden ones can come from the grace alone.
+for i in $(seq -w 1 24); do shots+=("g$i"); done
 {
   echo 'wait-seconds 4'
   echo 'key Escape'
