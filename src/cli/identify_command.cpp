@@ -8,7 +8,6 @@
 #include "engine/audio/song_fingerprint.h"
 #include "engine/audio/song_identities.h"
 #include "engine/io/json_writer.h"
-#include "engine/io/path_join.h"
 #include "engine/io/utf8.h"
 #include "engine/log.h"
 #include "platform/audio/chromaprint_fingerprinter.h"
@@ -50,11 +49,8 @@ int runIdentifyCommand(const std::vector<std::string>& args) {
     return 2;
   }
   engine::Log log;
-  const std::string cachePath =
-      dataDir.empty() ? std::string()
-                      : engine::io::joinPath(dataDir, engine::SongIdentityCache::kFileName);
   engine::SongIdentities identities(std::make_unique<platform::ChromaprintFingerprinter>(),
-                                    cachePath, true, &log);
+                                    engine::SongIdentityCache::pathIn(dataDir), true, &log);
   int status = 0;
   std::string out;
   {

@@ -11,10 +11,15 @@
 #include "engine/io/file_io.h"
 #include "engine/io/json.h"
 #include "engine/io/move_aside.h"
+#include "engine/io/path_join.h"
 #include "engine/io/utf8.h"
 #include "engine/log.h"
 
 namespace engine {
+
+std::string SongIdentityCache::pathIn(const std::string& dataDir) {
+  return dataDir.empty() ? std::string() : io::joinPath(dataDir, kFileName);
+}
 namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";

@@ -32,6 +32,8 @@ class SongIdentityCache {
   static constexpr const char* kFormat = "song-identities/1";
   // A cache file larger than this is damaged (kMaxEntries songs take about 1.5 MB).
   static constexpr uint64_t kMaxFileBytes = uint64_t{8} << 20;
+  // The cache's file in dataDir; empty (a cache in memory only) when there is no data folder.
+  static std::string pathIn(const std::string& dataDir);
 
   struct Entry {
     std::string path;

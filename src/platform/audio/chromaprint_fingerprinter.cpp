@@ -8,7 +8,6 @@
 
 #include "engine/audio/song_identities.h"
 #include "engine/engine.h"
-#include "engine/io/path_join.h"
 #include "engine/io/utf8.h"
 #include "engine/system_services.h"
 #include "platform/audio/chromaprint_library.h"
@@ -96,12 +95,9 @@ std::optional<engine::Fingerprint> ChromaprintFingerprinter::fingerprint(const s
 }
 
 void installSongIdentities(engine::Engine& engine, const engine::Paths& paths) {
-  const std::string cache =
-      paths.dataDir.empty()
-          ? std::string()
-          : engine::io::joinPath(paths.dataDir, engine::SongIdentityCache::kFileName);
   engine.services().set(std::make_unique<engine::SongIdentities>(
-      std::make_unique<ChromaprintFingerprinter>(), cache, !paths.readOnly, &engine.log()));
+      std::make_unique<ChromaprintFingerprinter>(),
+      engine::SongIdentityCache::pathIn(paths.dataDir), !paths.readOnly, &engine.log()));
 }
 
 }  // namespace platform
